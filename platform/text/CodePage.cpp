@@ -1,0 +1,150 @@
+#include "platform/text/CodePage.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <stdexcept>
+
+namespace rowquill {
+namespace {
+
+std::string asciiLower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return r;
+}
+
+// Finds "charset" in a <meta ...> tag and returns the value that follows "=".
+Encoding charsetFromMeta(std::string_view page) {
+    // Only the head matters; a charset declared deep in a large body is not a declaration.
+    const std::string lower = asciiLower(page.substr(0, 64 * 1024));
+    std::size_t pos = 0;
+    while ((pos = lower.find("<meta", pos)) != std::string::npos) {
+        const std::size_t end = lower.find('>', pos);
+        const std::string_view tag = std::string_view(lower).substr(
+            pos, end == std::string::npos ? std::string::npos : end - pos);
+        const std::size_t cs = tag.find("charset");
+        if (cs != std::string_view::npos) {
+            std::size_t v = cs + 7;
+            while (v < tag.size() && (tag[v] == ' ' || tag[v] == '=' || tag[v] == '"' ||
+                                      tag[v] == '\'' || tag[v] == '\t'))
+                ++v;
+            const std::string_view value = tag.substr(v);
+            if (value.starts_with("utf-8") || value.starts_with("utf8"))
+                return Encoding::Utf8;
+            if (value.starts_with("euc-jp") || value.starts_with("x-euc-jp") ||
+                value.starts_with("eucjp"))
+                return Encoding::EucJp;
+            return Encoding::ShiftJis;
+        }
+        pos += 5;
+    }
+    return Encoding::ShiftJis;
+}
+
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+    }
+    ~Converter() { iconv_close(cd_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts as much as it can; returns the number of input bytes consumed.
+    std::size_t run(std::string_view in, std::string& out, int& err) {
+        char* inPtr = const_cast<char*>(in.data());
+        std::size_t inLeft = in.size();
+        char buffer[4096];
+        err = 0;
+        while (inLeft > 0) {
+            char* outPtr = buffer;
+            std::size_t outLeft = sizeof buffer;
+            const std::size_t rc = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+            out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+            if (rc == static_cast<std::size_t>(-1)) {
+                if (errno == E2BIG)
+                    continue;
+                err = errno;
+                break;
+            }
+        }
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        return in.size() - inLeft;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+} // namespace
+
+Encoding detectEncoding(std::string_view page) {
+    if (page.starts_with("\xEF\xBB\xBF"))
+        return Encoding::Utf8;
+    return charsetFromMeta(page);
+}
+
+const char* iconvName(Encoding enc) {
+    switch (enc) {
+    case Encoding::Utf8:
+        return "UTF-8";
+    case Encoding::EucJp:
+        return "EUC-JP";
+    case Encoding::ShiftJis:
+        break;
+    }
+    return "CP932";
+}
+
+std::string toUtf8(std::string_view bytes, Encoding enc) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    Converter conv("UTF-8", iconvName(enc));
+    while (!bytes.empty()) {
+        int err = 0;
+        const std::size_t used = conv.run(bytes, out, err);
+        bytes.remove_prefix(used);
+        if (err == 0)
+            break;
+        out += "\xEF\xBF\xBD"; // a byte that does not decode
+        bytes.remove_prefix(1);
+    }
+    return out;
+}
+
+bool fromUtf8(std::string_view utf8, Encoding enc, std::string& out) {
+    out.clear();
+    if (enc == Encoding::Utf8) {
+        // Validate only: the page is UTF-8 already.
+        std::string check;
+        Converter conv("UTF-16LE", "UTF-8");
+        int err = 0;
+        conv.run(utf8, check, err);
+        if (err != 0)
+            return false;
+        out.assign(utf8);
+        return true;
+    }
+    Converter conv(iconvName(enc), "UTF-8");
+    int err = 0;
+    conv.run(utf8, out, err);
+    return err == 0;
+}
+
+std::string asciiUpper(std::string_view s, Encoding enc) {
+    std::string r(s);
+    const bool sjis = enc == Encoding::ShiftJis;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        const char c = r[i];
+        if (c >= 'a' && c <= 'z')
+            r[i] = static_cast<char>(c - 'a' + 'A');
+        else if (sjis && isShiftJisLeadByte(static_cast<unsigned char>(c)))
+            ++i;
+    }
+    return r;
+}
+
+} // namespace rowquill

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rowquill {
+
+// The code pages a link page can be written in. Shift-JIS (Windows code page 932) is the default.
+enum class Encoding { ShiftJis, Utf8, EucJp };
+
+// The page's code page: a UTF-8 byte order mark, else a charset named in a <meta> tag
+// (UTF-8 or EUC-JP), else Shift-JIS.
+Encoding detectEncoding(std::string_view page);
+
+// Name of the encoding as iconv knows it ("CP932", "UTF-8", "EUC-JP").
+const char* iconvName(Encoding enc);
+
+// Converts page bytes to UTF-8. Bytes that do not decode become U+FFFD; never fails.
+std::string toUtf8(std::string_view bytes, Encoding enc);
+
+// Converts UTF-8 text to the page's code page. Returns false (and leaves `out` unspecified)
+// when the text holds a character the code page cannot hold, or is not valid UTF-8.
+bool fromUtf8(std::string_view utf8, Encoding enc, std::string& out);
+
+// Upper-cases the single-byte letters a to z only; length and every other byte stay as they are.
+// In Shift-JIS the second byte of a double-byte character may look like a letter; it is left alone.
+std::string asciiUpper(std::string_view s, Encoding enc = Encoding::ShiftJis);
+
+// True when `c` begins a Shift-JIS double-byte character.
+inline bool isShiftJisLeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+} // namespace rowquill

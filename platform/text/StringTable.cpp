@@ -1,0 +1,176 @@
+#include "platform/text/StringTable.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <stdexcept>
+
+namespace rowquill {
+
+StringTable::StringTable(int colCount, int rowCount) {
+    setColCount(colCount);
+    setRowCount(rowCount);
+}
+
+void StringTable::setColCount(int n) {
+    n = std::max(n, 0);
+    for (std::size_t c = static_cast<std::size_t>(n); c < cols_.size(); ++c)
+        for (Cell cell : cols_[c])
+            dropCell(cell);
+    cols_.resize(static_cast<std::size_t>(n));
+    ++revision_;
+    compactIfWasteful();
+}
+
+void StringTable::setRowCount(int n) {
+    n = std::max(n, 0);
+    if (n < rowCount_) {
+        for (auto& col : cols_) {
+            if (col.size() > static_cast<std::size_t>(n)) {
+                for (std::size_t r = static_cast<std::size_t>(n); r < col.size(); ++r)
+                    dropCell(col[r]);
+                col.resize(static_cast<std::size_t>(n));
+            }
+        }
+    }
+    rowCount_ = n;
+    ++revision_;
+    compactIfWasteful();
+}
+
+std::string_view StringTable::view(int col, int row) const {
+    if (col < 0 || row < 0 || col >= colCount())
+        return {};
+    const auto& column = cols_[static_cast<std::size_t>(col)];
+    if (static_cast<std::size_t>(row) >= column.size())
+        return {};
+    const Cell& c = column[static_cast<std::size_t>(row)];
+    if (c & kInlineFlag) {
+        const std::size_t len = (c >> 56) & 0x7;
+        return {reinterpret_cast<const char*>(&c), len};
+    }
+    const std::size_t off = c & 0xFFFFFFFFu;
+    const std::size_t len = c >> 32;
+    return {arena_.data() + off, len};
+}
+
+StringTable::Cell StringTable::makeCell(std::string_view text) {
+    if (text.size() <= 7) {
+        Cell c = kInlineFlag | (Cell{text.size()} << 56);
+        // Little-endian: bytes 0..6 of the cell hold the text, byte 7 the flag and length.
+        static_assert(std::endian::native == std::endian::little);
+        std::memcpy(&c, text.data(), text.size());
+        return c;
+    }
+    if (arena_.size() + text.size() > 0xFFFFFFFFu || text.size() > 0x7FFFFFFFu)
+        throw std::length_error("string table holds more text than it can address");
+    const Cell off = arena_.size();
+    arena_.append(text);
+    liveArenaBytes_ += text.size();
+    return off | (Cell{text.size()} << 32);
+}
+
+void StringTable::dropCell(Cell c) {
+    if (!(c & kInlineFlag))
+        liveArenaBytes_ -= c >> 32;
+}
+
+void StringTable::setCell(int col, int row, std::string_view text) {
+    if (col < 0 || row < 0 || col >= colCount())
+        return;
+    auto& column = cols_[static_cast<std::size_t>(col)];
+    if (static_cast<std::size_t>(row) >= column.size()) {
+        if (text.empty())
+            return;
+        column.resize(static_cast<std::size_t>(row) + 1, kInlineFlag);
+    }
+    Cell& slot = column[static_cast<std::size_t>(row)];
+    const Cell fresh = makeCell(text);
+    dropCell(slot);
+    slot = fresh;
+    ++revision_;
+    compactIfWasteful();
+}
+
+long long StringTable::number(int col, int row, long long def) const {
+    const std::string_view s = view(col, row);
+    if (s.empty())
+        return def;
+    long long value = 0;
+    const char* first = s.data();
+    if (*first == '+')
+        ++first;
+    const auto [ptr, ec] = std::from_chars(first, s.data() + s.size(), value);
+    if (ec != std::errc() || ptr != s.data() + s.size() || first == s.data() + s.size())
+        return def;
+    return value;
+}
+
+void StringTable::setNumber(int col, int row, long long value) {
+    char buffer[24];
+    const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    (void)ec;
+    setCell(col, row, std::string_view(buffer, static_cast<std::size_t>(ptr - buffer)));
+}
+
+void StringTable::insertRows(int at, int n) {
+    if (n <= 0)
+        return;
+    at = std::max(at, 0);
+    for (auto& col : cols_) {
+        if (static_cast<std::size_t>(at) < col.size())
+            col.insert(col.begin() + at, static_cast<std::size_t>(n), kInlineFlag);
+    }
+    rowCount_ += n;
+    ++revision_;
+}
+
+void StringTable::deleteRows(int at, int n) {
+    if (n <= 0 || at < 0 || at >= rowCount_)
+        return;
+    n = std::min(n, rowCount_ - at);
+    for (auto& col : cols_) {
+        if (static_cast<std::size_t>(at) >= col.size())
+            continue;
+        const auto first = col.begin() + at;
+        const auto last = col.begin() + std::min<std::size_t>(col.size(), static_cast<std::size_t>(at + n));
+        for (auto it = first; it != last; ++it)
+            dropCell(*it);
+        col.erase(first, last);
+    }
+    rowCount_ -= n;
+    ++revision_;
+    compactIfWasteful();
+}
+
+void StringTable::clear() {
+    for (auto& col : cols_)
+        col.clear();
+    arena_.clear();
+    liveArenaBytes_ = 0;
+    rowCount_ = 0;
+    ++revision_;
+}
+
+void StringTable::compactIfWasteful() {
+    const std::size_t waste = arena_.size() - liveArenaBytes_;
+    if (waste < (1u << 16) || waste < liveArenaBytes_)
+        return;
+    std::string fresh;
+    fresh.reserve(liveArenaBytes_);
+    for (auto& col : cols_) {
+        for (Cell& c : col) {
+            if (c & kInlineFlag)
+                continue;
+            const std::size_t off = c & 0xFFFFFFFFu;
+            const std::size_t len = c >> 32;
+            const Cell newOff = fresh.size();
+            fresh.append(arena_, off, len);
+            c = newOff | (Cell{len} << 32);
+        }
+    }
+    arena_.swap(fresh);
+}
+
+} // namespace rowquill

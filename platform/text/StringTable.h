@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rowquill {
+
+// A table of byte strings addressed by column and row, with a row count: the store behind the
+// engine's hidden tables and behind every string grid. A never-set cell reads as empty; numbers
+// are kept as decimal text. Cells may be written in rows beyond the row count: they are kept and
+// show once the count grows. Lowering the row count drops the rows beyond it.
+//
+// Each cell takes eight bytes: texts of up to seven bytes live in the cell itself, longer ones in
+// one shared arena that is compacted when it holds more garbage than live text.
+class StringTable {
+public:
+    explicit StringTable(int colCount = 1, int rowCount = 0);
+
+    int colCount() const { return static_cast<int>(cols_.size()); }
+    void setColCount(int n);
+    int rowCount() const { return rowCount_; }
+    // Drops the cells of the rows at and beyond `n` when `n` is lower than the current count.
+    void setRowCount(int n);
+
+    // Empty for any cell outside the stored area (negative indexes included).
+    std::string cell(int col, int row) const { return std::string(view(col, row)); }
+    // Valid until the next change to the table.
+    std::string_view view(int col, int row) const;
+    // Writing a negative column or row, or a column at or beyond colCount(), is ignored.
+    void setCell(int col, int row, std::string_view text);
+
+    // The cell read as a decimal integer; `def` when it is empty or not a whole number.
+    long long number(int col, int row, long long def = -1) const;
+    void setNumber(int col, int row, long long value);
+
+    // Inserts `n` empty rows at `at` in every column; the row count grows by `n`.
+    void insertRows(int at, int n);
+    // Removes rows `at` to `at + n - 1` in every column; the row count shrinks by the rows removed.
+    void deleteRows(int at, int n);
+    // Empties every cell and sets the row count to 0 (the column count stays).
+    void clear();
+
+    // Bumped by every change; views use it to know they must repaint.
+    std::uint64_t revision() const { return revision_; }
+
+private:
+    using Cell = std::uint64_t;
+    static constexpr Cell kInlineFlag = Cell{1} << 63;
+
+    Cell makeCell(std::string_view text);
+    void dropCell(Cell c);
+    void compactIfWasteful();
+
+    std::vector<std::vector<Cell>> cols_;
+    std::string arena_;
+    std::size_t liveArenaBytes_ = 0;
+    int rowCount_ = 0;
+    std::uint64_t revision_ = 0;
+};
+
+} // namespace rowquill

@@ -1,0 +1,39 @@
+#include "platform/text/AtomicWrite.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace rowquill;
+
+class AtomicWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("rowquill-atomic-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(AtomicWriteTest, WritesAndReplacesWithoutLeavingTemporaryFiles) {
+    const std::string path = (dir / "page.html").string();
+    std::string error, bytes;
+    ASSERT_TRUE(writeFileAtomically(path, "first", error)) << error;
+    ASSERT_TRUE(writeFileAtomically(path, "second\r\n", error)) << error;
+    ASSERT_TRUE(readWholeFile(path, bytes, error));
+    EXPECT_EQ(bytes, "second\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(AtomicWriteTest, FailureLeavesTargetUntouchedAndReportsIt) {
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically((dir / "missing" / "page.html").string(), "x", error));
+    EXPECT_NE(error.find("missing"), std::string::npos);
+    std::string bytes;
+    EXPECT_FALSE(readWholeFile((dir / "nope.html").string(), bytes, error));
+    EXPECT_FALSE(readWholeFile(dir.string(), bytes, error));
+}

@@ -1,0 +1,72 @@
+#include "platform/text/StringTable.h"
+
+#include <gtest/gtest.h>
+
+using rowquill::StringTable;
+
+TEST(StringTable, NeverSetCellsReadEmptyAndNumbersUseDefault) {
+    StringTable t(3, 2);
+    EXPECT_EQ(t.cell(0, 0), "");
+    EXPECT_EQ(t.cell(5, 99), "");
+    EXPECT_EQ(t.cell(-1, -1), "");
+    EXPECT_EQ(t.number(1, 1), -1);
+    EXPECT_EQ(t.number(1, 1, 0), 0);
+    t.setCell(1, 1, "12x");
+    EXPECT_EQ(t.number(1, 1, 7), 7);
+    t.setNumber(1, 1, -42);
+    EXPECT_EQ(t.cell(1, 1), "-42");
+    EXPECT_EQ(t.number(1, 1), -42);
+}
+
+TEST(StringTable, ShortAndLongTextsRoundTrip) {
+    StringTable t(2, 0);
+    const std::string texts[] = {"", "a", "1234567", "12345678", std::string(1000, 'x'),
+                                 std::string("a\0b", 3)};
+    int row = 0;
+    for (const auto& s : texts)
+        t.setCell(0, row++, s);
+    row = 0;
+    for (const auto& s : texts)
+        EXPECT_EQ(t.cell(0, row++), s);
+}
+
+TEST(StringTable, CellsBeyondRowCountAreKeptUntilCountIsLowered) {
+    StringTable t(3, 2);
+    t.setCell(0, 5, "beyond");
+    EXPECT_EQ(t.rowCount(), 2);
+    t.setRowCount(6);
+    EXPECT_EQ(t.cell(0, 5), "beyond");
+    t.setRowCount(3);
+    t.setRowCount(6);
+    EXPECT_EQ(t.cell(0, 5), "");
+}
+
+TEST(StringTable, InsertAndDeleteRowsShiftEveryColumn) {
+    StringTable t(2, 4);
+    for (int r = 0; r < 4; ++r) {
+        t.setCell(0, r, "a" + std::to_string(r));
+        t.setCell(1, r, "long text in row " + std::to_string(r));
+    }
+    t.insertRows(1, 2);
+    EXPECT_EQ(t.rowCount(), 6);
+    EXPECT_EQ(t.cell(0, 0), "a0");
+    EXPECT_EQ(t.cell(0, 1), "");
+    EXPECT_EQ(t.cell(1, 2), "");
+    EXPECT_EQ(t.cell(0, 3), "a1");
+    EXPECT_EQ(t.cell(1, 5), "long text in row 3");
+    t.deleteRows(0, 3);
+    EXPECT_EQ(t.rowCount(), 3);
+    EXPECT_EQ(t.cell(1, 0), "long text in row 1");
+    t.deleteRows(2, 10);
+    EXPECT_EQ(t.rowCount(), 2);
+}
+
+TEST(StringTable, OverwritingManyTimesKeepsTextIntact) {
+    StringTable t(1, 100);
+    for (int round = 0; round < 50; ++round)
+        for (int r = 0; r < 100; ++r)
+            t.setCell(0, r, "row " + std::to_string(r) + " round " + std::to_string(round) +
+                                std::string(40, '.'));
+    for (int r = 0; r < 100; ++r)
+        EXPECT_EQ(t.cell(0, r), "row " + std::to_string(r) + " round 49" + std::string(40, '.'));
+}
