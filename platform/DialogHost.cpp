@@ -1,0 +1,80 @@
+#include "platform/DialogHost.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace rowquill {
+namespace {
+
+QString boxTitle() {
+    const QString name = QApplication::applicationDisplayName();
+    return name.isEmpty() ? QStringLiteral("Rowquill") : name;
+}
+
+void prepare(QFileDialog& dialog, const FileDialogRequest& request) {
+    dialog.setWindowTitle(request.title);
+    dialog.setNameFilter(request.filter);
+    dialog.setDirectory(request.initialFolder);
+    dialog.setDefaultSuffix(request.defaultExtension);
+    if (!request.proposedName.isEmpty())
+        dialog.selectFile(request.proposedName);
+}
+
+std::optional<QString> run(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+void QtDialogHost::information(QWidget* parent, const QString& text) {
+    QMessageBox::information(parent, boxTitle(), text, QMessageBox::Ok);
+}
+
+bool QtDialogHost::questionYesNo(QWidget* parent, const QString& text) {
+    return QMessageBox::question(parent, boxTitle(), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+DialogAnswer QtDialogHost::questionYesNoAbort(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, boxTitle(), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Abort);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return DialogAnswer::Yes;
+    case QMessageBox::No:
+        return DialogAnswer::No;
+    default:
+        return DialogAnswer::Abort;
+    }
+}
+
+void QtDialogHost::beep() { QApplication::beep(); }
+
+std::optional<QString> QtDialogHost::openFile(QWidget* parent, const FileDialogRequest& request) {
+    QFileDialog dialog(parent);
+    prepare(dialog, request);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return run(dialog);
+}
+
+std::optional<QString> QtDialogHost::saveFile(QWidget* parent, const FileDialogRequest& request) {
+    QFileDialog dialog(parent);
+    prepare(dialog, request);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The program asks its own overwrite question after the dialog closes.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return run(dialog);
+}
+
+int QtDialogHost::execDialog(QDialog& dialog) { return dialog.exec(); }
+
+} // namespace rowquill

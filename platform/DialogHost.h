@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace rowquill {
+
+// Answer of a question box.
+enum class DialogAnswer { Yes, No, Abort };
+
+// What a file dialog is asked to show. `filter` uses Qt's syntax ("Name (*.a *.b)");
+// `defaultExtension` is appended (without the dot) to a typed name that has none.
+struct FileDialogRequest {
+    QString title;
+    QString filter;
+    QString initialFolder;
+    QString proposedName;
+    QString defaultExtension;
+};
+
+// The one door through which the program shows message boxes, beeps, file dialogs and its own
+// modal dialogs, so tests can answer every one of them by script.
+class DialogHost {
+public:
+    virtual ~DialogHost() = default;
+
+    // Information box with an OK button.
+    virtual void information(QWidget* parent, const QString& text) = 0;
+    // Question with Yes and No; true for Yes.
+    virtual bool questionYesNo(QWidget* parent, const QString& text) = 0;
+    // Question with Yes, No and Abort; closing the box counts as Abort.
+    virtual DialogAnswer questionYesNoAbort(QWidget* parent, const QString& text) = 0;
+    virtual void beep() = 0;
+    // The chosen path, or nothing when the dialog was cancelled.
+    virtual std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) = 0;
+    // Shows one of the program's own dialogs modally and gives its result (QDialog::Accepted or
+    // Rejected). The dialog stays owned by the caller.
+    virtual int execDialog(QDialog& dialog) = 0;
+};
+
+// The real host: Qt message boxes, the application's beep and Qt's file dialogs.
+class QtDialogHost : public DialogHost {
+public:
+    void information(QWidget* parent, const QString& text) override;
+    bool questionYesNo(QWidget* parent, const QString& text) override;
+    DialogAnswer questionYesNoAbort(QWidget* parent, const QString& text) override;
+    void beep() override;
+    std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) override;
+    int execDialog(QDialog& dialog) override;
+};
+
+} // namespace rowquill
