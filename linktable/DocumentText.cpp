@@ -1,0 +1,337 @@
+#include "linktable/DocumentText.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace rowquill {
+
+std::string_view endingBytes(LineEnding e) {
+    switch (e) {
+    case LineEnding::LF:
+        return "\n";
+    case LineEnding::CRLF:
+        return "\r\n";
+    case LineEnding::CR:
+        return "\r";
+    case LineEnding::None:
+        break;
+    }
+    return {};
+}
+
+DocumentText::Entry DocumentText::makeEntry(std::size_t offset, std::size_t length, LineEnding e) {
+    return Entry{static_cast<std::uint32_t>(offset),
+                 static_cast<std::uint32_t>(length) | (static_cast<std::uint32_t>(e) << 30)};
+}
+
+bool DocumentText::load(std::string bytes) {
+    clear();
+    // Offsets are 32-bit; lines of a gigabyte or more cannot be held either.
+    if (bytes.size() >= 0xFFFFFFFFu)
+        return false;
+    buf_ = std::move(bytes);
+    std::array<std::size_t, 4> counts{};
+    const char* data = buf_.data();
+    const std::size_t size = buf_.size();
+    // A rough guess of the line count keeps the entry vector from doubling past its need.
+    lines_.reserve(size / 24 + 16);
+    std::size_t start = 0;
+    std::size_t i = 0;
+    // The next LF is remembered so that a file of CR endings is not searched to its end for
+    // every line.
+    bool lfKnown = false;
+    const char* nextLf = nullptr;
+    while (i < size) {
+        const char* p = data + i;
+        if (!lfKnown || (nextLf && nextLf < p)) {
+            nextLf = static_cast<const char*>(std::memchr(p, '\n', size - i));
+            lfKnown = true;
+        }
+        const std::size_t upTo = nextLf ? std::size_t(nextLf - p) : size - i;
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', upTo));
+        const char* hit = cr ? cr : nextLf;
+        if (!hit)
+            break;
+        const std::size_t at = static_cast<std::size_t>(hit - data);
+        LineEnding e;
+        std::size_t next;
+        if (data[at] == '\n') {
+            e = LineEnding::LF;
+            next = at + 1;
+        } else if (at + 1 < size && data[at + 1] == '\n') {
+            e = LineEnding::CRLF;
+            next = at + 2;
+        } else {
+            e = LineEnding::CR;
+            next = at + 1;
+        }
+        if (at - start > kMaxLineLength) {
+            clear();
+            return false;
+        }
+        lines_.push_back(makeEntry(start, at - start, e));
+        ++counts[static_cast<std::size_t>(e)];
+        start = next;
+        i = next;
+    }
+    if (start < size) {
+        if (size - start > kMaxLineLength) {
+            clear();
+            return false;
+        }
+        lines_.push_back(makeEntry(start, size - start, LineEnding::None));
+    }
+    lines_.shrink_to_fit();
+    liveBytes_ = size;
+    usual_ = LineEnding::CRLF;
+    std::size_t best = 0;
+    // Ties go to CR LF, then LF, then CR.
+    for (LineEnding e : {LineEnding::CRLF, LineEnding::LF, LineEnding::CR}) {
+        if (counts[static_cast<std::size_t>(e)] > best) {
+            best = counts[static_cast<std::size_t>(e)];
+            usual_ = e;
+        }
+    }
+    return true;
+}
+
+void DocumentText::clear() {
+    buf_.clear();
+    buf_.shrink_to_fit();
+    lines_.clear();
+    lines_.shrink_to_fit();
+    liveBytes_ = 0;
+    usual_ = LineEnding::CRLF;
+}
+
+std::string_view DocumentText::line(int i) const {
+    if (i < 0 || i >= lineCount())
+        return {};
+    const Entry& e = lines_[static_cast<std::size_t>(i)];
+    return {buf_.data() + e.offset, e.lenEnd & kMaxLineLength};
+}
+
+LineEnding DocumentText::ending(int i) const {
+    if (i < 0 || i >= lineCount())
+        return LineEnding::None;
+    return static_cast<LineEnding>(lines_[static_cast<std::size_t>(i)].lenEnd >> 30);
+}
+
+void DocumentText::deleteLines(int first, int count) {
+    first = std::clamp(first, 0, lineCount());
+    count = std::clamp(count, 0, lineCount() - first);
+    if (count == 0)
+        return;
+    const bool removedLast = first + count == lineCount();
+    const bool lastHadNoEnding = removedLast && ending(lineCount() - 1) == LineEnding::None;
+    for (int i = first; i < first + count; ++i)
+        liveBytes_ -= lines_[static_cast<std::size_t>(i)].lenEnd & kMaxLineLength;
+    lines_.erase(lines_.begin() + first, lines_.begin() + first + count);
+    // The line now last keeps the file's missing final line ending.
+    if (lastHadNoEnding && !lines_.empty()) {
+        Entry& e = lines_.back();
+        e.lenEnd &= kMaxLineLength;
+    }
+    compactIfWasteful();
+}
+
+void DocumentText::insertLines(int at, const std::vector<std::string>& lines) {
+    at = std::clamp(at, 0, lineCount());
+    replaceLines(at, 0, [&](LineWriter& w) {
+        for (const std::string& l : lines) {
+            w.append(l);
+            w.endLine(usual_);
+        }
+    });
+}
+
+void DocumentText::appendLineTo(std::string& buf, std::vector<Entry>& entries, int i) const {
+    const Entry& e = lines_[static_cast<std::size_t>(i)];
+    const std::size_t len = e.lenEnd & kMaxLineLength;
+    entries.push_back(Entry{static_cast<std::uint32_t>(buf.size()), e.lenEnd});
+    buf.append(buf_, e.offset, len);
+    buf.append(endingBytes(static_cast<LineEnding>(e.lenEnd >> 30)));
+}
+
+void DocumentText::replaceLines(int first, int count,
+                                const std::function<void(LineWriter&)>& produce) {
+    first = std::clamp(first, 0, lineCount());
+    count = std::clamp(count, 0, lineCount() - first);
+    const int total = lineCount();
+    const bool replacesLast = count > 0 && first + count == total;
+    const bool keepMissingEnding = replacesLast && ending(total - 1) == LineEnding::None;
+
+    std::size_t replacedBytes = 0;
+    for (int i = first; i < first + count; ++i)
+        replacedBytes += lines_[static_cast<std::size_t>(i)].lenEnd & kMaxLineLength;
+
+    std::string nb;
+    std::vector<Entry> ne;
+    // Room for what stays plus about as much again as what is replaced.
+    nb.reserve(liveBytes_ + replacedBytes / 8 + 64);
+    ne.reserve(lines_.size() + 16);
+    for (int i = 0; i < first; ++i)
+        appendLineTo(nb, ne, i);
+    const std::size_t firstNew = ne.size();
+    {
+        outBuf_ = &nb;
+        outLines_ = &ne;
+        LineWriter w(*this);
+        lineStart_ = nb.size();
+        produce(w);
+        if (w.open_ || w.pendingCr_)
+            w.endLine(usual_);
+        outBuf_ = nullptr;
+        outLines_ = nullptr;
+    }
+    const bool wroteAny = ne.size() > firstNew;
+    for (int i = first + count; i < total; ++i)
+        appendLineTo(nb, ne, i);
+    if (keepMissingEnding && wroteAny)
+        ne.back().lenEnd &= kMaxLineLength;
+    buf_.swap(nb);
+    lines_.swap(ne);
+    std::string().swap(nb);
+    std::vector<Entry>().swap(ne);
+    liveBytes_ = buf_.size();
+    fixEndings();
+}
+
+void DocumentText::fixEndings() {
+    // Only the last line may lack an ending; a line that lost its place as the last one gets the
+    // usual ending.
+    for (std::size_t i = 0; i + 1 < lines_.size(); ++i) {
+        if ((lines_[i].lenEnd >> 30) == 0)
+            lines_[i].lenEnd |= static_cast<std::uint32_t>(usual_) << 30;
+    }
+}
+
+void DocumentText::compactIfWasteful() {
+    const std::size_t waste = buf_.size() - liveBytes_;
+    if (waste < (1u << 16) || waste < liveBytes_)
+        return;
+    std::string nb;
+    nb.reserve(liveBytes_);
+    std::vector<Entry> ne;
+    ne.reserve(lines_.size());
+    for (int i = 0; i < lineCount(); ++i)
+        appendLineTo(nb, ne, i);
+    buf_.swap(nb);
+    lines_.swap(ne);
+    liveBytes_ = buf_.size();
+}
+
+std::size_t DocumentText::byteSize() const {
+    std::size_t n = 0;
+    for (const Entry& e : lines_)
+        n += (e.lenEnd & kMaxLineLength) + endingBytes(static_cast<LineEnding>(e.lenEnd >> 30)).size();
+    return n;
+}
+
+void DocumentText::write(const ByteSink& sink) const {
+    // Lines that follow each other in the buffer with their endings in place go out in one piece.
+    std::size_t runStart = 0;
+    std::size_t runEnd = 0;
+    bool haveRun = false;
+    std::string pending;
+    auto flush = [&] {
+        if (haveRun && runEnd > runStart)
+            sink(std::string_view(buf_.data() + runStart, runEnd - runStart));
+        haveRun = false;
+    };
+    for (const Entry& e : lines_) {
+        const std::size_t len = e.lenEnd & kMaxLineLength;
+        const std::string_view end = endingBytes(static_cast<LineEnding>(e.lenEnd >> 30));
+        const bool endingInPlace = e.offset + len + end.size() <= buf_.size() &&
+                                   std::string_view(buf_.data() + e.offset + len, end.size()) == end;
+        if (haveRun && e.offset == runEnd && endingInPlace) {
+            runEnd = e.offset + len + end.size();
+            continue;
+        }
+        flush();
+        if (endingInPlace) {
+            runStart = e.offset;
+            runEnd = e.offset + len + end.size();
+            haveRun = true;
+        } else {
+            sink(std::string_view(buf_.data() + e.offset, len));
+            if (!end.empty())
+                sink(end);
+        }
+    }
+    flush();
+}
+
+std::string DocumentText::toBytes() const {
+    std::string out;
+    out.reserve(byteSize());
+    write([&](std::string_view piece) { out.append(piece); });
+    return out;
+}
+
+void LineWriter::finishPendingCr() {
+    if (pendingCr_) {
+        pendingCr_ = false;
+        endLine(LineEnding::CR);
+    }
+}
+
+void LineWriter::append(std::string_view bytes) {
+    std::string& buf = *doc_.outBuf_;
+    std::size_t i = 0;
+    if (pendingCr_ && !bytes.empty()) {
+        pendingCr_ = false;
+        if (bytes[0] == '\n') {
+            endLine(LineEnding::CRLF);
+            i = 1;
+        } else {
+            endLine(LineEnding::CR);
+        }
+    }
+    while (i < bytes.size()) {
+        const std::size_t br = bytes.find_first_of("\r\n", i);
+        if (br == std::string_view::npos) {
+            buf.append(bytes.substr(i));
+            open_ = true;
+            return;
+        }
+        buf.append(bytes.substr(i, br - i));
+        open_ = true;
+        if (bytes[br] == '\n') {
+            endLine(LineEnding::LF);
+            i = br + 1;
+        } else if (br + 1 < bytes.size()) {
+            if (bytes[br + 1] == '\n') {
+                endLine(LineEnding::CRLF);
+                i = br + 2;
+            } else {
+                endLine(LineEnding::CR);
+                i = br + 1;
+            }
+        } else {
+            pendingCr_ = true;
+            return;
+        }
+    }
+}
+
+void LineWriter::endLine(LineEnding e) {
+    if (pendingCr_) {
+        pendingCr_ = false;
+        // The CR that ended the appended text is this line's break.
+        e = LineEnding::CR;
+    }
+    std::string& buf = *doc_.outBuf_;
+    const std::size_t len = buf.size() - doc_.lineStart_;
+    if (e == LineEnding::None)
+        e = doc_.usual_;
+    // An overlong line is cut where the entry can no longer describe it; never reached by pages.
+    doc_.outLines_->push_back(DocumentText::makeEntry(
+        doc_.lineStart_, std::min<std::size_t>(len, DocumentText::kMaxLineLength), e));
+    buf.append(endingBytes(e));
+    doc_.lineStart_ = buf.size();
+    open_ = false;
+}
+
+} // namespace rowquill

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "linktable/DocumentText.h"
+#include "platform/text/AtomicWrite.h"
+#include "platform/text/CodePage.h"
+#include "platform/text/StringTable.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rowquill {
+
+// Position (1-based) of the first `sub` in `s` that begins at or after `from`; 0 when none.
+int PosFrom(std::string_view sub, std::string_view s, int from);
+// The tail of `s` from position `from` (1-based) to its end.
+std::string CopyFrom(std::string_view s, int from);
+
+// The link-table engine: finds the tables of the document text, splits the link table into
+// tokens, reads its link rows into LinkGrid and writes the edited rows back into the same lines,
+// leaving every other byte of the page as it was read. Needs no window: questions, messages and
+// the table choice go to callbacks.
+class LinkTableEngine {
+public:
+    // Columns of TableGrid.
+    enum TableColumn { Mark = 0, StartLine, StartCol, EndLine, EndCol, FirstCell, SecondCell };
+    // Columns of TagGrid.
+    enum TagColumn { TagText = 0, TagLine = 1, TagCol = 2 };
+    // Columns of TrGrid.
+    enum TrColumn { FirstToken = 0, LastToken = 1 };
+
+    // Messages the engine shows (UTF-8).
+    static constexpr const char* kParseErrorMessage =
+        "HTML解析ミスです。最初の行に \"<\"がないんですが、なぜ？";
+    static constexpr const char* kNoTrMessage = "<TR>が見つかりません。";
+    static constexpr const char* kAddBelowQuestion = "選択行より下に追加しますか？";
+    static constexpr const char* kCannotDeleteMessage = "この行の削除はできません。";
+    // Marks of TableGrid column Mark, in the page's code page (see markFound/markLink).
+    static constexpr const char* kMarkFoundUtf8 = "×";
+    static constexpr const char* kMarkLinkUtf8 = "○";
+
+    LinkTableEngine();
+
+    DocumentText document;
+    StringTable TableGrid{7, 0};
+    StringTable TagGrid{3, 0};
+    StringTable TrGrid{2, 2};
+    // Row 0 holds the headings; the engine writes rows from 1 only.
+    StringTable LinkGrid{3, 2};
+    int TableIndex = -1;
+    Encoding encoding = Encoding::ShiftJis;
+
+    // The engine's two messages (parse error, "<TR>" not found).
+    std::function<void(const std::string& textUtf8)> onMessage;
+    // Given the candidate table indexes, returns the chosen position in that list, or -1 to
+    // cancel. Without it the first candidate is taken.
+    std::function<int(const std::vector<int>& candidateTableIndexes)> onChooseTable;
+    // Yes/No question; without it the answer is No.
+    std::function<bool(const std::string& textUtf8)> onQuestion;
+
+    // The marks in the page's code page.
+    const std::string& markFound() const { return markFound_; }
+    const std::string& markLink() const { return markLink_; }
+
+    // Takes a page's bytes: document, encoding, ClearGrids, TableIndex -1, FindTables. Returns
+    // FindTables' result (false also for a file too large to hold).
+    bool Load(std::string bytes);
+    // Empties the link grid (rows from 1), TagGrid and TrGrid; row counts 2.
+    void ClearGrids();
+
+    bool FindTables();
+    bool SplitTable(int t);
+    bool IsLinkTable() const;
+    void ReadFirstRow(int t);
+    // Checks every table, lets onChooseTable choose among two or more candidates, splits the
+    // chosen table and reads its rows. False when the choice was cancelled (nothing read then).
+    bool ChooseLinkTable();
+    // Table indexes that passed the check in the last ChooseLinkTable (marked in TableGrid).
+    const std::vector<int>& candidates() const { return candidates_; }
+    void ReadLinkRows();
+
+    // Writes the ten tokens of link row k (or the blank template) over TagGrid rows
+    // start .. start+9. Never inserts rows.
+    void StoreRow(int start, int k, bool blank);
+    // Stores every shown row before the trailing row: each row's tokens from FirstToken through
+    // LastToken are replaced by its ten tokens (never the next row's or the table's end), in one
+    // pass. TrGrid is brought up to date; LinkGrid is not touched.
+    void StoreShownRows();
+    // Replaces the lines of table t by the lines rebuilt from TagGrid.
+    void WriteTable(int t);
+    // StoreShownRows, WriteTable(TableIndex), then the document goes to `path` through an atomic
+    // write. FindTables must have run since the last change of the document text. On a write
+    // failure returns false with `error`; the text in memory then holds the rewritten table.
+    bool SaveDocument(const std::string& path, std::string& error);
+    // As SaveDocument, into `sink`.
+    void SaveDocumentTo(const ByteSink& sink);
+
+    // Token index where a row inserted before grid row r goes (the rule of Insert2).
+    int InsertPosition(int r) const;
+    // Inserts a blank row before grid row r (tokens, then the grid, then a reread). At the
+    // trailing row onQuestion is asked whether to add below. Returns the grid row of the new row.
+    int Insert2(int r);
+    // Deletes grid row r's tokens and grid row, then rereads. False (and nothing done) for the
+    // trailing row or a row out of range: the caller beeps and shows kCannotDeleteMessage.
+    bool Delete2(int r);
+
+    // Number of rows shown before the trailing row.
+    int shownRowCount() const { return LinkGrid.rowCount() - 2 > 0 ? LinkGrid.rowCount() - 2 : 0; }
+
+private:
+    struct SourceLine {
+        std::uint32_t lenEnd; // length in the low 30 bits, ending in the top two
+    };
+    void message(const char* textUtf8) const;
+    bool tokenEndsSourceLine(std::string_view text, long long line, long long col,
+                             LineEnding& e) const;
+    std::pair<int, int> storeRange(int k) const;
+    void buildRowTokens(int k, bool blank, std::string (&texts)[10], int (&cols)[10]) const;
+
+    std::string markFound_;
+    std::string markLink_;
+    std::vector<int> candidates_;
+    // Lines of the table whose tokens TagGrid holds, as split or last written.
+    int tokensTable_ = -1;
+    int tokensFirstLine_ = -1;
+    int tokensLineCount_ = 0;
+    bool tokensCurrent_ = false;
+    // Length and ending of each line read by the last split, from splitFirstLine_ on.
+    int splitFirstLine_ = 0;
+    std::vector<std::uint32_t> splitLines_;
+    bool splitReachedEnd_ = false;
+};
+
+} // namespace rowquill
