@@ -1,0 +1,218 @@
+// Creation and closing of the main window, the enabling of actions, sizing and dropped files.
+#include "app/main.h"
+
+#include "app/LinkGrid.h"
+#include "linktable/LinkTableEngine.h"
+#include "platform/FileNames.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QUrl>
+
+namespace rowquill {
+namespace {
+
+const char* const kCloseOverwrite = "上書きしてよいですか";
+
+QStringList localFiles(const QMimeData* data) {
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
+}
+
+} // namespace
+
+TfMain::TfMain(const TfMainServices& services, QWidget* parent)
+    : QMainWindow(parent), services_(services), engine_(std::make_unique<LinkTableEngine>()) {
+    setWindowTitle(QStringLiteral("Rowquill"));
+    setObjectName(QStringLiteral("fMain"));
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreatePages();
+    StatusText = new QLabel(StatusBar1);
+    StatusBar1->addWidget(StatusText, 1);
+
+    LinkGrid->setSharedTable(&engine_->LinkGrid);
+    LinkGrid->SetHeadings();
+    LinkGrid->SetColWidths(0, 179);
+    LinkGrid->SetColWidths(1, 234);
+    LinkGrid->SetColWidths(2, 137);
+    LinkGrid->hide();
+    LinkGrid->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int, int) {
+        LinkGridMouseMove();
+    };
+    connect(LinkGrid, &TStringGrid::cellEdited, this, [this](int, int) { Modified = true; });
+
+    engine_->onMessage = [this](const std::string& text) {
+        dialogs().information(this, QString::fromStdString(text));
+    };
+    engine_->onQuestion = [this](const std::string& text) {
+        return dialogs().questionYesNo(this, QString::fromStdString(text));
+    };
+    engine_->onChooseTable = [this](const std::vector<int>& candidates) {
+        return ChooseTable(candidates);
+    };
+    FormCreate();
+}
+
+TfMain::~TfMain() { LinkGrid->setSharedTable(nullptr); }
+
+int TfMain::TableIndex() const { return engine_->TableIndex; }
+
+void TfMain::FormCreate() {
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    ApplicationActivated();
+            });
+    FileName.clear();
+    TempFile.clear();
+
+    WindowSettings window;
+    window.GridLineWidth = LinkGrid->GridLineWidth();
+    LoadSettings(services_.iniPath, settings, window);
+    ApplyWindowSettings(window);
+
+    WinDir = QStringLiteral("/usr");
+    IEexecute->setEnabled(!settings.IE.empty());
+    NSexecute->setEnabled(!settings.NS.empty());
+    editer->setEnabled(!settings.editer.empty());
+    setAcceptDrops(true);
+
+    for (const QString& page : services_.pages) {
+        FileName = LongFileName(QDir::cleanPath(QFileInfo(page).absoluteFilePath()));
+        LoadDocument();
+        UpdateActions();
+    }
+    Modified = false;
+}
+
+void TfMain::ApplyWindowSettings(const WindowSettings& window) {
+    move(window.Left, window.Top);
+    resize(window.Width, window.Height);
+    LinkGrid->SetColWidths(0, window.Col0Width);
+    LinkGrid->SetColWidths(1, window.Col1Width);
+}
+
+WindowSettings TfMain::CurrentWindowSettings() const {
+    WindowSettings window;
+    window.Left = pos().x();
+    window.Top = pos().y();
+    window.Width = width();
+    window.Height = height();
+    window.Col0Width = LinkGrid->ColWidths(0);
+    window.Col1Width = LinkGrid->ColWidths(1);
+    window.GridLineWidth = LinkGrid->GridLineWidth();
+    return window;
+}
+
+bool TfMain::FormClose() {
+    SaveSettings(services_.iniPath, settings, CurrentWindowSettings());
+    CommitEdit();
+    bool saved = true;
+    const bool exists = QFileInfo::exists(FileName);
+    if (Modified && exists) {
+        if (dialogs().questionYesNo(this, QString::fromUtf8(kCloseOverwrite))) {
+            engine_->FindTables();
+            saved = SaveTo(FileName);
+        }
+    } else if (!FileName.isEmpty() && !(exists && FileAge(FileName) != FileStamp)) {
+        // An unchanged page whose file another program has rewritten meanwhile is left alone,
+        // so closing never overwrites that change.
+        engine_->FindTables();
+        saved = SaveTo(FileName);
+    }
+    if (!saved && Modified && !closeSaveFailed_) {
+        // Keep the window, and the edits, so the page can be saved elsewhere; a second close
+        // goes through.
+        closeSaveFailed_ = true;
+        return false;
+    }
+    if (!TempFile.isEmpty() && QFile::exists(TempFile))
+        QFile::remove(TempFile);
+    return true;
+}
+
+void TfMain::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    if (!FormClose()) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    event->accept();
+}
+
+void TfMain::quitExecute() { close(); }
+
+void TfMain::UpdateActions() {
+    const bool tablePage = PageControl1->currentIndex() == 0;
+    urlRead->setEnabled(tablePage && DocumentOpen());
+    Insert2->setEnabled(tablePage);
+    Delete2->setEnabled(tablePage);
+    for (QAction* a : {back1, next1, stop1, home1})
+        a->setEnabled(!tablePage);
+}
+
+void TfMain::FormResize() {
+    const int line = LinkGrid->GridLineWidth();
+    const int rest = LinkGrid->viewport()->width() - 4 * line - LinkGrid->ColWidths(0) -
+                     LinkGrid->ColWidths(1);
+    LinkGrid->SetColWidths(2, rest > 0 ? rest : 0);
+}
+
+void TfMain::LinkGridMouseMove() { FormResize(); }
+
+void TfMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TfMain::CommitEdit() {
+    if (LinkGrid->EditorMode())
+        LinkGrid->HideEditor();
+}
+
+void TfMain::SyncGridEncoding() {
+    if (LinkGrid->encoding() == engine_->encoding)
+        return;
+    // The headings are kept as text and put back in the new code page.
+    QString headings[3];
+    for (int c = 0; c < 3; ++c)
+        headings[c] = LinkGrid->CellText(c, 0);
+    LinkGrid->setEncoding(engine_->encoding);
+    for (int c = 0; c < 3; ++c)
+        LinkGrid->SetCellText(c, 0, headings[c]);
+}
+
+void TfMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (!localFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfMain::dropEvent(QDropEvent* event) {
+    const QStringList paths = localFiles(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    DropFiles(paths);
+}
+
+} // namespace rowquill

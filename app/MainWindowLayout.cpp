@@ -1,0 +1,235 @@
+// Composition of the main window: actions, menus, tool bar, pages and status bar.
+#include "app/main.h"
+
+#include "app/LinkGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace rowquill {
+namespace {
+
+// Small drawn icons for the actions the style has no picture for.
+enum class Drawn { InsertRow, DeleteRow, Print, PageSetup, UrlRead, Editor, Browser1, Browser2 };
+
+QIcon drawnIcon(Drawn what) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(40, 40, 40);
+    p.setPen(QPen(ink, 1));
+    switch (what) {
+    case Drawn::InsertRow:
+    case Drawn::DeleteRow:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(0.5, 2.5, 11, 11));
+        p.drawLine(QPointF(0.5, 6.5), QPointF(11.5, 6.5));
+        p.drawLine(QPointF(0.5, 10.5), QPointF(11.5, 10.5));
+        p.setPen(QPen(what == Drawn::InsertRow ? QColor(0, 130, 0) : QColor(200, 0, 0), 2));
+        p.drawLine(QPointF(10, 8), QPointF(16, 8));
+        if (what == Drawn::InsertRow)
+            p.drawLine(QPointF(13, 5), QPointF(13, 11));
+        break;
+    case Drawn::Print:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 1.5, 7, 5));
+        p.setBrush(QColor(180, 180, 180));
+        p.drawRect(QRectF(1.5, 6.5, 13, 6));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 10.5, 7, 4));
+        break;
+    case Drawn::PageSetup:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3.5, 1.5, 9, 13));
+        p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 5.5));
+        p.drawLine(QPointF(5.5, 8.5), QPointF(10.5, 8.5));
+        p.drawLine(QPointF(5.5, 11.5), QPointF(8.5, 11.5));
+        break;
+    case Drawn::UrlRead:
+        p.setBrush(QColor(220, 235, 255));
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+        p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
+        p.drawEllipse(QRectF(5, 1.5, 6, 13));
+        break;
+    case Drawn::Editor:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 1.5, 10, 13));
+        p.setPen(QPen(QColor(0, 0, 160), 2));
+        p.drawLine(QPointF(8, 12), QPointF(15, 4));
+        break;
+    case Drawn::Browser1:
+    case Drawn::Browser2: {
+        p.setBrush(what == Drawn::Browser1 ? QColor(30, 110, 220) : QColor(0, 150, 120));
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+        p.setPen(QPen(Qt::white, 1.5));
+        QFont f = p.font();
+        f.setPixelSize(10);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter,
+                   what == Drawn::Browser1 ? QStringLiteral("e") : QStringLiteral("N"));
+        break;
+    }
+    }
+    return QIcon(pm);
+}
+
+QIcon standard(QStyle::StandardPixmap sp) { return QApplication::style()->standardIcon(sp); }
+
+// A blank gap between tool buttons, narrower than a divider line.
+void addToolGap(QToolBar* bar) {
+    auto* gap = new QWidget(bar);
+    gap->setFixedWidth(8);
+    bar->addWidget(gap);
+}
+
+} // namespace
+
+void TfMain::CreateActions() {
+    struct Spec {
+        QAction** target;
+        const char* name;
+        const char* caption;
+        const char* hint;
+        QKeySequence shortcut;
+        bool enabled;
+        QIcon icon;
+    };
+    const Spec specs[] = {
+        {&NewFile, "NewFile", "新規作成(&N)", "リンクテーブル新規作成", QKeySequence(Qt::CTRL | Qt::Key_N), true, standard(QStyle::SP_FileIcon)},
+        {&FileOpen, "FileOpen", "開く(&O)...", "リンクテーブルを開く", QKeySequence(Qt::CTRL | Qt::Key_O), true, standard(QStyle::SP_DialogOpenButton)},
+        {&FileSave, "FileSave", "上書き保存(&S)", "リンクテーブルを上書き保存", QKeySequence(Qt::CTRL | Qt::Key_S), true, standard(QStyle::SP_DialogSaveButton)},
+        {&SaveAsName, "SaveAsName", "名前をつけて保存(&A)", "", QKeySequence(), true, standard(QStyle::SP_DriveFDIcon)},
+        {&Printer1, "Printer1", "印刷", "リンクテーブルを印刷する", QKeySequence(Qt::CTRL | Qt::Key_P), true, drawnIcon(Drawn::Print)},
+        {&PageSet1, "PageSet1", "ページ設定", "ページ設定", QKeySequence(), true, drawnIcon(Drawn::PageSetup)},
+        {&quit, "quit", "終了(&X)", "終了", QKeySequence(), true, standard(QStyle::SP_DialogCloseButton)},
+        {&Insert2, "Insert2", "行挿入", "行を挿入します。", QKeySequence(), false, drawnIcon(Drawn::InsertRow)},
+        {&Delete2, "Delete2", "行削除", "行を削除します。", QKeySequence(), false, drawnIcon(Drawn::DeleteRow)},
+        {&urlRead, "urlRead", "URL 読込", "リンクアドレスの取得", QKeySequence(Qt::Key_F8), false, drawnIcon(Drawn::UrlRead)},
+        {&IEexecute, "IEexecute", "InternetExplorer　起動", "IE起動", QKeySequence(Qt::CTRL | Qt::Key_I), false, drawnIcon(Drawn::Browser1)},
+        {&NSexecute, "NSexecute", "NetScape　起動", "NE起動", QKeySequence(Qt::CTRL | Qt::Key_N), false, drawnIcon(Drawn::Browser2)},
+        {&editer, "editer", "Htmlエディタ起動", "Htmlエディタ起動", QKeySequence(Qt::CTRL | Qt::Key_E), false, drawnIcon(Drawn::Editor)},
+        {&Init, "Init", "初期設定(&I)...", "", QKeySequence(), true, standard(QStyle::SP_FileDialogDetailedView)},
+        {&back1, "back1", "戻る", "一つ戻る", QKeySequence(), false, standard(QStyle::SP_ArrowBack)},
+        {&next1, "next1", "進む", "一つ進む", QKeySequence(), false, standard(QStyle::SP_ArrowForward)},
+        {&stop1, "stop1", "読込中止", "中止", QKeySequence(), false, standard(QStyle::SP_BrowserStop)},
+        {&home1, "home1", "ホーム", "作成中のリンク", QKeySequence(), false, standard(QStyle::SP_DirHomeIcon)},
+        {&help, "help", "目次(&C)", "", QKeySequence(), true, standard(QStyle::SP_DialogHelpButton)},
+        {&About, "About", "バージョン情報(&A)", "", QKeySequence(), true, standard(QStyle::SP_MessageBoxInformation)},
+    };
+    for (const Spec& s : specs) {
+        auto* a = new QAction(s.icon, QString::fromUtf8(s.caption), this);
+        a->setObjectName(QLatin1String(s.name));
+        const QString hint = QString::fromUtf8(s.hint);
+        a->setStatusTip(hint);
+        a->setToolTip(hint.isEmpty() ? a->text().remove(QLatin1Char('&')) : hint);
+        a->setShortcut(s.shortcut);
+        a->setEnabled(s.enabled);
+        addAction(a);
+        *s.target = a;
+    }
+    // NSexecute carries NewFile's Ctrl+N as well; it answers only where it is itself the focus,
+    // so the key always starts a new page, as the file menu comes first.
+    NSexecute->setShortcutContext(Qt::WidgetShortcut);
+
+    connect(NewFile, &QAction::triggered, this, &TfMain::NewFileExecute);
+    connect(FileOpen, &QAction::triggered, this, &TfMain::FileOpenExecute);
+    connect(FileSave, &QAction::triggered, this, &TfMain::FileSaveExecute);
+    connect(SaveAsName, &QAction::triggered, this, &TfMain::SaveAsNameExecute);
+    connect(quit, &QAction::triggered, this, &TfMain::quitExecute);
+    connect(Insert2, &QAction::triggered, this, &TfMain::Insert2Execute);
+    connect(Delete2, &QAction::triggered, this, &TfMain::Delete2Execute);
+    connect(home1, &QAction::triggered, this, &TfMain::home1Execute);
+    connect(back1, &QAction::triggered, this, &TfMain::back1Execute);
+    connect(next1, &QAction::triggered, this, &TfMain::next1Execute);
+    connect(stop1, &QAction::triggered, this, &TfMain::stop1Execute);
+}
+
+void TfMain::CreateMenus() {
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    file->addActions({NewFile, FileOpen, FileSave, SaveAsName});
+    file->addSeparator();
+    file->addActions({Printer1, PageSet1});
+    file->addSeparator();
+    file->addAction(quit);
+    QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    edit->addActions({Insert2, Delete2});
+    QMenu* ops = bar->addMenu(QStringLiteral("操作(&A)"));
+    ops->addAction(urlRead);
+    ops->addSeparator();
+    ops->addActions({IEexecute, NSexecute});
+    ops->addSeparator();
+    ops->addAction(editer);
+    ops->addSeparator();
+    ops->addAction(Init);
+    QMenu* browse = bar->addMenu(QStringLiteral("ブラウザ(&W)"));
+    browse->addActions({back1, next1, home1, stop1});
+    QMenu* helpMenu = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
+    helpMenu->addActions({help, About});
+}
+
+void TfMain::CreateToolBar() {
+    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->addAction(quit);
+    ToolBar1->addSeparator();
+    ToolBar1->addActions({NewFile, FileOpen, FileSave});
+    ToolBar1->addSeparator();
+    ToolBar1->addAction(urlRead);
+    addToolGap(ToolBar1);
+    ToolBar1->addActions({IEexecute, NSexecute});
+    addToolGap(ToolBar1);
+    ToolBar1->addAction(editer);
+    addToolGap(ToolBar1);
+    ToolBar1->addActions({Insert2, Delete2});
+    ToolBar1->addSeparator();
+    ToolBar1->addActions({back1, next1, stop1, home1});
+}
+
+void TfMain::CreatePages() {
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setTabPosition(QTabWidget::South);
+    PageControl1->setDocumentMode(true);
+
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    auto* l1 = new QVBoxLayout(TabSheet1);
+    l1->setContentsMargins(0, 0, 0, 0);
+    LinkGrid = new TLinkGrid(TabSheet1);
+    LinkGrid->setObjectName(QStringLiteral("LinkGrid"));
+    l1->addWidget(LinkGrid);
+
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    auto* l2 = new QVBoxLayout(TabSheet2);
+    l2->setContentsMargins(0, 0, 0, 0);
+    browser_ = services_.makeBrowser(TabSheet2);
+    l2->addWidget(browser_->widget());
+
+    PageControl1->addTab(TabSheet1, QStringLiteral("リンク　テーブル"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("簡易ブラウザ"));
+    setCentralWidget(PageControl1);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
+        PageControl1Changing(activePage_);
+        activePage_ = PageControl1->currentIndex();
+        PageControl1Change();
+    });
+
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+}
+
+} // namespace rowquill

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "platform/DialogHost.h"
+#include "platform/PreviewBrowser.h"
+#include "settings/IniFile.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QTabWidget;
+class QToolBar;
+class QStatusBar;
+
+namespace rowquill {
+
+class LinkTableEngine;
+class TLinkGrid;
+
+// What the main window needs from outside: the dialog host, the preview browser, the settings
+// file and the pages named on the command line.
+struct TfMainServices {
+    DialogHost* dialogs = nullptr; // not owned; must outlive the window
+    PreviewBrowserFactory makeBrowser = nullptr;
+    std::string iniPath;  // the settings file
+    QStringList pages;    // opened in order when the window is created
+};
+
+// The program's main window: owns the open page (its text, the engine's tables and the link grid
+// that shows its rows), the preview pane, the actions of the menus and the tool bar, and the
+// settings for the run.
+class TfMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfMain(const TfMainServices& services, QWidget* parent = nullptr);
+    ~TfMain() override;
+
+    // --- document state ---
+    QString FileName;       // the open page; empty when none; "新規link.html" for an unnamed page
+    QString TempFile;       // the preview copy; empty exactly when no document is shown
+    long long FileStamp = -1;
+    bool Modified = false;
+    QString WinDir;
+    int TableIndex() const;
+    bool DocumentOpen() const { return !TempFile.isEmpty(); }
+
+    Settings settings;
+    LinkTableEngine& Engine() { return *engine_; }
+    TLinkGrid* LinkGrid = nullptr;
+    TPreviewBrowser& WebBrowser1() { return *browser_; }
+
+    // --- controls ---
+    QToolBar* ToolBar1 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusText = nullptr; // the status bar's one simple text
+    void SetStatusText(const QString& text);
+    QString StatusTextValue() const;
+
+    // The name of a new page not yet saved under a name of its own.
+    static const char* const kNewPageName;
+
+    // --- actions ---
+    QAction* NewFile = nullptr;
+    QAction* FileOpen = nullptr;
+    QAction* FileSave = nullptr;
+    QAction* SaveAsName = nullptr;
+    QAction* Printer1 = nullptr;
+    QAction* PageSet1 = nullptr;
+    QAction* quit = nullptr;
+    QAction* Insert2 = nullptr;
+    QAction* Delete2 = nullptr;
+    QAction* urlRead = nullptr;
+    QAction* IEexecute = nullptr;
+    QAction* NSexecute = nullptr;
+    QAction* editer = nullptr;
+    QAction* Init = nullptr;
+    QAction* back1 = nullptr;
+    QAction* next1 = nullptr;
+    QAction* stop1 = nullptr;
+    QAction* home1 = nullptr;
+    QAction* help = nullptr;
+    QAction* About = nullptr;
+
+    // --- document lifecycle ---
+    void ClearGrids();
+    void ClearDocument();
+    // Shows the page named by FileName: status bar, link grid, preview copy. With `readText` the
+    // document text is read from the file first. False when FileName could not be read (the
+    // error was shown; no document is open then).
+    bool ShowDocument(bool readText = true);
+    void LoadDocument();
+    // Asks to save a changed page. False when the page was to be saved and the save failed:
+    // the caller then stops, so nothing replaces the unsaved page.
+    bool OfferSave();
+    void UpdateActions();
+    // Opens pages dropped on the window: only the first is taken.
+    void DropFiles(const QStringList& paths);
+    // Runs when the application becomes active: asks to reload a page changed outside.
+    void ApplicationActivated();
+
+    // --- action handlers ---
+    void FileOpenExecute();
+    void FileSaveExecute();
+    // True when the page was written under the chosen name.
+    bool SaveAsNameExecute();
+    void NewFileExecute();
+    void Insert2Execute();
+    void Delete2Execute();
+    void quitExecute();
+    void home1Execute();
+    void back1Execute();
+    void next1Execute();
+    void stop1Execute();
+
+    // --- preview pane ---
+    void PageControl1Changing(int leavingPage);
+    void PageControl1Change();
+
+    // --- sizing ---
+    void FormResize();
+    void LinkGridMouseMove();
+
+    // The settings the window was created with and applies at close (bounds, column widths).
+    WindowSettings CurrentWindowSettings() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Layout and actions.
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreatePages();
+    void ApplyWindowSettings(const WindowSettings& window);
+
+    // Creation and close.
+    void FormCreate();
+    bool FormClose();
+
+    // Writes the shown rows into the document and saves it to `path`; on failure shows the
+    // error and returns false (the file is then as it was).
+    bool SaveTo(const QString& path);
+    // Saves the open page to FileName and takes its new stamp; Modified becomes false.
+    bool SaveOpenPage();
+    // Lets the user choose the link table among the candidates; -1 when cancelled.
+    int ChooseTable(const std::vector<int>& candidates);
+    // Stores what is being typed in the link grid's editor into its cell.
+    void CommitEdit();
+    // Makes the link grid show and edit text in the engine's code page.
+    void SyncGridEncoding();
+    // Reads the file into the engine's document; false (with the error shown) when it cannot.
+    bool ReadDocumentText();
+    // The bytes of a path for the engine and the file functions.
+    static std::string PathBytes(const QString& path);
+
+    DialogHost& dialogs() { return *services_.dialogs; }
+
+    TfMainServices services_;
+    std::unique_ptr<LinkTableEngine> engine_;
+    std::unique_ptr<TPreviewBrowser> browser_;
+    int activePage_ = 0;
+    bool closeSaveFailed_ = false;
+    bool closing_ = false;
+    bool askingReload_ = false;
+};
+
+} // namespace rowquill
