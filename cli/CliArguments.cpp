@@ -1,0 +1,184 @@
+#include "cli/CliArguments.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace rowquill::cli {
+namespace {
+
+struct CommandInfo {
+    std::string_view name;
+    CommandKind kind;
+    int minPositional; // the page included
+    int maxPositional;
+    std::vector<std::string_view> options; // the options the command takes
+};
+
+const std::vector<CommandInfo>& commands() {
+    static const std::vector<CommandInfo> table = {
+        {"tables", CommandKind::Tables, 1, 1, {}},
+        {"list", CommandKind::List, 1, 1, {"--table"}},
+        {"add", CommandKind::Add, 3, 4, {"--before", "--table"}},
+        {"delete", CommandKind::Delete, 2, 2, {"--table"}},
+        {"save", CommandKind::Save, 1, 1, {"--table"}},
+        {"new", CommandKind::New, 1, 1, {"--title", "--heading", "--center", "--force"}},
+    };
+    return table;
+}
+
+bool takesValue(std::string_view option) {
+    return option == "--table" || option == "--before" || option == "--title" ||
+           option == "--heading";
+}
+
+// A whole non-negative decimal number that fits an int.
+std::optional<int> parseNumber(std::string_view text) {
+    int value = 0;
+    if (text.empty() || text.front() == '+' || text.front() == '-')
+        return std::nullopt;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+ParsedCommandLine usageError(std::string message) {
+    ParsedCommandLine r;
+    r.status = ParsedCommandLine::Status::UsageError;
+    r.error = std::move(message);
+    return r;
+}
+
+} // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& argv) {
+    if (argv.empty())
+        return usageError("no command given");
+    if (argv[0] == "-h" || argv[0] == "--help" || argv[0] == "help") {
+        ParsedCommandLine r;
+        r.status = ParsedCommandLine::Status::Help;
+        return r;
+    }
+    const CommandInfo* info = nullptr;
+    for (const CommandInfo& c : commands())
+        if (c.name == argv[0])
+            info = &c;
+    if (!info)
+        return usageError("unknown command \"" + argv[0] + "\"");
+
+    ParsedCommandLine result;
+    CliArguments& args = result.args;
+    args.command = info->kind;
+    std::vector<std::string> positional;
+    bool titleSeen = false, headingSeen = false;
+    bool optionsEnded = false;
+
+    for (std::size_t i = 1; i < argv.size(); ++i) {
+        const std::string& arg = argv[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "-h" || arg == "--help") {
+            result.status = ParsedCommandLine::Status::Help;
+            return result;
+        }
+        std::string name = arg;
+        std::optional<std::string> value;
+        if (const std::size_t eq = arg.find('='); eq != std::string::npos && arg.starts_with("--")) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        bool known = false;
+        for (std::string_view o : info->options)
+            known = known || o == name;
+        if (!known)
+            return usageError("\"" + std::string(info->name) + "\" takes no option \"" +
+                              name + "\"");
+        if (takesValue(name)) {
+            if (!value) {
+                if (i + 1 >= argv.size())
+                    return usageError(name + " needs a value");
+                value = argv[++i];
+            }
+        } else if (value) {
+            return usageError(name + " takes no value");
+        }
+
+        if (name == "--table") {
+            args.table = parseNumber(*value);
+            if (!args.table)
+                return usageError("--table needs a table index (0, 1, ...), not \"" + *value + "\"");
+        } else if (name == "--before") {
+            args.before = parseNumber(*value);
+            if (!args.before || *args.before < 1)
+                return usageError("--before needs a row number (1, 2, ...), not \"" + *value +
+                                  "\"");
+        } else if (name == "--title") {
+            args.pageTitle = *value;
+            titleSeen = true;
+        } else if (name == "--heading") {
+            args.heading = *value;
+            headingSeen = true;
+        } else if (name == "--center") {
+            args.center = true;
+        } else if (name == "--force") {
+            args.force = true;
+        }
+    }
+
+    const int count = static_cast<int>(positional.size());
+    if (count < info->minPositional)
+        return usageError(std::string(info->name) + ": missing arguments");
+    if (count > info->maxPositional)
+        return usageError(std::string(info->name) + ": too many arguments");
+    args.page = positional[0];
+    if (args.page.empty())
+        return usageError("the page path is empty");
+
+    switch (info->kind) {
+    case CommandKind::Add:
+        args.address = positional[1];
+        args.title = positional[2];
+        if (count > 3)
+            args.description = positional[3];
+        break;
+    case CommandKind::Delete: {
+        const std::optional<int> row = parseNumber(positional[1]);
+        if (!row || *row < 1)
+            return usageError("delete needs a row number (1, 2, ...), not \"" + positional[1] +
+                              "\"");
+        args.row = *row;
+        break;
+    }
+    case CommandKind::New:
+        if (!titleSeen || !headingSeen)
+            return usageError("new needs --title and --heading");
+        break;
+    default:
+        break;
+    }
+    result.status = ParsedCommandLine::Status::Run;
+    return result;
+}
+
+const char* usageText() {
+    return "Usage:\n"
+           "  rowquill-cli tables PAGE\n"
+           "  rowquill-cli list PAGE [--table N]\n"
+           "  rowquill-cli add PAGE ADDRESS TITLE [DESCRIPTION] [--before ROW] [--table N]\n"
+           "  rowquill-cli delete PAGE ROW [--table N]\n"
+           "  rowquill-cli save PAGE [--table N]\n"
+           "  rowquill-cli new PAGE --title T --heading H [--center] [--force]\n"
+           "\n"
+           "Texts are UTF-8; pages are read and written in their own code page.\n"
+           "Rows are numbered from 1, tables from 0 as \"tables\" lists them.\n"
+           "\"--\" ends the options, so that a text may begin with \"-\".\n"
+           "Exit status: 0 done, 1 error (nothing written), 2 bad usage.\n";
+}
+
+} // namespace rowquill::cli

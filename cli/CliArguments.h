@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rowquill::cli {
+
+enum class CommandKind { Tables, List, Add, Delete, Save, New };
+
+// The command line of rowquill-cli after parsing. Texts are still UTF-8, as typed.
+struct CliArguments {
+    CommandKind command = CommandKind::Tables;
+    std::string page;
+    std::optional<int> table; // --table N
+    // add
+    std::string address;
+    std::string title;
+    std::string description;
+    std::optional<int> before; // --before ROW
+    // delete
+    int row = 0;
+    // new
+    std::string pageTitle; // --title
+    std::string heading;   // --heading
+    bool center = false;
+    bool force = false;
+};
+
+// Outcome of parsing: either arguments to run, a request for help, or a usage error.
+struct ParsedCommandLine {
+    enum class Status { Run, Help, UsageError };
+    Status status = Status::UsageError;
+    CliArguments args;
+    std::string error;
+};
+
+// Parses the arguments after the program name. Options may stand anywhere, as "--opt VALUE" or
+// "--opt=VALUE"; "--" ends the options, so that a text starting with "-" can be given.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& argv);
+
+// The usage text printed for --help and after a usage error.
+const char* usageText();
+
+} // namespace rowquill::cli
