@@ -1,0 +1,269 @@
+#include "CliRunner.h"
+#include "PageFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Row {
+    std::string address, title, description;
+};
+
+// A row in the writer's layout.
+std::string rowLines(const Row& r, const std::string& eol = "\r\n") {
+    std::string s = "<TR>" + eol + "<TD>" + eol + "<A HREF=\"" + r.address + "\" TITLE=\"" +
+                    r.title + "\">" + r.title;
+    s += r.title.empty() ? eol + "</A>" + eol : "</A>" + eol;
+    return s + "</TD>" + eol + "<TD>" + eol + r.description + eol + "</TD>" + eol + "</TR>" + eol;
+}
+
+// A page whose link table (lines 3 on) is in the writer's layout.
+std::string writerPage(const std::vector<Row>& rows, const std::string& eol = "\r\n") {
+    std::string s = "<HTML>" + eol + "<BODY>" + eol + "<P>" + sjis("前文") + "</P>" + eol +
+                    "<TABLE BORDER=\"1\">" + eol;
+    for (const Row& r : rows)
+        s += rowLines(r, eol);
+    return s + "</TABLE>" + eol + "<P>after</P>" + eol + "</BODY></HTML>" + eol;
+}
+
+const Row kFirst{"http://first.example/", sjis("最初の題"), sjis("一つ目の説明")};
+const Row kSecond{"https://second.example/", "Second", ""};
+
+class CliTest : public PageFixture {};
+
+// Four tables: a layout table, two candidates (one without addresses) and an unclosed one.
+const char* const kManyTables = "<HTML><BODY>\n"
+                                "<TABLE>\n"
+                                "<TR><TD>layout</TD></TR>\n"
+                                "</TABLE>\n"
+                                "<table border=1>\n"
+                                "<tr><td>Alpha</td><td>first</td></tr>\n"
+                                "<tr><td>Beta</td><td>second</td></tr>\n"
+                                "</table>\n"
+                                "<TABLE>\n"
+                                "<TR><TD><A HREF=\"http://c/\">Gamma</A></TD><TD>third</TD></TR>\n"
+                                "<TR><TD><A HREF=\"http://d/\">Delta</A></TD><TD>fourth</TD></TR>\n"
+                                "</TABLE>\n"
+                                "<TABLE>\n"
+                                "<TR><TD>open</TD></TR>\n"
+                                "</BODY></HTML>";
+
+TEST_F(CliTest, TablesListsEveryRecordedTableWithItsCheckAndFirstCells) {
+    const std::string page = writePage("many.html", kManyTables);
+    const CliRun run = runCli({"tables", page});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "0\t1\t3\tno\n"
+                       "1\t4\t7\tyes\tAlpha\tfirst\n"
+                       "2\t8\t11\tyes\tGamma\tthird\n"
+                       "3\t12\t\tno\n");
+}
+
+TEST_F(CliTest, TwoCandidatesNeedTableAndTableChoosesAnyClosedTable) {
+    const std::string page = writePage("many.html", kManyTables);
+    CliRun run = runCli({"list", page});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("--table"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("1\tAlpha\tfirst"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("2\tGamma\tthird"), std::string::npos) << run.err;
+    EXPECT_EQ(runCli({"save", page}).exitCode, 1);
+    EXPECT_EQ(runCli({"add", page, "http://x/", "X"}).exitCode, 1);
+
+    run = runCli({"list", page, "--table", "2"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "http://c/\tGamma\tthird\nhttp://d/\tDelta\tfourth\n");
+    run = runCli({"list", page, "--table=0"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(runCli({"list", page, "--table", "3"}).exitCode, 1); // never closed
+    EXPECT_EQ(runCli({"list", page, "--table", "4"}).exitCode, 1);
+    EXPECT_EQ(readFile(page), kManyTables);
+
+    // Saving rewrites the chosen table's rows in the writer's layout and nothing else.
+    run = runCli({"save", page, "--table", "2"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::string expected = kManyTables;
+    const std::string oldRows =
+        "<TR><TD><A HREF=\"http://c/\">Gamma</A></TD><TD>third</TD></TR>\n"
+        "<TR><TD><A HREF=\"http://d/\">Delta</A></TD><TD>fourth</TD></TR>\n";
+    expected.replace(expected.find(oldRows), oldRows.size(),
+                     rowLines({"http://c/", "Gamma", "third"}, "\n") +
+                         rowLines({"http://d/", "Delta", "fourth"}, "\n"));
+    EXPECT_EQ(readFile(page), expected);
+    EXPECT_EQ(fileCount(), 1);
+}
+
+TEST_F(CliTest, SaveKeepsWriterLayoutAndRowlessTablesByteForByte) {
+    const std::vector<std::string> pages = {
+        writerPage({kFirst, kSecond}),
+        writerPage({kFirst, kSecond}, "\n"),
+        // Mixed endings, a missing final ending, a table without rows.
+        "<HTML>\r\n<TABLE>\n</TABLE>\r<P>x</P>\n</HTML>",
+        // Rows without http addresses show nothing, so nothing is rewritten.
+        "<TABLE>\r\n<TR><TD><A HREF=\"a.html\">A</A></TD><TD>x</TD></TR>\r\n"
+        "<TR><TD>  <A HREF=b.html>B</A></TD><TD>y</TD></TR>\r\n</TABLE>",
+    };
+    for (const std::string& bytes : pages) {
+        const std::string page = writePage("page.html", bytes);
+        const CliRun run = runCli({"save", page});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(readFile(page), bytes);
+        EXPECT_EQ(fileCount(), 1);
+    }
+}
+
+TEST_F(CliTest, ListPrintsShownRowsAsUtf8) {
+    const std::string page = writePage("page.html", writerPage({kFirst, kSecond}));
+    const CliRun run = runCli({"list", page});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "http://first.example/\t最初の題\t一つ目の説明\n"
+                       "https://second.example/\tSecond\t\n");
+}
+
+TEST_F(CliTest, AddPutsTheRowAtTheEndOrBeforeARow) {
+    const Row added{"http://new.example/", sjis("新しい題"), sjis("新しい説明")};
+    struct Case {
+        std::vector<std::string> extra;
+        std::vector<Row> before, after;
+    };
+    const std::vector<Case> cases = {
+        {{}, {kFirst, kSecond}, {kFirst, kSecond, added}},
+        {{"--before", "3"}, {kFirst, kSecond}, {kFirst, kSecond, added}},
+        {{"--before", "1"}, {kFirst, kSecond}, {added, kFirst, kSecond}},
+        {{"--before=2"}, {kFirst, kSecond}, {kFirst, added, kSecond}},
+        {{}, {}, {added}},
+        {{"--before", "1"}, {}, {added}},
+    };
+    for (const Case& c : cases) {
+        const std::string page = writePage("page.html", writerPage(c.before));
+        std::vector<std::string> args = {"add", page, added.address, "新しい題", "新しい説明"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(readFile(page), writerPage(c.after)) << c.before.size() << " rows";
+        EXPECT_EQ(fileCount(), 1);
+    }
+    // Without a description the description line is empty.
+    const std::string page = writePage("page.html", writerPage({kFirst}));
+    EXPECT_EQ(runCli({"add", page, "http://t/", ""}).exitCode, 0);
+    EXPECT_EQ(readFile(page), writerPage({kFirst, {"http://t/", "", ""}}));
+}
+
+TEST_F(CliTest, DeleteRemovesTheRowsLines) {
+    for (int row : {1, 2}) {
+        const std::string page = writePage("page.html", writerPage({kFirst, kSecond}));
+        const CliRun run = runCli({"delete", page, std::to_string(row)});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(readFile(page), writerPage({row == 1 ? kSecond : kFirst}));
+    }
+}
+
+TEST_F(CliTest, ErrorsExitNonZeroAndWriteNothing) {
+    const std::string original = writerPage({kFirst, kSecond});
+    const std::string page = path("page.html");
+    const std::string noTable = writePage("plain.html", "<HTML>\n<TABLE>\n<TR><TD>x\n");
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"list", path("missing.html")}, 1, "missing.html"},
+        {{"list", dir.string()}, 1, ""},
+        {{"list", noTable}, 1, "このhtmlファイルは、リンクテーブルがありません。"},
+        {{"save", noTable}, 1, "このhtmlファイルは、リンクテーブルがありません。"},
+        {{"add", page, "http://a/", "€"}, 1, "cannot hold"},
+        {{"add", page, "http://a/", "T", "😀"}, 1, "cannot hold"},
+        {{"add", page, "http://a/", "\xff\xfe"}, 1, "cannot hold"},
+        {{"add", page, "other.html", "T"}, 1, "http://"},
+        {{"add", page, "", "T"}, 1, "http://"},
+        {{"add", page, "http://a/\"b", "T"}, 1, "address"},
+        {{"add", page, "http://a/", "two\nlines"}, 1, "title"},
+        {{"add", page, "http://a/", "<b>T</b>"}, 1, "title"},
+        {{"add", page, "http://a/", "T", "a\r\nb"}, 1, "description"},
+        {{"add", page, "http://a/", "T", "--before", "4"}, 1, "row 4"},
+        {{"delete", page, "3"}, 1, "row 3"},
+        {{"list", page, "--table", "1"}, 1, "table 1"},
+        {{"new", page, "--title", "T", "--heading", "H"}, 1, "--force"},
+        {{"new", page, "--title", "€", "--heading", "H", "--force"}, 1, "title"},
+        {{"list"}, 2, "Usage"},
+        {{"remove", page}, 2, "remove"},
+        {{"delete", page, "first"}, 2, "first"},
+        {{"list", page, "--before", "1"}, 2, "--before"},
+    };
+    for (const Case& c : cases) {
+        writePage("page.html", original);
+        const CliRun run = runCli(c.args);
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += a + " ";
+        EXPECT_EQ(run.exitCode, c.exitCode) << joined << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << joined << run.err;
+        EXPECT_EQ(run.out, "") << joined;
+        EXPECT_EQ(readFile(page), original) << joined;
+        EXPECT_EQ(fileCount(), 2) << joined;
+    }
+}
+
+TEST_F(CliTest, TextsGoInAndOutInThePagesCodePage) {
+    // UTF-8 by its charset; LF endings and no final line ending stay.
+    const std::string utf8Head = "<HTML><HEAD><META charset=\"utf-8\"></HEAD>\n<TABLE>\n";
+    std::string page = writePage("utf8.html", utf8Head + "</TABLE>\n</HTML>");
+    CliRun run = runCli({"add", page, "http://u/", "絵文字😀", "説明"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readFile(page),
+              utf8Head + rowLines({"http://u/", "絵文字😀", "説明"}, "\n") + "</TABLE>\n</HTML>");
+    run = runCli({"list", page});
+    EXPECT_EQ(run.out, "http://u/\t絵文字😀\t説明\n");
+
+    // EUC-JP by its charset.
+    std::string euc;
+    ASSERT_TRUE(rowquill::fromUtf8("日本語", rowquill::Encoding::EucJp, euc));
+    const std::string eucHead = "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                                "charset=EUC-JP\">\r\n<TABLE>\r\n";
+    page = writePage("euc.html", eucHead + rowLines({"http://e/", euc, euc}) + "</TABLE>\r\n");
+    run = runCli({"list", page});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "http://e/\t日本語\t日本語\n");
+    EXPECT_EQ(runCli({"add", page, "http://f/", "日本語", "日本語"}).exitCode, 0);
+    EXPECT_EQ(readFile(page), eucHead + rowLines({"http://e/", euc, euc}) +
+                                  rowLines({"http://f/", euc, euc}) + "</TABLE>\r\n");
+    // A tab inside a text is shown as a blank so the record keeps three fields.
+    page = writePage("tab.html", "<TABLE>\n" + rowLines({"http://t/", "a\tb", "c"}, "\n") +
+                                     "</TABLE>\n");
+    EXPECT_EQ(runCli({"list", page}).out, "http://t/\ta b\tc\n");
+}
+
+TEST_F(CliTest, NewWritesTheTemplateAndRefusesAnExistingFile) {
+    const std::string page = path("new.html");
+    CliRun run = runCli({"new", page, "--title", "題名", "--heading", "見出し", "--center"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string bytes = readFile(page);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 19);
+    EXPECT_NE(bytes.find("\r\n" + sjis("<TITLE>題名</TITLE>") + "\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n" + sjis("<CENTER><H1>見出し</H1></CENTER>") + "\r\n"),
+              std::string::npos);
+    EXPECT_EQ(runCli({"tables", page}).out, "0\t10\t11\tno\n");
+    run = runCli({"list", page});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+
+    EXPECT_EQ(runCli({"new", page, "--title", "", "--heading", ""}).exitCode, 1);
+    EXPECT_EQ(readFile(page), bytes);
+    run = runCli({"new", page, "--title", "", "--heading", "", "--force"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(readFile(page).find("\r\n<TITLE></TITLE>\r\n<"), std::string::npos);
+    EXPECT_NE(readFile(page).find("\r\n<H1></H1>\r\n"), std::string::npos);
+    EXPECT_EQ(fileCount(), 1);
+}
+
+TEST_F(CliTest, SaveThroughASymbolicLinkWritesItsTarget) {
+    const std::string target = writePage("target.html", writerPage({kFirst}));
+    const std::string link = path("link.html");
+    std::filesystem::create_symlink(target, link);
+    EXPECT_EQ(runCli({"add", link, "http://l/", "L"}).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readFile(target), writerPage({kFirst, {"http://l/", "L", ""}}));
+}
+
+} // namespace
