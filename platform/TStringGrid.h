@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/TInplaceEdit.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/StringTable.h"
 
 #include <QAbstractScrollArea>
-#include <QLineEdit>
 
 #include <cstdint>
 #include <functional>
@@ -60,52 +60,6 @@ inline constexpr TGridDrawState gdFocused = 1u << 1;
 inline constexpr TGridDrawState gdFixed = 1u << 2;
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-
-// An input mask in the form library's edit-mask syntax ("!>LL00;1;_"), translated for QLineEdit.
-struct TEditMaskInfo {
-    QString inputMask;        // Qt input mask, empty when there is none
-    bool saveLiterals = true; // false: the cell text leaves out the mask's literal characters
-    QChar blank = u'_';
-};
-TEditMaskInfo translateEditMask(const QString& vclMask);
-
-// The borderless editor a grid places over its current cell. It takes its text, mask and length
-// limit from the grid (UpdateContents) and hands navigation keys back to the grid.
-class TInplaceEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit TInplaceEdit(TStringGrid* grid);
-
-    TStringGrid* Grid() const { return grid_; }
-    // The mask in the form library's syntax; set through the grid's GetEditMask.
-    QString EditMask() const { return editMask_; }
-    void SetEditMask(const QString& vclMask);
-    // Longest text in bytes of the grid's code page; 0 means no limit.
-    int MaxLength() const { return maxLength_; }
-    void SetMaxLength(int bytes);
-    // The text as the cell should store it (literals left out when the mask says so).
-    QString EditText() const;
-
-    // Reloads text, mask and limit from the grid's current cell and selects the text.
-    virtual void UpdateContents();
-    // Places the editor over `cellRect` (viewport coordinates).
-    virtual void BoundsChanged(const QRect& cellRect);
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-    bool event(QEvent* e) override;
-
-private:
-    void enforceByteLimit();
-
-    TStringGrid* grid_;
-    QString editMask_;
-    TEditMaskInfo maskInfo_;
-    int maxLength_ = 0;
-    bool limiting_ = false;
-};
 
 // The string grid: a custom-painted table of byte-string cells with fixed rows and columns,
 // selection, column sizing and an in-place editor. Paints only the cells in view.
@@ -297,6 +251,32 @@ protected:
 
 private:
     friend class TInplaceEdit;
+    // Layout helpers (TStringGrid.cpp).
+    int fr() const; // fixed rows in effect (never more than the rows there are)
+    int fc() const;
+    bool hasData() const;
+    int vLine(int c) const;
+    int hLine(int r) const;
+    int fixedWidth() const;
+    int fixedHeight() const;
+    int topForBottom(int r) const;
+    int leftForRight(int c) const;
+    int maxTopRow() const;
+    int maxLeftCol() const;
+    void syncWithTable();
+    void syncScrollBars();
+    void setTopLeft(int top, int left);
+    void scrollIntoView(int c, int r);
+    const QString& cachedText(int c, int r, QString& scratch) const;
+    // Input and editing helpers (TStringGridInput.cpp).
+    void moveCurrent(int c, int r, bool extend);
+    int sizingColumnAt(int x, int y) const;
+    void updateEdit();
+    void updateEditorPosition();
+    void hideEditorWidget(bool commit);
+    void commitEdit();
+    void editorFocusLost();
+
     struct Impl;
     std::unique_ptr<Impl> d_;
 
