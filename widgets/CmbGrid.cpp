@@ -102,20 +102,21 @@ void TComboGrid::RaiseGridBtnClick(int ACol, int ARow) {
         OnGridBtnClick(this, ACol, ARow);
 }
 
-TInplaceEdit* TComboGrid::CreateEditor() { return new TComboInplaceEdit(this); }
-
-void TComboGrid::HideEditorWidget() {
-    if (TInplaceEdit* editor = InplaceEditor(); editor && editor->isVisible())
-        editor->hide();
+TInplaceEdit* TComboGrid::CreateEditor() {
+    auto* editor = new TComboInplaceEdit(this);
+    // The editor is made after the first CanEditShow; it starts with the current column's kind.
+    if (ColCount() > 0)
+        editor->SetCellKind(&ColumnKind(std::max(Col(), 0)));
+    return editor;
 }
 
 bool TComboGrid::CanEditShow() {
     const bool platform = TStringGrid::CanEditShow();
-    const TCellKind& k = ColumnKind(Col());
+    const TCellKind& k = ColumnKind(std::max(Col(), 0));
     if (TComboInplaceEdit* editor = ComboEditor())
         editor->SetCellKind(&k);
     if (!k.Editable || IsKindCellType(k.CellType)) {
-        HideEditorWidget();
+        HideEditor();
         InvalidateCell(Col(), Row());
         return false;
     }
@@ -123,14 +124,14 @@ bool TComboGrid::CanEditShow() {
 }
 
 QString TComboGrid::GetEditMask(int ACol, int ARow) {
-    const TCellKind& k = ColumnKind(Col());
+    const TCellKind& k = ColumnKind(std::max(Col(), 0));
     if (k.CellType == ckText && !k.ItemText(0).empty())
         return decode(k.ItemText(0));
     return TStringGrid::GetEditMask(ACol, ARow);
 }
 
 int TComboGrid::GetEditLimit() {
-    const TCellKind& k = ColumnKind(Col());
+    const TCellKind& k = ColumnKind(std::max(Col(), 0));
     if (k.CellType == ckText)
         return k.EditLimit;
     return TStringGrid::GetEditLimit();
@@ -139,7 +140,7 @@ int TComboGrid::GetEditLimit() {
 void TComboGrid::TopLeftChanged() {
     TStringGrid::TopLeftChanged();
     if (CellRect(Col(), Row()).isEmpty())
-        HideEditorWidget();
+        HideEditor();
     else if (CanEditShow())
         ShowEditor();
 }

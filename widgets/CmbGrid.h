@@ -82,7 +82,6 @@ private:
     QString KindValueAt(int ACol, int ARow);
     void DrawTextCell(int ACol, int ARow, const QRect& ARect, bool title);
     void DrawKindCellAt(int ACol, int ARow, const QRect& ARect, bool down);
-    void HideEditorWidget();
 
     std::vector<std::unique_ptr<TCellKind>> kinds_;
     int downCol_ = -1;

@@ -68,7 +68,7 @@ void TComboGrid::MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, in
 
 void TComboGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
     if (Key == Qt::Key_Space && !LeftButtonDown() && ColCount() > 0 &&
-        IsKindCellType(ColumnKind(Col()).CellType)) {
+        IsKindCellType(ColumnKind(std::max(Col(), 0)).CellType)) {
         const QRect r = CellRect(Col(), Row());
         SimulateLeftButton(true, clampCoord(r.left()), clampCoord(r.top()));
         Key = 0;
@@ -78,7 +78,7 @@ void TComboGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
 }
 
 void TComboGrid::KeyUp(int& Key, Qt::KeyboardModifiers Shift) {
-    if (Key == Qt::Key_Space && ColCount() > 0 && IsKindCellType(ColumnKind(Col()).CellType)) {
+    if (Key == Qt::Key_Space && ColCount() > 0 && IsKindCellType(ColumnKind(std::max(Col(), 0)).CellType)) {
         const QRect r = CellRect(Col(), Row());
         SimulateLeftButton(false, clampCoord(r.left()), clampCoord(r.top()));
         Key = 0;
@@ -88,7 +88,7 @@ void TComboGrid::KeyUp(int& Key, Qt::KeyboardModifiers Shift) {
 }
 
 void TComboGrid::KeyPress(QString& Key) {
-    if (Key == QLatin1String("\r") && ColCount() > 0 && ColumnKind(Col()).CellType == ckButton) {
+    if (Key == QLatin1String("\r") && ColCount() > 0 && ColumnKind(std::max(Col(), 0)).CellType == ckButton) {
         RaiseGridBtnClick(Col(), Row());
         Key.clear();
         return;
