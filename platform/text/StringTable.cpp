@@ -60,7 +60,8 @@ StringTable::Cell StringTable::makeCell(std::string_view text) {
         Cell c = kInlineFlag | (Cell{text.size()} << 56);
         // Little-endian: bytes 0..6 of the cell hold the text, byte 7 the flag and length.
         static_assert(std::endian::native == std::endian::little);
-        std::memcpy(&c, text.data(), text.size());
+        if (!text.empty()) // an empty view may hold a null pointer, which memcpy must not get
+            std::memcpy(&c, text.data(), text.size());
         return c;
     }
     if (arena_.size() + text.size() > 0xFFFFFFFFu || text.size() > 0x7FFFFFFFu)
