@@ -1,26 +1,325 @@
 #include "linktable/LinkTableEngine.h"
 
+#include "linktable/TokenText.h"
+
+#include <algorithm>
+
 namespace rowquill {
 
-int PosFrom(std::string_view, std::string_view, int) { return 0; }
-std::string CopyFrom(std::string_view, int) { return {}; }
+using namespace tokentext;
 
-LinkTableEngine::LinkTableEngine() {}
-bool LinkTableEngine::Load(std::string) { return false; }
-void LinkTableEngine::ClearGrids() {}
-bool LinkTableEngine::FindTables() { return false; }
-bool LinkTableEngine::SplitTable(int) { return false; }
-bool LinkTableEngine::IsLinkTable() const { return false; }
-void LinkTableEngine::ReadFirstRow(int) {}
-bool LinkTableEngine::ChooseLinkTable() { return false; }
-void LinkTableEngine::ReadLinkRows() {}
-void LinkTableEngine::StoreRow(int, int, bool) {}
-void LinkTableEngine::StoreShownRows() {}
-void LinkTableEngine::WriteTable(int) {}
-bool LinkTableEngine::SaveDocument(const std::string&, std::string&) { return false; }
-void LinkTableEngine::SaveDocumentTo(const ByteSink&) {}
-int LinkTableEngine::InsertPosition(int) const { return 0; }
-int LinkTableEngine::Insert2(int) { return 0; }
-bool LinkTableEngine::Delete2(int) { return false; }
+int PosFrom(std::string_view sub, std::string_view s, int from) {
+    if (from < 1)
+        from = 1;
+    if (static_cast<std::size_t>(from) > s.size())
+        return 0;
+    const std::size_t at = s.find(sub, static_cast<std::size_t>(from - 1));
+    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+std::string CopyFrom(std::string_view s, int from) {
+    if (from < 1)
+        from = 1;
+    if (static_cast<std::size_t>(from) > s.size())
+        return {};
+    return std::string(s.substr(static_cast<std::size_t>(from - 1)));
+}
+
+namespace {
+
+std::string inCodePage(const char* utf8, Encoding enc) {
+    std::string out;
+    if (!fromUtf8(utf8, enc, out))
+        return utf8;
+    return out;
+}
+
+// Splits lines first..last of `doc` into tokens, calling emit(text, line, col) for each. A tag
+// runs from "<" to the next ">", on a later line of the range if need be (its text then holds
+// the line breaks as they stand in the file); the search for the next tag starts after the ">",
+// so the tokens always join back into exactly the lines they came from.
+template <typename Emit>
+void tokenize(const DocumentText& doc, int first, int last, std::string& scratch, Emit&& emit) {
+    int line = first;
+    std::size_t pos = 0;
+    while (line <= last) {
+        const std::string_view s = doc.line(line);
+        if (pos == 0 && s.find('<') == std::string_view::npos) {
+            emit(s, line, 1);
+            ++line;
+            continue;
+        }
+        bool moved = false;
+        while (pos < s.size()) {
+            if (s[pos] != '<') {
+                const std::size_t lt = s.find('<', pos);
+                const std::size_t end = lt == std::string_view::npos ? s.size() : lt;
+                emit(s.substr(pos, end - pos), line, static_cast<long long>(pos) + 1);
+                pos = end;
+                continue;
+            }
+            const std::size_t gt = s.find('>', pos + 1);
+            if (gt != std::string_view::npos) {
+                emit(s.substr(pos, gt + 1 - pos), line, static_cast<long long>(pos) + 1);
+                pos = gt + 1;
+                continue;
+            }
+            // The tag goes on past this line: look for its ">" on the following lines.
+            int m = line + 1;
+            std::size_t g = std::string_view::npos;
+            for (; m <= last; ++m) {
+                g = doc.line(m).find('>');
+                if (g != std::string_view::npos)
+                    break;
+            }
+            if (g == std::string_view::npos) {
+                // Never closed within the table: the rest of the line stands as one token.
+                emit(s.substr(pos), line, static_cast<long long>(pos) + 1);
+                pos = s.size();
+                continue;
+            }
+            scratch.assign(s.substr(pos));
+            scratch.append(endingBytes(doc.ending(line)));
+            for (int k = line + 1; k < m; ++k) {
+                scratch.append(doc.line(k));
+                scratch.append(endingBytes(doc.ending(k)));
+            }
+            scratch.append(doc.line(m).substr(0, g + 1));
+            emit(std::string_view(scratch), line, static_cast<long long>(pos) + 1);
+            line = m;
+            pos = g + 1;
+            moved = true;
+            break;
+        }
+        if (moved)
+            continue;
+        ++line;
+        pos = 0;
+    }
+}
+
+} // namespace
+
+LinkTableEngine::LinkTableEngine() {
+    markFound_ = inCodePage(kMarkFoundUtf8, encoding);
+    markLink_ = inCodePage(kMarkLinkUtf8, encoding);
+    LinkGrid.setRowCount(2);
+    TrGrid.setRowCount(2);
+    TagGrid.setRowCount(2);
+}
+
+void LinkTableEngine::message(const char* textUtf8) const {
+    if (onMessage)
+        onMessage(textUtf8);
+}
+
+bool LinkTableEngine::Load(std::string bytes) {
+    encoding = detectEncoding(bytes);
+    markFound_ = inCodePage(kMarkFoundUtf8, encoding);
+    markLink_ = inCodePage(kMarkLinkUtf8, encoding);
+    const bool loaded = document.load(std::move(bytes));
+    ++documentRevision_;
+    ClearGrids();
+    TableIndex = -1;
+    TableGrid.clear();
+    candidates_.clear();
+    forgetTokens();
+    if (!loaded)
+        return false;
+    return FindTables();
+}
+
+void LinkTableEngine::forgetTokens() {
+    tokensTable_ = -1;
+    tokensFirstLine_ = -1;
+    tokensLineCount_ = 0;
+    splitRevision_ = 0;
+    splitFirstLine_ = 0;
+    splitLines_.clear();
+    splitLines_.shrink_to_fit();
+}
+
+void LinkTableEngine::ClearGrids() {
+    LinkGrid.setRowCount(1);
+    LinkGrid.setRowCount(2);
+    TrGrid.setRowCount(1);
+    TrGrid.setRowCount(2);
+    TrGrid.setCell(0, 0, {});
+    TrGrid.setCell(1, 0, {});
+    TagGrid.clear();
+    TagGrid.setRowCount(2);
+}
+
+bool LinkTableEngine::FindTables() {
+    int n = 0;
+    bool open = false;
+    const int lines = document.lineCount();
+    for (int i = 0; i < lines; ++i) {
+        const std::string_view s = document.line(i);
+        if (!open) {
+            const std::size_t p = findUpper(s, "<TABLE");
+            if (p == std::string_view::npos)
+                continue;
+            TableGrid.setRowCount(n + 1);
+            TableGrid.setCell(Mark, n, markFound_);
+            TableGrid.setNumber(StartLine, n, i);
+            TableGrid.setNumber(StartCol, n, static_cast<long long>(p) + 1);
+            TableGrid.setCell(EndLine, n, {});
+            TableGrid.setCell(EndCol, n, {});
+            open = true;
+        } else {
+            const std::size_t p = findUpper(s, "</TABLE");
+            if (p == std::string_view::npos)
+                continue;
+            TableGrid.setNumber(EndLine, n, i);
+            TableGrid.setNumber(EndCol, n, static_cast<long long>(p) + 1);
+            open = false;
+            ++n;
+        }
+    }
+    return n > 0;
+}
+
+bool LinkTableEngine::SplitTable(int t) {
+    const long long a = TableGrid.number(StartLine, t, -1);
+    const long long b = TableGrid.number(EndLine, t, -1);
+    if (a == -1 || b == -1)
+        return false;
+    // Line numbers that do not fit the document (stale ones) are refused like missing ones.
+    if (a < 0 || b < a || b >= document.lineCount())
+        return false;
+    const int first = static_cast<int>(a);
+    const int last = static_cast<int>(b);
+    if (document.line(first).find('<') == std::string_view::npos) {
+        message(kParseErrorMessage);
+        return false;
+    }
+    // The tokens of this very table are in place already when nothing has changed since they
+    // were split: a load splits the link table twice, and this keeps the second split free.
+    if (t == tokensTable_ && splitRevision_ != 0 && splitRevision_ == TagGrid.revision() &&
+        splitDocumentRevision_ == documentRevision_ && tokensFirstLine_ == first &&
+        tokensLineCount_ == last - first + 1)
+        return true;
+
+    std::string scratch;
+    int count = 0;
+    std::size_t longBytes = 0;
+    tokenize(document, first, last, scratch, [&](std::string_view text, int, long long) {
+        ++count;
+        if (text.size() > 7)
+            longBytes += text.size();
+    });
+    TagGrid.clear();
+    TagGrid.reserve(count, longBytes);
+    TagGrid.setRowCount(count);
+    int row = 0;
+    tokenize(document, first, last, scratch, [&](std::string_view text, int line, long long col) {
+        TagGrid.setCell(TagText, row, text);
+        TagGrid.setNumber(TagLine, row, line);
+        TagGrid.setNumber(TagCol, row, col);
+        ++row;
+    });
+
+    splitFirstLine_ = first;
+    splitLines_.assign(static_cast<std::size_t>(last - first + 1), 0);
+    for (int i = first; i <= last; ++i) {
+        const std::size_t len = std::min<std::size_t>(document.line(i).size(), kUnknownLength);
+        splitLines_[static_cast<std::size_t>(i - first)] =
+            static_cast<std::uint32_t>(len) |
+            (static_cast<std::uint32_t>(document.ending(i)) << 30);
+    }
+    tokensTable_ = t;
+    tokensFirstLine_ = first;
+    tokensLineCount_ = last - first + 1;
+    splitRevision_ = TagGrid.revision();
+    splitDocumentRevision_ = documentRevision_;
+    return true;
+}
+
+bool LinkTableEngine::IsLinkTable() const {
+    bool started = false;
+    int cells = 0;
+    int most = 0;
+    int least = 99;
+    const int n = TagGrid.rowCount();
+    for (int i = 0; i < n; ++i) {
+        const std::string_view v = TagGrid.view(TagText, i);
+        if (!isTag(v))
+            continue;
+        if (equalsUpper(v, "<TR>")) {
+            if (started) {
+                most = std::max(most, cells);
+                least = std::min(least, cells);
+                cells = 0;
+            }
+            started = true;
+        } else if (started && equalsUpper(v, "<TD>")) {
+            ++cells;
+        }
+    }
+    return most == 2 && least == 2;
+}
+
+void LinkTableEngine::ReadFirstRow(int t) {
+    const int n = TagGrid.rowCount();
+    int tr = -1;
+    for (int i = 0; i < n; ++i) {
+        if (equalsUpper(TagGrid.view(TagText, i), "<TR>")) {
+            tr = i;
+            break;
+        }
+    }
+    if (tr < 0)
+        return;
+    if (tr == n - 1) {
+        message(kNoTrMessage);
+        return;
+    }
+    int cell = 0;
+    bool awaited = false;
+    for (int i = tr + 1; i < n; ++i) {
+        const std::string_view v = TagGrid.view(TagText, i);
+        if (equalsUpper(v, "<TD>")) {
+            ++cell;
+            awaited = true;
+        } else if (!isTag(v) && awaited && (cell == 1 || cell == 2) && !isBlank(v)) {
+            TableGrid.setCell(FirstCell - 1 + cell, t, v);
+            awaited = false;
+        }
+        if (equalsUpper(v, "</TR>"))
+            break;
+    }
+}
+
+bool LinkTableEngine::ChooseLinkTable() {
+    candidates_.clear();
+    const int tables = TableGrid.rowCount();
+    for (int t = 0; t < tables; ++t) {
+        if (SplitTable(t) && IsLinkTable()) {
+            TableGrid.setCell(Mark, t, markLink_);
+            ReadFirstRow(t);
+            candidates_.push_back(t);
+        }
+    }
+    if (candidates_.size() >= 2) {
+        const int chosen = onChooseTable ? onChooseTable(candidates_) : 0;
+        if (chosen < 0 || chosen >= static_cast<int>(candidates_.size()))
+            return false;
+        TableIndex = candidates_[static_cast<std::size_t>(chosen)];
+    } else if (candidates_.size() == 1) {
+        // The one table that passed, even when a layout table stands before it.
+        TableIndex = candidates_.front();
+    } else {
+        TableIndex = 0;
+    }
+    if (!SplitTable(TableIndex)) {
+        // Rows of another table must never be shown as this table's rows.
+        TagGrid.clear();
+        TagGrid.setRowCount(2);
+        forgetTokens();
+    }
+    ReadLinkRows();
+    return true;
+}
 
 } // namespace rowquill

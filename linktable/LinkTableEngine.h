@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rowquill {
@@ -110,27 +111,42 @@ public:
     int shownRowCount() const { return LinkGrid.rowCount() - 2 > 0 ? LinkGrid.rowCount() - 2 : 0; }
 
 private:
-    struct SourceLine {
-        std::uint32_t lenEnd; // length in the low 30 bits, ending in the top two
-    };
+    static constexpr std::uint32_t kUnknownLength = (1u << 30) - 1;
+
     void message(const char* textUtf8) const;
+    void forgetTokens();
+    // The line where the token ends (its Line, or later for a tag over several lines), and
+    // whether it ended that line in the file; `e` is then that line's ending.
     bool tokenEndsSourceLine(std::string_view text, long long line, long long col,
-                             LineEnding& e) const;
-    std::pair<int, int> storeRange(int k) const;
-    void buildRowTokens(int k, bool blank, std::string (&texts)[10], int (&cols)[10]) const;
+                             long long& endLine, LineEnding& e) const;
+    // TagGrid rows first..last of link row k that storing or deleting it replaces: never the
+    // next row's "<TR>" nor the table's closing tag. {-1, -1} when TrGrid holds no usable range.
+    std::pair<int, int> rowTokenRange(int k) const;
+    // Index of the table's opening tag among the tokens and of its closing tag (-1 when none).
+    int openingTagToken() const;
+    int closingTagToken() const;
+    struct RowTokens {
+        std::string anchor;
+        std::string_view texts[10];
+        long long cols[10];
+    };
+    void buildRowTokens(int k, bool blank, RowTokens& out) const;
 
     std::string markFound_;
     std::string markLink_;
     std::vector<int> candidates_;
-    // Lines of the table whose tokens TagGrid holds, as split or last written.
+    // The table whose tokens TagGrid holds, and its lines as split or last written.
     int tokensTable_ = -1;
     int tokensFirstLine_ = -1;
     int tokensLineCount_ = 0;
-    bool tokensCurrent_ = false;
-    // Length and ending of each line read by the last split, from splitFirstLine_ on.
+    // TagGrid's and the document's revisions right after the last split (0: none).
+    std::uint64_t splitRevision_ = 0;
+    std::uint64_t splitDocumentRevision_ = 0;
+    std::uint64_t documentRevision_ = 1;
+    // Length (low 30 bits) and ending (top two bits) of each line read by the last split,
+    // from line splitFirstLine_ on; it tells which tokens ended their line in the file.
     int splitFirstLine_ = 0;
     std::vector<std::uint32_t> splitLines_;
-    bool splitReachedEnd_ = false;
 };
 
 } // namespace rowquill

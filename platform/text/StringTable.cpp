@@ -154,6 +154,12 @@ void StringTable::clear() {
     ++revision_;
 }
 
+void StringTable::reserve(int rows, std::size_t textBytes) {
+    for (auto& col : cols_)
+        col.reserve(static_cast<std::size_t>(std::max(rows, 0)));
+    arena_.reserve(arena_.size() + textBytes);
+}
+
 void StringTable::compactIfWasteful() {
     const std::size_t waste = arena_.size() - liveArenaBytes_;
     if (waste < (1u << 16) || waste < liveArenaBytes_)

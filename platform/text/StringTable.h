@@ -41,6 +41,9 @@ public:
     void deleteRows(int at, int n);
     // Empties every cell and sets the row count to 0 (the column count stays).
     void clear();
+    // Makes room for `rows` rows in every column and `textBytes` bytes of long texts, so that
+    // filling a large table does not grow its storage step by step.
+    void reserve(int rows, std::size_t textBytes = 0);
 
     // Bumped by every change; views use it to know they must repaint.
     std::uint64_t revision() const { return revision_; }

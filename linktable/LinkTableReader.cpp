@@ -1,0 +1,233 @@
+// Reading link rows from the tokens, and inserting and deleting rows.
+#include "linktable/LinkTableEngine.h"
+
+#include "linktable/GridRows.h"
+#include "linktable/TokenText.h"
+
+#include <algorithm>
+
+namespace rowquill {
+
+using namespace tokentext;
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+
+// Index of the double quote that begins a "http://" or "https://" address in the tag, or npos.
+std::size_t absoluteAddressQuote(std::string_view tag) {
+    std::size_t q = tag.find('"');
+    while (q != std::string_view::npos) {
+        const std::string_view rest = tag.substr(q + 1);
+        if (startsWithUpper(rest, "HTTP://") || startsWithUpper(rest, "HTTPS://"))
+            return q;
+        q = tag.find('"', q + 1);
+    }
+    return std::string_view::npos;
+}
+
+// The HREF value of an anchor tag in whatever form it is written (double quotes, single quotes
+// or none); false when the tag is no anchor with an HREF.
+bool anchorHref(std::string_view tag, std::string_view& value) {
+    if (tag.size() < 3 || !startsWithUpper(tag, "<A") || !isSpace(tag[2]))
+        return false;
+    std::size_t i = 2;
+    while (true) {
+        const std::size_t at = findUpper(tag, "HREF", i);
+        if (at == std::string_view::npos)
+            return false;
+        i = at + 4;
+        if (!isSpace(tag[at - 1]))
+            continue;
+        std::size_t j = i;
+        while (j < tag.size() && isSpace(tag[j]))
+            ++j;
+        if (j >= tag.size() || tag[j] != '=')
+            continue;
+        ++j;
+        while (j < tag.size() && isSpace(tag[j]))
+            ++j;
+        if (j >= tag.size()) {
+            value = {};
+            return true;
+        }
+        if (tag[j] == '"' || tag[j] == '\'') {
+            const std::size_t close = tag.find(tag[j], j + 1);
+            const std::size_t end = close == std::string_view::npos ? tag.size() : close;
+            value = tag.substr(j + 1, end - j - 1);
+            if (close == std::string_view::npos && !value.empty() && value.back() == '>')
+                value.remove_suffix(1);
+            return true;
+        }
+        std::size_t end = j;
+        while (end < tag.size() && !isSpace(tag[end]) && tag[end] != '>')
+            ++end;
+        value = tag.substr(j, end - j);
+        return true;
+    }
+}
+
+} // namespace
+
+void LinkTableEngine::ReadLinkRows() {
+    const int n = TagGrid.rowCount();
+    // Cell-1 anchor of each row read, for rows whose address is not an absolute one.
+    std::vector<int> anchors(1, -1);
+    int r = 0;
+    int k = 0;
+    while (true) {
+        ++k;
+        int tr = -1;
+        for (int i = r; i < n; ++i) {
+            if (equalsUpper(TagGrid.view(TagText, i), "<TR>")) {
+                tr = i;
+                break;
+            }
+        }
+        if (tr < 0 || tr == n - 1)
+            break;
+        TrGrid.setRowCount(k + 1);
+        TrGrid.setNumber(FirstToken, k, tr);
+        int cell = 0;
+        bool awaited = false;
+        int anchor = -1;
+        int j = tr + 1;
+        for (; j < n; ++j) {
+            const std::string_view v = TagGrid.view(TagText, j);
+            if (equalsUpper(v, "<TD>")) {
+                ++cell;
+                awaited = true;
+            } else if (isTag(v)) {
+                if (cell == 1) {
+                    if (findUpper(v, "<A HREF") != std::string_view::npos) {
+                        const std::size_t q = absoluteAddressQuote(v);
+                        if (q != std::string_view::npos) {
+                            const std::size_t e = v.find('"', q + 1);
+                            LinkGrid.setRowCount(k + 1);
+                            LinkGrid.setCell(0, k,
+                                             e == std::string_view::npos
+                                                 ? std::string_view()
+                                                 : v.substr(q + 1, e - q - 1));
+                        }
+                    }
+                    std::string_view href;
+                    if (anchor < 0 && anchorHref(v, href))
+                        anchor = j;
+                }
+                if (equalsUpper(v, "</TR>"))
+                    break;
+            } else if (awaited && (cell == 1 || cell == 2) && !isBlank(v)) {
+                LinkGrid.setCell(cell, k, v);
+                awaited = false;
+            }
+        }
+        if (j >= n)
+            j = n - 1;
+        TrGrid.setNumber(LastToken, k, j);
+        anchors.push_back(anchor);
+        if (j == n - 1)
+            break;
+        r = j;
+    }
+
+    if (!LinkGrid.view(0, LinkGrid.rowCount() - 1).empty())
+        LinkGrid.setRowCount(LinkGrid.rowCount() + 1);
+
+    if (k == 1) {
+        // A table without rows: a row added to it goes right after its opening tag.
+        const int open = openingTagToken();
+        if (open >= 0) {
+            TrGrid.setRowCount(std::max(TrGrid.rowCount(), 2));
+            TrGrid.setNumber(FirstToken, 1, open + 1);
+            TrGrid.setNumber(LastToken, 1, open);
+        }
+    }
+
+    // Shown rows whose address is not an absolute one keep their anchor's address, so that
+    // writing the row back does not lose it.
+    const int shownEnd = std::min<int>(LinkGrid.rowCount() - 1, static_cast<int>(anchors.size()));
+    for (int row = 1; row < shownEnd; ++row) {
+        const int a = anchors[static_cast<std::size_t>(row)];
+        if (a < 0 || !LinkGrid.view(0, row).empty())
+            continue;
+        std::string_view href;
+        if (anchorHref(TagGrid.view(TagText, a), href))
+            LinkGrid.setCell(0, row, href);
+    }
+}
+
+int LinkTableEngine::openingTagToken() const {
+    const int n = TagGrid.rowCount();
+    for (int i = 0; i < n; ++i)
+        if (startsWithUpper(TagGrid.view(TagText, i), "<TABLE"))
+            return i;
+    return -1;
+}
+
+int LinkTableEngine::closingTagToken() const {
+    for (int i = TagGrid.rowCount() - 1; i >= 0; --i)
+        if (startsWithUpper(TagGrid.view(TagText, i), "</TABLE"))
+            return i;
+    return -1;
+}
+
+std::pair<int, int> LinkTableEngine::rowTokenRange(int k) const {
+    const int n = TagGrid.rowCount();
+    const long long first = TrGrid.number(FirstToken, k, -1);
+    long long last = TrGrid.number(LastToken, k, -1);
+    if (first < 0 || first >= n || last < first)
+        return {-1, -1};
+    last = std::min<long long>(last, n - 1);
+    for (long long i = first + 1; i <= last; ++i) {
+        const std::string_view v = TagGrid.view(TagText, static_cast<int>(i));
+        if (equalsUpper(v, "<TR>") || startsWithUpper(v, "</TABLE")) {
+            last = i - 1;
+            break;
+        }
+    }
+    // The table's opening tag is never part of a row.
+    if (startsWithUpper(TagGrid.view(TagText, static_cast<int>(first)), "<TABLE"))
+        return {-1, -1};
+    return {static_cast<int>(first), static_cast<int>(last)};
+}
+
+int LinkTableEngine::InsertPosition(int r) const {
+    long long t;
+    if (r == LinkGrid.rowCount() - 1 && LinkGrid.rowCount() > 2)
+        t = TrGrid.number(LastToken, r - 1, -1) + 1;
+    else
+        t = TrGrid.number(FirstToken, r, 0);
+    const int n = TagGrid.rowCount();
+    t = std::clamp<long long>(t, 0, n);
+    // Rows go inside the table: after its opening tag and before its closing tag.
+    const int open = openingTagToken();
+    if (open >= 0 && t <= open)
+        t = open + 1;
+    const int close = closingTagToken();
+    if (close > open && t > close)
+        t = close;
+    return static_cast<int>(t);
+}
+
+int LinkTableEngine::Insert2(int r) {
+    const int t = InsertPosition(r);
+    InsertRowsAtSelection(TagGrid, GridSelection{0, t, 2, t + 9}, -1, nullptr);
+    StoreRow(t, r, true);
+    InsertRowsAtSelection(LinkGrid, GridSelection{0, r, 2, r}, r,
+                          [this] { return onQuestion && onQuestion(kAddBelowQuestion); });
+    ReadLinkRows();
+    return r;
+}
+
+bool LinkTableEngine::Delete2(int r) {
+    if (r < 1 || r >= LinkGrid.rowCount() - 1)
+        return false;
+    const auto [first, last] = rowTokenRange(r);
+    if (first >= 0)
+        DeleteSelectedRows(TagGrid, GridSelection{0, first, 2, last});
+    DeleteSelectedRows(LinkGrid, GridSelection{0, r, 2, r});
+    ReadLinkRows();
+    return true;
+}
+
+} // namespace rowquill

@@ -1,0 +1,253 @@
+// Storing link rows into the tokens and rebuilding the link table's lines from them.
+#include "linktable/LinkTableEngine.h"
+
+#include "linktable/TokenText.h"
+
+#include <algorithm>
+
+namespace rowquill {
+
+namespace {
+
+constexpr std::string_view kRowTemplate[10] = {
+    "<TR>", "<TD>", "<A HREF=\"\" TITLE=\"\">", "", "</A>", "</TD>", "<TD>", "<BR>", "</TD>", "</TR>",
+};
+
+} // namespace
+
+void LinkTableEngine::buildRowTokens(int k, bool blank, RowTokens& out) const {
+    for (int j = 0; j < 10; ++j) {
+        out.texts[j] = kRowTemplate[j];
+        out.cols[j] = 1;
+    }
+    if (!blank) {
+        const std::string_view address = LinkGrid.view(0, k);
+        const std::string_view title = LinkGrid.view(1, k);
+        out.anchor.clear();
+        out.anchor.append("<A HREF=\"").append(address).append("\" TITLE=\"").append(title);
+        out.anchor.append("\">");
+        out.texts[2] = out.anchor;
+        out.texts[3] = title;
+        out.texts[7] = LinkGrid.view(2, k);
+    }
+    out.cols[3] = static_cast<long long>(out.texts[2].size()) + 1;
+    out.cols[4] = static_cast<long long>(out.texts[3].size()) + 1;
+}
+
+void LinkTableEngine::StoreRow(int start, int k, bool blank) {
+    if (start < 0)
+        return;
+    RowTokens row;
+    buildRowTokens(k, blank, row);
+    // The grid's cells are views into LinkGrid, which this does not change.
+    for (int j = 0; j < 10; ++j) {
+        TagGrid.setCell(TagText, start + j, row.texts[j]);
+        TagGrid.setCell(TagLine, start + j, {});
+        TagGrid.setNumber(TagCol, start + j, row.cols[j]);
+    }
+}
+
+void LinkTableEngine::StoreShownRows() {
+    const int shown = LinkGrid.rowCount() - 2;
+    if (shown <= 0)
+        return;
+    const int n = TagGrid.rowCount();
+    struct Range {
+        int k, first, last;
+    };
+    std::vector<Range> ranges;
+    ranges.reserve(static_cast<std::size_t>(shown));
+    bool sameSize = true;
+    int previousLast = -1;
+    for (int k = 1; k <= shown; ++k) {
+        const auto [first, last] = rowTokenRange(k);
+        // A row whose tokens cannot be found, or would overlap the row before, is left alone.
+        if (first < 0 || first <= previousLast || last >= n)
+            continue;
+        ranges.push_back(Range{k, first, last});
+        previousLast = last;
+        sameSize = sameSize && last - first + 1 == 10;
+    }
+    if (ranges.empty())
+        return;
+
+    RowTokens row;
+    if (sameSize) {
+        // Every row has the template's ten tokens: overwrite in place, and only what differs,
+        // so that saving unchanged rows leaves no garbage behind.
+        for (const Range& range : ranges) {
+            buildRowTokens(range.k, false, row);
+            for (int j = 0; j < 10; ++j) {
+                const int i = range.first + j;
+                if (TagGrid.view(TagText, i) != row.texts[j])
+                    TagGrid.setCell(TagText, i, row.texts[j]);
+                if (!TagGrid.view(TagLine, i).empty())
+                    TagGrid.setCell(TagLine, i, {});
+                if (TagGrid.number(TagCol, i, -1) != row.cols[j])
+                    TagGrid.setNumber(TagCol, i, row.cols[j]);
+            }
+        }
+        return;
+    }
+
+    // Rows of other sizes: build the token table anew in one pass, so that no row's change of
+    // size moves the tokens after it more than once.
+    int newCount = n;
+    std::size_t longBytes = 0;
+    for (const Range& range : ranges)
+        newCount += 10 - (range.last - range.first + 1);
+    for (int i = 0; i < n; ++i) {
+        const std::string_view v = TagGrid.view(TagText, i);
+        if (v.size() > 7)
+            longBytes += v.size();
+    }
+    StringTable fresh(3, 0);
+    fresh.reserve(newCount, longBytes + longBytes / 8);
+    fresh.setRowCount(newCount);
+    // Where each old token went: old index plus the growth of the rows stored before it.
+    std::vector<std::pair<int, int>> shifts; // (first old index after a stored row, shift)
+    shifts.reserve(ranges.size());
+    int out = 0;
+    int in = 0;
+    auto copyToken = [&](int from) {
+        for (int c = 0; c < 3; ++c) {
+            const std::string_view v = TagGrid.view(c, from);
+            if (!v.empty())
+                fresh.setCell(c, out, v);
+        }
+        ++out;
+    };
+    for (const Range& range : ranges) {
+        while (in < range.first)
+            copyToken(in++);
+        buildRowTokens(range.k, false, row);
+        for (int j = 0; j < 10; ++j) {
+            fresh.setCell(TagText, out, row.texts[j]);
+            fresh.setNumber(TagCol, out, row.cols[j]);
+            ++out;
+        }
+        in = range.last + 1;
+        shifts.emplace_back(in, out - in);
+    }
+    while (in < n)
+        copyToken(in++);
+
+    auto moved = [&](long long index) -> long long {
+        // The shift of the last stored row that ends at or before `index`.
+        auto it = std::upper_bound(shifts.begin(), shifts.end(), index,
+                                   [](long long v, const std::pair<int, int>& s) { return v < s.first; });
+        return it == shifts.begin() ? index : index + std::prev(it)->second;
+    };
+    // TrGrid follows the tokens: stored rows span their ten tokens, other rows move.
+    std::size_t next = 0;
+    for (int k = 1; k < TrGrid.rowCount(); ++k) {
+        if (next < ranges.size() && ranges[next].k == k) {
+            const long long start = moved(ranges[next].first);
+            TrGrid.setNumber(FirstToken, k, start);
+            TrGrid.setNumber(LastToken, k, start + 9);
+            ++next;
+            continue;
+        }
+        const long long f = TrGrid.number(FirstToken, k, -1);
+        const long long l = TrGrid.number(LastToken, k, -1);
+        if (f >= 0)
+            TrGrid.setNumber(FirstToken, k, moved(f));
+        if (l >= 0)
+            TrGrid.setNumber(LastToken, k, moved(l));
+    }
+    TagGrid = std::move(fresh);
+    splitRevision_ = 0;
+}
+
+bool LinkTableEngine::tokenEndsSourceLine(std::string_view text, long long line, long long col,
+                                          long long& endLine, LineEnding& e) const {
+    endLine = line;
+    std::size_t lastLength = static_cast<std::size_t>(std::max<long long>(col, 1) - 1) + text.size();
+    if (text.find_first_of("\r\n") != std::string_view::npos) {
+        // A tag over several lines ends on the last of them.
+        std::size_t i = 0;
+        std::size_t segmentStart = 0;
+        std::size_t br;
+        while ((br = text.find_first_of("\r\n", i)) != std::string_view::npos) {
+            i = br + 1;
+            if (text[br] == '\r' && i < text.size() && text[i] == '\n')
+                ++i;
+            if (endLine >= 0)
+                ++endLine;
+            segmentStart = i;
+        }
+        lastLength = text.size() - segmentStart;
+    }
+    if (endLine < splitFirstLine_ || col < 1)
+        return false;
+    const std::size_t index = static_cast<std::size_t>(endLine - splitFirstLine_);
+    if (index >= splitLines_.size())
+        return false;
+    const std::uint32_t info = splitLines_[index];
+    if ((info & kUnknownLength) != lastLength)
+        return false;
+    e = static_cast<LineEnding>(info >> 30);
+    return true;
+}
+
+void LinkTableEngine::WriteTable(int t) {
+    long long s = TableGrid.number(StartLine, t, -1);
+    long long e = TableGrid.number(EndLine, t, -1);
+    // The engine knows where it last split or wrote this table's lines; that is surer than a
+    // scan, which a "</TABLE>" typed into a cell could mislead.
+    // Only the tokens of table t may replace its lines.
+    if (t != tokensTable_ || tokensFirstLine_ < 0)
+        return;
+    s = tokensFirstLine_;
+    e = tokensFirstLine_ + tokensLineCount_ - 1;
+    if (s < 0 || e < s || e >= document.lineCount())
+        return;
+    const int before = document.lineCount();
+    const int n = TagGrid.rowCount();
+    document.replaceLines(static_cast<int>(s), static_cast<int>(e - s + 1), [&](LineWriter& w) {
+        bool open = false;
+        LineEnding ending = LineEnding::None;
+        long long previousEnd = -2;
+        for (int i = 0; i < n; ++i) {
+            const std::string_view text = TagGrid.view(TagText, i);
+            const long long line = TagGrid.number(TagLine, i, -1);
+            const long long col = TagGrid.number(TagCol, i, -1);
+            if (text.empty() && line == -1 && col == -1)
+                continue;
+            // A token continues the line being built when it stood right after the token before
+            // (a later position on the line where that token ended, or both rebuilt); anything
+            // else begins a line, so no token is ever dropped.
+            if (!open || col <= 1 || line != previousEnd) {
+                if (open)
+                    w.endLine(ending);
+                open = true;
+            }
+            w.append(text);
+            LineEnding own = LineEnding::None;
+            ending = tokenEndsSourceLine(text, line, col, previousEnd, own) ? own : LineEnding::None;
+        }
+        if (open)
+            w.endLine(ending);
+    });
+    ++documentRevision_;
+    tokensTable_ = t;
+    tokensFirstLine_ = static_cast<int>(s);
+    tokensLineCount_ = document.lineCount() - (before - static_cast<int>(e - s + 1));
+}
+
+void LinkTableEngine::SaveDocumentTo(const ByteSink& sink) {
+    StoreShownRows();
+    if (TableIndex >= 0)
+        WriteTable(TableIndex);
+    document.write(sink);
+}
+
+bool LinkTableEngine::SaveDocument(const std::string& path, std::string& error) {
+    StoreShownRows();
+    if (TableIndex >= 0)
+        WriteTable(TableIndex);
+    return writeFileAtomically(
+        path, [this](const ByteSink& sink) { document.write(sink); }, error);
+}
+
+} // namespace rowquill

@@ -1,0 +1,145 @@
+// Storing rows into the tokens and rebuilding the link table's lines.
+#include "linktable/LinkTableEngine.h"
+
+#include "EngineTesting.h"
+
+#include <gtest/gtest.h>
+
+namespace rowquill::testing {
+namespace {
+
+const std::vector<std::string> kHead{"<HTML>", "<BODY>", "<TABLE BORDER=\"0\">"};
+const std::vector<std::string> kTail{"</TABLE>", "</BODY>", "</HTML>"};
+
+TEST(WriteTable, WriterLayoutAndPagesWithoutShownRowsComeBackByteForByte) {
+    const std::string pages[] = {
+        page(concat({kHead, writerRow("http://a/", "A", "d"), writerRow("https://b/", "", ""), kTail})),
+        // Mixed endings outside and inside the table, no final line ending.
+        "<P>\n<TABLE>\r<TR><TD>x<TD>y</TR>\n<TR><TD>z</TR>\r\n</TABLE>\rend",
+        page({"<TABLE>", "<TR><TD><A HREF=\"rel\">r</A><TD>d</TR>", "</TABLE>"}, "\n"),
+        page({"<TABLE>", "</TABLE>"}),
+    };
+    for (const std::string& p : pages) {
+        LinkTableEngine e;
+        ASSERT_TRUE(open(e, p));
+        const std::string once = save(e);
+        EXPECT_EQ(once, p);
+        EXPECT_EQ(save(e), once);
+    }
+}
+
+TEST(WriteTable, OneLineRowsGetTheEightLineLayout) {
+    LinkTableEngine e;
+    ASSERT_TRUE(open(e, page({"<TABLE>",
+                              "<TR><TD><A HREF=\"http://a/\">Title</A></TD><TD>Desc</TD></TR>",
+                              "<TR><TD><A HREF=\"http://b/\"></A></TD><TD></TD></TR>", "</TABLE>"})));
+    const std::string saved = save(e);
+    EXPECT_EQ(saved, page(concat({{"<TABLE>"}, writerRow("http://a/", "Title", "Desc"),
+                                  writerRow("http://b/", "", ""), {"</TABLE>"}})));
+    // The rewritten page reads back to the same rows and saves to itself.
+    LinkTableEngine again;
+    ASSERT_TRUE(open(again, saved));
+    EXPECT_EQ(shownRows(again), shownRows(e));
+    EXPECT_EQ(save(again), saved);
+}
+
+TEST(WriteTable, EditedCellsAreWrittenUnescaped) {
+    LinkTableEngine e;
+    ASSERT_TRUE(open(e, page(concat({kHead, writerRow("http://a/", "A", "d"), kTail}))));
+    e.LinkGrid.setCell(1, 1, "say \"hi\"");
+    e.LinkGrid.setCell(2, 1, "");
+    EXPECT_EQ(save(e), page(concat({kHead, writerRow("http://a/", "say \"hi\"", ""), kTail})));
+}
+
+TEST(WriteTable, TextAroundTheTableTagsStaysOnItsLines) {
+    const std::string p = page({"before<TABLE>", "<TR><TD><A HREF=\"http://a/\">t</A><TD>d</TR>",
+                                "</TABLE>after"});
+    LinkTableEngine e;
+    ASSERT_TRUE(open(e, p));
+    EXPECT_EQ(save(e), page(concat({{"before<TABLE>"}, writerRow("http://a/", "t", "d"),
+                                    {"</TABLE>after"}})));
+}
+
+TEST(WriteTable, RowsOfOtherShapesReplaceOnlyTheirOwnTokens) {
+    // Extra markup, blanks between tags, a row sharing its line with the next (trailing) row,
+    // a row without "</TR>" before the next row.
+    const std::string p = page({
+        "<TABLE>",
+        "  <TR> <TD><B>b</B><A HREF=\"http://a/\">t</A></TD> <TD><I>x</I>d</TD></TR>",
+        "<TR><TD><A HREF=\"http://c/\">c</A><TD>e",
+        "<TR><TD><A HREF=\"http://f/\">f</A><TD>g</TR><TR><TD>rest<TD>r</TR>  ",
+        "</TABLE>",
+    });
+    LinkTableEngine e;
+    ASSERT_TRUE(open(e, p));
+    ASSERT_EQ(shownRows(e), (std::vector<Row>{{"http://a/", "b", "x"}, {"http://c/", "c", "e"}}));
+    const std::string saved = save(e);
+    EXPECT_EQ(saved, page(concat({{"<TABLE>", "  "}, writerRow("http://a/", "b", "x"),
+                                  writerRow("http://c/", "c", "e"),
+                                  {"<TR><TD><A HREF=\"http://f/\">f</A><TD>g</TR><TR><TD>rest<TD>r</TR>  ",
+                                   "</TABLE>"}})));
+    LinkTableEngine again;
+    ASSERT_TRUE(open(again, saved));
+    EXPECT_EQ(shownRows(again), (std::vector<Row>{{"http://a/", "b", "x"},
+                                                  {"http://c/", "c", "e"},
+                                                  {"http://f/", "f", "g"}}));
+    EXPECT_EQ(save(e), saved);
+}
+
+TEST(WriteTable, RowEndingTheLineBeforeMoreTokensKeepsThemAll) {
+    const std::string p = page({"<TABLE>",
+                                "<TR><TD><A HREF=\"http://a/\">t</A><TD>d</TR><TR><TD>u<TD>v</TR>",
+                                "</TABLE>"});
+    LinkTableEngine e;
+    ASSERT_TRUE(open(e, p));
+    const std::string saved = save(e);
+    EXPECT_EQ(saved, page(concat({{"<TABLE>"}, writerRow("http://a/", "t", "d"),
+                                  {"<TR><TD>u<TD>v</TR>", "</TABLE>"}})));
+}
+
+TEST(WriteTable, TagsOverLinesAreWrittenWithTheirLineBreaks) {
+    const std::string p = "<TABLE>\r\n<TR><TD><A HREF=\"http://a/\">t</A><TD>d</TR>\r\n"
+                          "<TR><TD><IMG\r\nalt=\"x\nz\">w<TD>v</TR>\n</TABLE>";
+    LinkTableEngine e;
+    ASSERT_TRUE(open(e, p));
+    EXPECT_EQ(save(e), page(concat({{"<TABLE>"}, writerRow("http://a/", "t", "d")})) +
+                           "<TR><TD><IMG\r\nalt=\"x\nz\">w<TD>v</TR>\n</TABLE>");
+}
+
+TEST(SaveDocument, WritesAtomicallyAndReportsFailure) {
+    LinkTableEngine e;
+    ASSERT_TRUE(open(e, page(concat({kHead, writerRow("http://a/", "A", "d"), kTail}))));
+    e.LinkGrid.setCell(1, 1, "B");
+    e.FindTables();
+    std::string error;
+    EXPECT_FALSE(e.SaveDocument("/nonexistent-dir/x.html", error));
+    EXPECT_FALSE(error.empty());
+    // The text in memory already holds the rewritten table.
+    EXPECT_NE(e.document.toBytes().find("TITLE=\"B\">B</A>"), std::string::npos);
+    const std::string path = ::testing::TempDir() + "/rowquill-save.html";
+    e.FindTables();
+    ASSERT_TRUE(e.SaveDocument(path, error)) << error;
+    std::string back;
+    ASSERT_TRUE(readWholeFile(path, back, error));
+    EXPECT_EQ(back, e.document.toBytes());
+}
+
+TEST(StoreRow, WritesTheTemplateOrTheGridRow) {
+    LinkTableEngine e;
+    e.TagGrid.setRowCount(10);
+    e.StoreRow(0, 1, true);
+    EXPECT_EQ(tokens(e), (std::vector<std::string>{"<TR>@:1", "<TD>@:1", "<A HREF=\"\" TITLE=\"\">@:1",
+                                                   "@:21", "</A>@:1", "</TD>@:1", "<TD>@:1",
+                                                   "<BR>@:1", "</TD>@:1", "</TR>@:1"}));
+    e.LinkGrid.setCell(0, 1, "http://x/");
+    e.LinkGrid.setCell(1, 1, "T");
+    e.LinkGrid.setCell(2, 1, "D");
+    e.StoreRow(0, 1, false);
+    EXPECT_EQ(e.TagGrid.cell(0, 2), "<A HREF=\"http://x/\" TITLE=\"T\">");
+    EXPECT_EQ(e.TagGrid.cell(2, 3), "31");
+    EXPECT_EQ(e.TagGrid.cell(2, 4), "2");
+    EXPECT_EQ(e.TagGrid.cell(0, 7), "D");
+}
+
+} // namespace
+} // namespace rowquill::testing
