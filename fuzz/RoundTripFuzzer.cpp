@@ -1,0 +1,154 @@
+// libFuzzer target: any bytes as a page. Loads it, chooses the link table (the first candidate),
+// reads the rows, saves to memory, and reads the saved page again, checking that the round trip
+// keeps what it must keep.
+#include "linktable/LinkTableEngine.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace rowquill;
+
+namespace {
+
+struct Row {
+    std::string address, title, description;
+    bool operator==(const Row&) const = default;
+};
+
+[[noreturn]] void violated(const char* what) {
+    std::fprintf(stderr, "round-trip invariant violated: %s\n", what);
+    std::abort();
+}
+void check(bool ok, const char* what) {
+    if (!ok)
+        violated(what);
+}
+
+std::vector<std::string_view> linesOf(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\n' && bytes[i] != '\r')
+            continue;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        lines.push_back(bytes.substr(start, i + 1 - start));
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        lines.push_back(bytes.substr(start));
+    return lines;
+}
+
+std::vector<Row> shownRows(const LinkTableEngine& e) {
+    std::vector<Row> rows;
+    for (int k = 1; k <= e.shownRowCount(); ++k)
+        rows.push_back({e.LinkGrid.cell(0, k), e.LinkGrid.cell(1, k), e.LinkGrid.cell(2, k)});
+    return rows;
+}
+
+std::string saveToMemory(LinkTableEngine& e) {
+    e.FindTables();
+    std::string out;
+    e.SaveDocumentTo([&out](std::string_view piece) { out += piece; });
+    return out;
+}
+
+// Loads `bytes` and reads table `t` as the link table, as `rowquill-cli --table` does.
+bool loadTable(LinkTableEngine& e, std::string bytes, int t) {
+    if (!e.Load(std::move(bytes)) || t >= e.TableGrid.rowCount())
+        return false;
+    e.ClearGrids();
+    e.TableIndex = t;
+    if (!e.SplitTable(t))
+        return false;
+    e.ReadLinkRows();
+    return true;
+}
+
+bool isTag(std::string_view token, std::string_view upperTag) {
+    if (token.size() < upperTag.size())
+        return false;
+    for (std::size_t i = 0; i < upperTag.size(); ++i) {
+        char c = token[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != upperTag[i])
+            return false;
+    }
+    return true;
+}
+
+// Corners where the page format itself cannot carry a row through a save unchanged (nothing
+// is escaped): a title holding ">" ends the anchor tag it is written into; an address holding
+// a double quote ends its attribute; an empty address read from an unclosed quote is written
+// as an empty one, so the row is no longer shown. A row whose tokens hold a further "<TR>" (a
+// row without its own "</TR>") is stored only up to that "<TR>", so the rows after it show up
+// as rows of their own after the save.
+bool rowsCannotRoundTrip(const LinkTableEngine& e, const std::vector<Row>& rows) {
+    for (const Row& r : rows)
+        if (r.title.find('>') != std::string::npos ||
+            r.address.find('"') != std::string::npos || r.address.empty())
+            return true;
+    for (int k = 1; k <= static_cast<int>(rows.size()); ++k) {
+        const long long first = e.TrGrid.number(LinkTableEngine::FirstToken, k, -1);
+        const long long last = e.TrGrid.number(LinkTableEngine::LastToken, k, -1);
+        for (long long i = first + 1; i >= 1 && i <= last; ++i) {
+            const std::string_view tok = e.TagGrid.view(LinkTableEngine::TagText, static_cast<int>(i));
+            if ((isTag(tok, "<TR>") && tok.size() == 4) || isTag(tok, "</TABLE"))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 64 * 1024)
+        return 0;
+    const std::string original(reinterpret_cast<const char*>(data), size);
+
+    LinkTableEngine first;
+    first.onChooseTable = [](const std::vector<int>&) { return 0; };
+    if (!first.Load(original))
+        return 0; // no closed table: nothing is ever written
+    if (!first.ChooseLinkTable())
+        violated("choice failed although a candidate was offered");
+    const int t = first.TableIndex;
+    const long long start = first.TableGrid.number(LinkTableEngine::StartLine, t, -1);
+    const long long end = first.TableGrid.number(LinkTableEngine::EndLine, t, -1);
+    const std::vector<Row> before = shownRows(first);
+    const bool cornered = rowsCannotRoundTrip(first, before);
+
+    const std::string saved = saveToMemory(first);
+    if (before.empty())
+        check(saved == original, "a page without shown rows changed");
+
+    // Every line outside the link table's lines comes back byte for byte.
+    if (start >= 0 && end >= start) {
+        const std::vector<std::string_view> in = linesOf(original), out = linesOf(saved);
+        const std::size_t head = static_cast<std::size_t>(start);
+        const std::size_t tail = in.size() - static_cast<std::size_t>(end) - 1;
+        check(out.size() >= head + tail, "lines lost");
+        for (std::size_t i = 0; i < head; ++i)
+            check(in[i] == out[i], "a line before the link table changed");
+        // The table's last rebuilt line may take the file's missing final ending only when
+        // it is the last line; the lines after the table keep theirs.
+        for (std::size_t i = 1; i <= tail; ++i)
+            check(in[in.size() - i] == out[out.size() - i], "a line after the link table changed");
+    }
+
+    // The saved page reads back with the same rows, and saving it again changes nothing.
+    LinkTableEngine second;
+    check(loadTable(second, saved, t), "the saved page lost its link table");
+    if (!cornered) {
+        check(shownRows(second) == before, "rows changed by the save");
+        check(saveToMemory(second) == saved, "saving the saved page changed it");
+    }
+    return 0;
+}
