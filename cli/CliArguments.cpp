@@ -97,8 +97,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& argv) {
         for (std::string_view o : info->options)
             known = known || o == name;
         if (!known)
-            return usageError("\"" + std::string(info->name) + "\" takes no option \"" +
-                              name + "\"");
+            return usageError(std::string(info->name) + " takes no option \"" + name + "\"");
         if (takesValue(name)) {
             if (!value) {
                 if (i + 1 >= argv.size())

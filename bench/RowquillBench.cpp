@@ -1,0 +1,169 @@
+// Measures opening and saving generated link pages against the floor of reading and writing the
+// same bytes, and prints the ratios. `rowquill-bench --write-page ROWS PATH` only writes a page.
+#include "bench/LinkPageGenerator.h"
+#include "linktable/LinkTableEngine.h"
+#include "platform/text/AtomicWrite.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+using namespace rowquill;
+
+namespace {
+
+constexpr int kSizes[] = {1000, 10000, 100000};
+
+std::string folder() {
+    static const std::string dir = [] {
+        const auto d = std::filesystem::temp_directory_path() /
+                       ("rowquill-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        return d.string();
+    }();
+    return dir;
+}
+
+// The generated page of `rows` rows, written once to a file.
+const std::string& pagePath(int rows) {
+    static std::map<int, std::string> paths;
+    auto it = paths.find(rows);
+    if (it == paths.end()) {
+        const std::string path = folder() + "/page" + std::to_string(rows) + ".html";
+        std::string error;
+        if (!writeFileAtomically(path, bench::generateLinkPage(rows), error))
+            throw std::runtime_error(error);
+        it = paths.emplace(rows, path).first;
+    }
+    return it->second;
+}
+
+std::string readPage(const std::string& path) {
+    std::string bytes, error;
+    if (!readWholeFile(path, bytes, error))
+        throw std::runtime_error(error);
+    return bytes;
+}
+
+// Read, FindTables, choose, split and ReadLinkRows: what opening a page costs.
+void openPage(LinkTableEngine& engine, const std::string& path) {
+    engine.Load(readPage(path));
+    engine.ChooseLinkTable();
+}
+
+void BM_ReadFloor(benchmark::State& state) {
+    const std::string& path = pagePath(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readPage(path));
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+
+void BM_Open(benchmark::State& state) {
+    const std::string& path = pagePath(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        LinkTableEngine engine;
+        openPage(engine, path);
+        if (engine.shownRowCount() != state.range(0))
+            state.SkipWithError("the page did not read back with all its rows");
+        benchmark::DoNotOptimize(engine.LinkGrid.rowCount());
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+
+void BM_WriteFloor(benchmark::State& state) {
+    const std::string& path = pagePath(static_cast<int>(state.range(0)));
+    const std::string bytes = readPage(path);
+    const std::string out = folder() + "/floor.html";
+    std::string error;
+    for (auto _ : state)
+        if (!writeFileAtomically(out, bytes, error))
+            state.SkipWithError(error.c_str());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+// Store every shown row, WriteTable and write the file, as the editor's save does.
+void BM_Save(benchmark::State& state) {
+    const std::string& path = pagePath(static_cast<int>(state.range(0)));
+    const std::string out = folder() + "/saved.html";
+    std::string error;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<LinkTableEngine>();
+        openPage(*engine, path);
+        state.ResumeTiming();
+        engine->FindTables();
+        if (!engine->SaveDocument(out, error))
+            state.SkipWithError(error.c_str());
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+
+BENCHMARK(BM_ReadFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Keeps each run's time per iteration, by name, for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    double time(const std::string& bench, int rows) const {
+        const auto it = seconds.find(bench + "/" + std::to_string(rows));
+        return it == seconds.end() ? 0 : it->second;
+    }
+    std::map<std::string, double> seconds;
+};
+
+void printRatios(const RatioReporter& r) {
+    std::printf("\n%8s  %12s  %12s  %16s\n", "rows", "open/read", "save/write",
+                "(open+save)/floor");
+    for (int rows : kSizes) {
+        const double read = r.time("BM_ReadFloor", rows), write = r.time("BM_WriteFloor", rows);
+        const double open = r.time("BM_Open", rows), save = r.time("BM_Save", rows);
+        if (read <= 0 || write <= 0 || open <= 0 || save <= 0)
+            continue;
+        std::printf("%8d  %12.2f  %12.2f  %16.2f\n", rows, open / read, save / write,
+                    (open + save) / (read + write));
+    }
+    const double t10k = r.time("BM_Open", 10000) + r.time("BM_Save", 10000);
+    const double t100k = r.time("BM_Open", 100000) + r.time("BM_Save", 100000);
+    if (t10k > 0 && t100k > 0)
+        std::printf("open+save, 100,000 rows / 10,000 rows: %.2f (10 is linear)\n", t100k / t10k);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--write-page") {
+        std::string error;
+        if (!writeFileAtomically(argv[3], bench::generateLinkPage(std::stoi(argv[2])), error)) {
+            std::cerr << error << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatios(reporter);
+    std::filesystem::remove_all(folder());
+    benchmark::Shutdown();
+    return 0;
+}
