@@ -6,6 +6,19 @@
 
 namespace rowquill {
 
+namespace {
+
+std::size_t findBreak(std::string_view s, std::size_t from = 0) {
+    for (std::size_t i = from; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c <= '\r' && (c == '\r' || c == '\n'))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
 std::string_view endingBytes(LineEnding e) {
     switch (e) {
     case LineEnding::LF:
@@ -34,26 +47,21 @@ bool DocumentText::load(std::string bytes) {
     std::array<std::size_t, 4> counts{};
     const char* data = buf_.data();
     const std::size_t size = buf_.size();
-    // A rough guess of the line count keeps the entry vector from doubling past its need.
-    lines_.reserve(size / 24 + 16);
+    // A generous guess of the line count: room never written costs no memory.
+    lines_.reserve(size / 8 + 16);
     std::size_t start = 0;
     std::size_t i = 0;
-    // The next LF is remembered so that a file of CR endings is not searched to its end for
-    // every line.
-    bool lfKnown = false;
-    const char* nextLf = nullptr;
     while (i < size) {
-        const char* p = data + i;
-        if (!lfKnown || (nextLf && nextLf < p)) {
-            nextLf = static_cast<const char*>(std::memchr(p, '\n', size - i));
-            lfKnown = true;
+        // Most bytes are far above CR, so one comparison rules them out.
+        std::size_t at = i;
+        while (at < size) {
+            const unsigned char c = static_cast<unsigned char>(data[at]);
+            if (c <= '\r' && (c == '\r' || c == '\n'))
+                break;
+            ++at;
         }
-        const std::size_t upTo = nextLf ? std::size_t(nextLf - p) : size - i;
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', upTo));
-        const char* hit = cr ? cr : nextLf;
-        if (!hit)
+        if (at == size)
             break;
-        const std::size_t at = static_cast<std::size_t>(hit - data);
         LineEnding e;
         std::size_t next;
         if (data[at] == '\n') {
@@ -82,7 +90,6 @@ bool DocumentText::load(std::string bytes) {
         }
         lines_.push_back(makeEntry(start, size - start, LineEnding::None));
     }
-    lines_.shrink_to_fit();
     liveBytes_ = size;
     usual_ = LineEnding::CRLF;
     std::size_t best = 0;
@@ -100,7 +107,6 @@ void DocumentText::clear() {
     buf_.clear();
     buf_.shrink_to_fit();
     lines_.clear();
-    lines_.shrink_to_fit();
     liveBytes_ = 0;
     usual_ = LineEnding::CRLF;
 }
@@ -279,6 +285,11 @@ void LineWriter::finishPendingCr() {
 
 void LineWriter::append(std::string_view bytes) {
     std::string& buf = *doc_.outBuf_;
+    if (!pendingCr_ && findBreak(bytes) == std::string_view::npos) {
+        buf.append(bytes);
+        open_ = true;
+        return;
+    }
     std::size_t i = 0;
     if (pendingCr_ && !bytes.empty()) {
         pendingCr_ = false;
@@ -290,7 +301,7 @@ void LineWriter::append(std::string_view bytes) {
         }
     }
     while (i < bytes.size()) {
-        const std::size_t br = bytes.find_first_of("\r\n", i);
+        const std::size_t br = findBreak(bytes, i);
         if (br == std::string_view::npos) {
             buf.append(bytes.substr(i));
             open_ = true;

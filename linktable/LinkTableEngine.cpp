@@ -3,6 +3,9 @@
 #include "linktable/TokenText.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace rowquill {
 
@@ -201,24 +204,40 @@ bool LinkTableEngine::SplitTable(int t) {
         tokensLineCount_ == last - first + 1)
         return true;
 
-    std::string scratch;
-    int count = 0;
-    std::size_t longBytes = 0;
-    tokenize(document, first, last, scratch, [&](std::string_view text, int, long long) {
-        ++count;
-        if (text.size() > 7)
-            longBytes += text.size();
-    });
+    // Room for the most tokens the lines can give (reserved room that is never written costs
+    // no memory), so the table fills in one pass without growing step by step.
+    std::size_t bytes = 0;
+    std::size_t tags = 0;
+    for (int i = first; i <= last; ++i) {
+        const std::string_view s = document.line(i);
+        bytes += s.size() + 2;
+        for (const char* p = s.data(); (p = static_cast<const char*>(
+                                             std::memchr(p, '<', s.data() + s.size() - p)));
+             ++p)
+            ++tags;
+    }
     TagGrid.clear();
-    TagGrid.reserve(count, longBytes);
-    TagGrid.setRowCount(count);
+    TagGrid.reserve(static_cast<int>(std::min<std::size_t>(2 * tags + (last - first) + 2, INT32_MAX)),
+                    bytes);
+    std::string scratch;
     int row = 0;
+    int numberedLine = -1;
+    char lineText[16];
+    std::size_t lineTextSize = 0;
     tokenize(document, first, last, scratch, [&](std::string_view text, int line, long long col) {
+        if (line != numberedLine) {
+            numberedLine = line;
+            lineTextSize = static_cast<std::size_t>(
+                std::to_chars(lineText, lineText + sizeof lineText, line).ptr - lineText);
+        }
+        char colText[24];
+        const auto colEnd = std::to_chars(colText, colText + sizeof colText, col).ptr;
         TagGrid.setCell(TagText, row, text);
-        TagGrid.setNumber(TagLine, row, line);
-        TagGrid.setNumber(TagCol, row, col);
+        TagGrid.setCell(TagLine, row, std::string_view(lineText, lineTextSize));
+        TagGrid.setCell(TagCol, row, std::string_view(colText, static_cast<std::size_t>(colEnd - colText)));
         ++row;
     });
+    TagGrid.setRowCount(row);
 
     splitFirstLine_ = first;
     splitLines_.assign(static_cast<std::size_t>(last - first + 1), 0);

@@ -163,12 +163,12 @@ bool LinkTableEngine::tokenEndsSourceLine(std::string_view text, long long line,
                                           long long& endLine, LineEnding& e) const {
     endLine = line;
     std::size_t lastLength = static_cast<std::size_t>(std::max<long long>(col, 1) - 1) + text.size();
-    if (text.find_first_of("\r\n") != std::string_view::npos) {
+    if (tokentext::findBreak(text) != std::string_view::npos) {
         // A tag over several lines ends on the last of them.
         std::size_t i = 0;
         std::size_t segmentStart = 0;
         std::size_t br;
-        while ((br = text.find_first_of("\r\n", i)) != std::string_view::npos) {
+        while ((br = tokentext::findBreak(text, i)) != std::string_view::npos) {
             i = br + 1;
             if (text[br] == '\r' && i < text.size() && text[i] == '\n')
                 ++i;

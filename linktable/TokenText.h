@@ -41,6 +41,16 @@ inline std::size_t findUpper(std::string_view s, std::string_view pat, std::size
     return std::string_view::npos;
 }
 
+// Index of the first CR or LF at or after `from`, or npos.
+inline std::size_t findBreak(std::string_view s, std::size_t from = 0) {
+    for (std::size_t i = from; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c <= '\r' && (c == '\r' || c == '\n'))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 inline bool isTag(std::string_view s) { return !s.empty() && s[0] == '<'; }
 
 // Blanks and tabs only (or nothing): such a text run is layout, never a cell's text.

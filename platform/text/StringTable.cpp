@@ -39,22 +39,6 @@ void StringTable::setRowCount(int n) {
     compactIfWasteful();
 }
 
-std::string_view StringTable::view(int col, int row) const {
-    if (col < 0 || row < 0 || col >= colCount())
-        return {};
-    const auto& column = cols_[static_cast<std::size_t>(col)];
-    if (static_cast<std::size_t>(row) >= column.size())
-        return {};
-    const Cell& c = column[static_cast<std::size_t>(row)];
-    if (c & kInlineFlag) {
-        const std::size_t len = (c >> 56) & 0x7;
-        return {reinterpret_cast<const char*>(&c), len};
-    }
-    const std::size_t off = c & 0xFFFFFFFFu;
-    const std::size_t len = c >> 32;
-    return {arena_.data() + off, len};
-}
-
 StringTable::Cell StringTable::makeCell(std::string_view text) {
     if (text.size() <= 7) {
         Cell c = kInlineFlag | (Cell{text.size()} << 56);
@@ -84,7 +68,10 @@ void StringTable::setCell(int col, int row, std::string_view text) {
     if (static_cast<std::size_t>(row) >= column.size()) {
         if (text.empty())
             return;
-        column.resize(static_cast<std::size_t>(row) + 1, kInlineFlag);
+        if (static_cast<std::size_t>(row) == column.size())
+            column.push_back(kInlineFlag);
+        else
+            column.resize(static_cast<std::size_t>(row) + 1, kInlineFlag);
     }
     Cell& slot = column[static_cast<std::size_t>(row)];
     const Cell fresh = makeCell(text);
@@ -98,6 +85,19 @@ long long StringTable::number(int col, int row, long long def) const {
     const std::string_view s = view(col, row);
     if (s.empty())
         return def;
+    // Plain short decimals, by far the most common content, are read without from_chars.
+    if (s.size() <= 18) {
+        long long v = 0;
+        std::size_t i = 0;
+        for (; i < s.size(); ++i) {
+            const unsigned d = static_cast<unsigned>(s[i] - '0');
+            if (d > 9)
+                break;
+            v = v * 10 + d;
+        }
+        if (i == s.size())
+            return v;
+    }
     long long value = 0;
     const char* first = s.data();
     if (*first == '+')
@@ -160,10 +160,7 @@ void StringTable::reserve(int rows, std::size_t textBytes) {
     arena_.reserve(arena_.size() + textBytes);
 }
 
-void StringTable::compactIfWasteful() {
-    const std::size_t waste = arena_.size() - liveArenaBytes_;
-    if (waste < (1u << 16) || waste < liveArenaBytes_)
-        return;
+void StringTable::compact() {
     std::string fresh;
     fresh.reserve(liveArenaBytes_);
     for (auto& col : cols_) {

@@ -27,7 +27,17 @@ public:
     // Empty for any cell outside the stored area (negative indexes included).
     std::string cell(int col, int row) const { return std::string(view(col, row)); }
     // Valid until the next change to the table.
-    std::string_view view(int col, int row) const;
+    std::string_view view(int col, int row) const {
+        if (col < 0 || row < 0 || col >= colCount())
+            return {};
+        const auto& column = cols_[static_cast<std::size_t>(col)];
+        if (static_cast<std::size_t>(row) >= column.size())
+            return {};
+        const Cell& c = column[static_cast<std::size_t>(row)];
+        if (c & kInlineFlag)
+            return {reinterpret_cast<const char*>(&c), static_cast<std::size_t>((c >> 56) & 0x7)};
+        return {arena_.data() + (c & 0xFFFFFFFFu), static_cast<std::size_t>(c >> 32)};
+    }
     // Writing a negative column or row, or a column at or beyond colCount(), is ignored.
     void setCell(int col, int row, std::string_view text);
 
@@ -54,7 +64,12 @@ private:
 
     Cell makeCell(std::string_view text);
     void dropCell(Cell c);
-    void compactIfWasteful();
+    void compactIfWasteful() {
+        const std::size_t waste = arena_.size() - liveArenaBytes_;
+        if (waste >= (1u << 16) && waste >= liveArenaBytes_)
+            compact();
+    }
+    void compact();
 
     std::vector<std::vector<Cell>> cols_;
     std::string arena_;
