@@ -60,7 +60,7 @@ void TInplaceListBox::PopupAt(const QPoint& globalPos, int editorHeight) {
         if (geom.top() < avail.top())
             geom.moveTop(avail.top());
     }
-    move(geom.topLeft());
+    setGeometry(geom);
     show();
 }
 
