@@ -71,6 +71,20 @@ TEST_F(ComboEditor, ListHangsBelowTheEditorRightAligned) {
     EXPECT_EQ(ed->List()->height(), TInplaceListBox::kDefaultHeight);
 }
 
+TEST_F(ComboEditor, ListStaysOnTheScreen) {
+    const QRect avail = window->screen()->availableGeometry();
+    grid->ColumnKind(2).ListWidth = 300;
+    window->move(avail.left(), avail.bottom() - window->height() + 1);
+    QCoreApplication::processEvents();
+    TComboInplaceEdit* ed = openEditor(5);
+    ed->DropDown();
+    ASSERT_TRUE(shown(ed->List()));
+    const QRect list = ed->List()->geometry();
+    EXPECT_TRUE(avail.contains(list)) << list.x() << "," << list.y();
+    // No room below: it opens above the editor instead.
+    EXPECT_EQ(list.bottom() + 1, ed->mapToGlobal(QPoint(0, 0)).y());
+}
+
 TEST_F(ComboEditor, DropDownSelectsTheExactChoiceIgnoringCase) {
     TComboInplaceEdit* ed = openEditor();
     ed->setText("BANANA");
