@@ -52,6 +52,7 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     LinkGrid->SetColWidths(1, 234);
     LinkGrid->SetColWidths(2, 137);
     LinkGrid->hide();
+    LinkGrid->installEventFilter(this);
     LinkGrid->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int, int) {
         LinkGridMouseMove();
     };
@@ -183,6 +184,13 @@ void TfMain::LinkGridMouseMove() { FormResize(); }
 void TfMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     FormResize();
+}
+
+bool TfMain::eventFilter(QObject* watched, QEvent* event) {
+    // The grid takes its new size after the window's resize has run; follow it.
+    if (watched == LinkGrid && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        FormResize();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfMain::CommitEdit() {

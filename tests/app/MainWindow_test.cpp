@@ -1,0 +1,229 @@
+#include "MainWindowFixture.h"
+
+#include "platform/FileNames.h"
+#include "settings/IniFile.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <fstream>
+
+namespace rowquill::testing {
+namespace {
+
+using Kind = ScriptedDialogHost::Kind;
+
+class MainWindowTest : public MainWindowFixture {};
+
+TEST_F(MainWindowTest, ActionsHaveTheirCaptionsHintsShortcutsAndStartingState) {
+    create();
+    struct Case {
+        QAction* action;
+        const char* caption;
+        const char* hint;
+        QKeySequence shortcut;
+        bool enabled;
+    };
+    TfMain& w = *window;
+    const Case cases[] = {
+        {w.NewFile, "新規作成(&N)", "リンクテーブル新規作成", QKeySequence(Qt::CTRL | Qt::Key_N), true},
+        {w.FileOpen, "開く(&O)...", "リンクテーブルを開く", QKeySequence(Qt::CTRL | Qt::Key_O), true},
+        {w.FileSave, "上書き保存(&S)", "リンクテーブルを上書き保存", QKeySequence(Qt::CTRL | Qt::Key_S), true},
+        {w.SaveAsName, "名前をつけて保存(&A)", "", QKeySequence(), true},
+        {w.Printer1, "印刷", "リンクテーブルを印刷する", QKeySequence(Qt::CTRL | Qt::Key_P), true},
+        {w.PageSet1, "ページ設定", "ページ設定", QKeySequence(), true},
+        {w.quit, "終了(&X)", "終了", QKeySequence(), true},
+        {w.Insert2, "行挿入", "行を挿入します。", QKeySequence(), false},
+        {w.Delete2, "行削除", "行を削除します。", QKeySequence(), false},
+        {w.urlRead, "URL 読込", "リンクアドレスの取得", QKeySequence(Qt::Key_F8), false},
+        {w.IEexecute, "InternetExplorer　起動", "IE起動", QKeySequence(Qt::CTRL | Qt::Key_I), false},
+        {w.NSexecute, "NetScape　起動", "NE起動", QKeySequence(Qt::CTRL | Qt::Key_N), false},
+        {w.editer, "Htmlエディタ起動", "Htmlエディタ起動", QKeySequence(Qt::CTRL | Qt::Key_E), false},
+        {w.Init, "初期設定(&I)...", "", QKeySequence(), true},
+        {w.back1, "戻る", "一つ戻る", QKeySequence(), false},
+        {w.next1, "進む", "一つ進む", QKeySequence(), false},
+        {w.stop1, "読込中止", "中止", QKeySequence(), false},
+        {w.home1, "ホーム", "作成中のリンク", QKeySequence(), false},
+        {w.help, "目次(&C)", "", QKeySequence(), true},
+        {w.About, "バージョン情報(&A)", "", QKeySequence(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ASSERT_NE(c.action, nullptr);
+        EXPECT_EQ(c.action->text(), u8(c.caption));
+        EXPECT_EQ(c.action->statusTip(), u8(c.hint));
+        EXPECT_EQ(c.action->shortcut(), c.shortcut);
+        EXPECT_FALSE(c.action->icon().isNull());
+    }
+    for (const Case& c : cases)
+        EXPECT_EQ(c.action->isEnabled(), c.enabled) << c.caption;
+}
+
+TEST_F(MainWindowTest, WindowIsComposedAsTheUserSeesIt) {
+    create();
+    TfMain& w = *window;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Rowquill"));
+    QStringList menus;
+    for (QAction* a : w.menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{u8("ファイル(&F)"), u8("編集(&E)"), u8("操作(&A)"),
+                                  u8("ブラウザ(&W)"), u8("ヘルプ(&H)")}));
+    QStringList fileMenu;
+    for (QAction* a : w.menuBar()->actions().first()->menu()->actions())
+        fileMenu << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    EXPECT_EQ(fileMenu, (QStringList{"NewFile", "FileOpen", "FileSave", "SaveAsName", "-",
+                                     "Printer1", "PageSet1", "-", "quit"}));
+    QStringList tools;
+    for (QAction* a : w.ToolBar1->actions())
+        tools << (a->isSeparator() ? QStringLiteral("|") : a->objectName().isEmpty() ? QStringLiteral(" ") : a->objectName());
+    EXPECT_EQ(tools, (QStringList{"quit", "|", "NewFile", "FileOpen", "FileSave", "|", "urlRead",
+                                  " ", "IEexecute", "NSexecute", " ", "editer", " ", "Insert2",
+                                  "Delete2", "|", "back1", "next1", "stop1", "home1"}));
+    EXPECT_EQ(w.PageControl1->tabPosition(), QTabWidget::South);
+    EXPECT_EQ(w.PageControl1->tabText(0), u8("リンク　テーブル"));
+    EXPECT_EQ(w.PageControl1->tabText(1), u8("簡易ブラウザ"));
+    EXPECT_EQ(cell(0, 0), u8("リンク　アドレス"));
+    EXPECT_EQ(cell(1, 0), u8("リンク先　タイトル"));
+    EXPECT_EQ(cell(2, 0), u8("説　　明"));
+}
+
+TEST_F(MainWindowTest, StartWithoutArgumentsShowsNoDocument) {
+    create();
+    EXPECT_TRUE(window->FileName.isEmpty());
+    EXPECT_FALSE(window->DocumentOpen());
+    EXPECT_TRUE(window->LinkGrid->isHidden());
+    EXPECT_TRUE(window->StatusTextValue().isEmpty());
+    EXPECT_FALSE(window->urlRead->isEnabled());
+    EXPECT_TRUE(host.records().empty());
+    // A fresh start has the default bounds and column widths.
+    EXPECT_EQ(window->LinkGrid->ColWidths(0), 193);
+    EXPECT_EQ(window->LinkGrid->ColWidths(1), 193);
+    EXPECT_EQ(window->settings.IniDir, dir.toStdString());
+    EXPECT_EQ(window->settings.NetscapeVer, 3);
+}
+
+TEST_F(MainWindowTest, CtrlNStartsANewPageRatherThanTheSecondBrowser) {
+    create();
+    window->activateWindow();
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(host.count(Kind::Dialog), 1);
+    EXPECT_EQ(host.records().back().text, u8("Html新規作成　タイトル"));
+}
+
+TEST_F(MainWindowTest, StartupOpensEachArgumentUnderItsStoredSpellingAndKeepsTheLast) {
+    const QString first = write(QStringLiteral("Pages/First.html"), linkPage(fiveLinks()));
+    const QString second = write(QStringLiteral("Pages/Second.html"), linkPage({{"http://x.example/", "X", "x"}}));
+    const QString typed = dir + QStringLiteral("pages/second.HTML");
+    create({first, typed});
+    EXPECT_EQ(window->FileName, second);
+    EXPECT_EQ(window->StatusTextValue(), u8("【htmlファイル名】") + second);
+    EXPECT_EQ(cell(1, 1), QStringLiteral("X"));
+    EXPECT_EQ(rows(), 3);
+    EXPECT_FALSE(window->Modified);
+    EXPECT_TRUE(host.records().empty()) << "no question about the first page";
+    EXPECT_TRUE(window->urlRead->isEnabled());
+}
+
+TEST_F(MainWindowTest, ProgramActionsFollowTheSettings) {
+    {
+        std::ofstream ini(iniPath);
+        ini << "[Filename]\neditor=x\nediter=/usr/bin/true\n";
+    }
+    create();
+    EXPECT_TRUE(window->editer->isEnabled());
+    EXPECT_FALSE(window->IEexecute->isEnabled());
+    EXPECT_FALSE(window->NSexecute->isEnabled());
+}
+
+TEST_F(MainWindowTest, ClosingWritesTheSettingsFileAndDeletesThePreviewCopy) {
+    const QString page = write(QStringLiteral("page.html"), linkPage(fiveLinks()));
+    create({page});
+    ASSERT_TRUE(QFile::exists(previewPath()));
+    window->LinkGrid->SetColWidths(0, 150);
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(QFile::exists(previewPath()));
+    Settings s;
+    WindowSettings ws;
+    LoadSettings(iniPath, s, ws);
+    EXPECT_EQ(ws.Col0Width, 150);
+    EXPECT_EQ(s.IniDir, dir.toStdString());
+    const std::string ini = read(QString::fromStdString(iniPath));
+    EXPECT_LT(ini.find("[Window]"), ini.find("[Grid]"));
+    // An unchanged page laid out by the writer is written back as it was.
+    EXPECT_EQ(read(page), linkPage(fiveLinks()));
+}
+
+TEST_F(MainWindowTest, ClosingAChangedPageAsksAndNoLeavesTheFile) {
+    const QString page = write(QStringLiteral("page.html"), linkPage(fiveLinks()));
+    create({page});
+    typeCell(1, 1, QStringLiteral("Changed"));
+    ASSERT_TRUE(window->Modified);
+    host.answerYesNo(false);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("上書きしてよいですか")}));
+    EXPECT_EQ(read(page), linkPage(fiveLinks()));
+}
+
+TEST_F(MainWindowTest, ClosingAChangedPageWhoseFileWasDeletedWritesItWithoutAsking) {
+    const QString page = write(QStringLiteral("page.html"), linkPage(fiveLinks()));
+    create({page});
+    typeCell(1, 1, QStringLiteral("Changed"));
+    QFile::remove(page);
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(host.messages().empty());
+    EXPECT_NE(read(page).find(">Changed</A>"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, ClosingAnUnchangedPageNeverOverwritesAnOutsideChange) {
+    const QString page = write(QStringLiteral("page.html"), linkPage(fiveLinks()));
+    create({page});
+    const std::string outside = linkPage({{"http://z.example/", "Outside", "edit"}});
+    touchOutside(page, outside);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(read(page), outside);
+}
+
+TEST_F(MainWindowTest, AFailedSaveOnCloseKeepsTheWindowOnceSoTheEditsCanBeSaved) {
+    const QString page = write(QStringLiteral("sub/page.html"), linkPage(fiveLinks()));
+    create({page});
+    typeCell(1, 1, QStringLiteral("Changed"));
+    QDir(dir + QStringLiteral("sub")).removeRecursively();
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(host.count(Kind::Information), 1);
+    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->close()) << "a second close goes through";
+}
+
+TEST_F(MainWindowTest, UpdateActionsFollowsTheActivePage) {
+    const QString page = write(QStringLiteral("page.html"), linkPage(fiveLinks()));
+    create({page});
+    struct Case {
+        int page;
+        bool urlRead, rows, browse;
+    } cases[] = {{1, false, false, true}, {0, true, true, false}};
+    for (const Case& c : cases) {
+        window->PageControl1->setCurrentIndex(c.page);
+        EXPECT_EQ(window->urlRead->isEnabled(), c.urlRead) << c.page;
+        EXPECT_EQ(window->Insert2->isEnabled(), c.rows) << c.page;
+        EXPECT_EQ(window->Delete2->isEnabled(), c.rows) << c.page;
+        for (QAction* a : {window->back1, window->next1, window->stop1, window->home1})
+            EXPECT_EQ(a->isEnabled(), c.browse) << c.page;
+    }
+}
+
+TEST_F(MainWindowTest, TheDescriptionColumnFillsTheRestOfTheGrid) {
+    const QString page = write(QStringLiteral("page.html"), linkPage(fiveLinks()));
+    create({page});
+    TLinkGrid* g = window->LinkGrid;
+    const int expected = g->viewport()->width() - 4 * g->GridLineWidth() - g->ColWidths(0) - g->ColWidths(1);
+    EXPECT_EQ(g->ColWidths(2), expected);
+    g->SetColWidths(0, 100);
+    window->LinkGridMouseMove();
+    EXPECT_EQ(g->ColWidths(2), expected + (193 - 100));
+}
+
+} // namespace
+} // namespace rowquill::testing

@@ -1,0 +1,161 @@
+#include "MainWindowFixture.h"
+
+#include "linktable/title.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace rowquill::testing {
+namespace {
+
+using Kind = ScriptedDialogHost::Kind;
+
+class RowEditingTest : public MainWindowFixture {
+protected:
+    void openFive() {
+        page = write(QStringLiteral("links.html"), linkPage(fiveLinks()));
+        create({page});
+    }
+    QString page;
+};
+
+TEST_F(RowEditingTest, InsertKeepsEditsTypedIntoOtherRows) {
+    openFive();
+    typeCell(1, 3, QStringLiteral("Typed title"));
+    ASSERT_TRUE(window->LinkGrid->FocusCell(0, 1));
+    window->Insert2Execute();
+    EXPECT_EQ(rows(), 8);
+    EXPECT_EQ(cell(0, 1), QString());
+    EXPECT_EQ(cell(1, 1), QString());
+    EXPECT_EQ(cell(1, 2), QStringLiteral("Alpha"));
+    EXPECT_EQ(cell(1, 4), QStringLiteral("Typed title")) << "the typed edit survives";
+    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(host.records().empty());
+    window->FileSaveExecute();
+    const std::string saved = read(page);
+    EXPECT_NE(saved.find(">Typed title</A>"), std::string::npos);
+    EXPECT_NE(saved.find("<A HREF=\"\" TITLE=\"\">\r\n</A>"), std::string::npos);
+}
+
+TEST_F(RowEditingTest, DeleteKeepsEditsTypedIntoOtherRows) {
+    openFive();
+    typeCell(2, 4, QStringLiteral("typed"));
+    ASSERT_TRUE(window->LinkGrid->FocusCell(0, 1));
+    window->Delete2Execute();
+    EXPECT_EQ(rows(), 6);
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Beta"));
+    EXPECT_EQ(cell(2, 3), QStringLiteral("typed"));
+    EXPECT_TRUE(window->Modified);
+    window->FileSaveExecute();
+    std::vector<Link> expected = fiveLinks();
+    expected[3].description = "typed";
+    expected.erase(expected.begin());
+    EXPECT_EQ(read(page), linkPage(expected));
+}
+
+TEST_F(RowEditingTest, DeleteOnTheTrailingRowBeepsAndRefuses) {
+    openFive();
+    ASSERT_TRUE(window->LinkGrid->FocusCell(0, 6));
+    window->Delete2Execute();
+    ASSERT_EQ(host.records().size(), 2u);
+    EXPECT_EQ(host.records()[0].kind, Kind::Beep);
+    EXPECT_EQ(host.records()[1].text, u8("この行の削除はできません。"));
+    EXPECT_EQ(rows(), 7);
+    EXPECT_FALSE(window->Modified);
+}
+
+TEST_F(RowEditingTest, InsertOnTheTrailingRowAsksWhereToAdd) {
+    openFive();
+    ASSERT_TRUE(window->LinkGrid->FocusCell(0, 6));
+    host.answerYesNo(true);
+    window->Insert2Execute();
+    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("選択行より下に追加しますか？")}));
+    EXPECT_TRUE(window->Modified);
+    window->FileSaveExecute();
+    // The blank row's template goes right after the last row.
+    EXPECT_NE(read(page).find("<A HREF=\"\" TITLE=\"\">"), std::string::npos);
+}
+
+class NewFileTest : public MainWindowFixture {
+protected:
+    // Plays the title dialog: fills it in and presses OK.
+    void fillTitle(const QString& title, const QString& heading, bool centre) {
+        host.answerDialog([=](QDialog& d) {
+            auto& t = dynamic_cast<TfTitle&>(d);
+            t.Edit1->setText(title);
+            t.Edit2->setText(heading);
+            t.center->setChecked(centre);
+            return int(QDialog::Accepted);
+        });
+    }
+};
+
+TEST_F(NewFileTest, NewPageWithoutADocumentAsksForTitleThenAName) {
+    create();
+    fillTitle(u8("私のページ"), u8("リンク集"), true);
+    const QString target = dir + QStringLiteral("new.html");
+    host.answerSaveFile(target);
+    window->NewFileExecute();
+    ASSERT_EQ(host.count(Kind::YesNoAbort), 0);
+    ASSERT_EQ(host.count(Kind::SaveFile), 1);
+    const FileDialogRequest& req = host.records()[1].request;
+    EXPECT_EQ(req.initialFolder, dir);
+    EXPECT_EQ(req.proposedName, u8("新規link.html"));
+    EXPECT_EQ(window->FileName, target);
+    EXPECT_TRUE(window->DocumentOpen());
+    EXPECT_FALSE(window->Modified);
+    EXPECT_EQ(rows(), 2);
+    const std::string text = toUtf8(read(target), Encoding::ShiftJis);
+    EXPECT_NE(text.find("<TITLE>私のページ</TITLE>\r\n"), std::string::npos);
+    EXPECT_NE(text.find("<CENTER><H1>リンク集</H1></CENTER>\r\n"), std::string::npos);
+
+    // The new page takes rows like any page.
+    ASSERT_TRUE(window->LinkGrid->FocusCell(0, 1));
+    window->Insert2Execute();
+    typeCell(0, 1, QStringLiteral("http://n.example/"));
+    typeCell(1, 1, QStringLiteral("New"));
+    window->FileSaveExecute();
+    EXPECT_NE(read(target).find("<A HREF=\"http://n.example/\" TITLE=\"New\">New</A>"), std::string::npos);
+}
+
+TEST_F(NewFileTest, AbortAndCancelLeaveTheOpenPageAsItWas) {
+    const QString page = write(QStringLiteral("links.html"), linkPage(fiveLinks()));
+    create({page});
+    typeCell(1, 1, QStringLiteral("Typed"));
+    host.answerYesNoAbort(DialogAnswer::Abort);
+    window->NewFileExecute();
+    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("上書きしてよいですか")}));
+    EXPECT_EQ(host.count(Kind::Dialog), 0);
+
+    host.answerYesNoAbort(DialogAnswer::No);
+    host.answerDialog([](QDialog&) { return int(QDialog::Rejected); });
+    window->NewFileExecute();
+    EXPECT_EQ(window->FileName, page);
+    EXPECT_TRUE(window->Modified);
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Typed"));
+    EXPECT_EQ(read(page), linkPage(fiveLinks()));
+
+    host.answerYesNoAbort(DialogAnswer::Yes);
+    host.answerDialog([](QDialog&) { return int(QDialog::Rejected); });
+    window->NewFileExecute();
+    EXPECT_FALSE(window->Modified);
+    std::vector<Link> expected = fiveLinks();
+    expected[0].title = "Typed";
+    EXPECT_EQ(read(page), linkPage(expected));
+    EXPECT_EQ(host.unexpected, 0);
+}
+
+TEST_F(NewFileTest, CancelledNameKeepsTheNewPageInMemoryWithoutAReloadQuestion) {
+    create();
+    fillTitle(QStringLiteral("T"), QStringLiteral("H"), false);
+    host.answerSaveFile(std::nullopt);
+    window->NewFileExecute();
+    EXPECT_EQ(window->FileName, u8("新規link.html"));
+    EXPECT_FALSE(window->DocumentOpen());
+    host.clearRecords();
+    window->ApplicationActivated();
+    EXPECT_TRUE(host.records().empty());
+}
+
+} // namespace
+} // namespace rowquill::testing
