@@ -19,9 +19,10 @@ inline void ensureApplication() {
     static int argc = 1;
     static char name[] = "grid-test";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app;
+    // Never destroyed: tearing QApplication down from an exit handler, after Qt's own globals
+    // are gone, crashes the test program at its end.
     if (!QCoreApplication::instance())
-        app = std::make_unique<QApplication>(argc, argv);
+        new QApplication(argc, argv);
 }
 
 // Reaches the grid's protected hooks.
