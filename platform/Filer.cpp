@@ -32,7 +32,8 @@ public:
     };
     void DefineProperty(std::string_view name, TReaderProc readData, TWriterProc writeData,
                         bool hasData) override {
-        properties.push_back({std::string(name), std::move(readData), std::move(writeData), hasData});
+        properties.push_back(
+            {std::string(name), std::move(readData), std::move(writeData), hasData});
     }
     std::vector<Property> properties;
 };

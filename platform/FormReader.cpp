@@ -5,15 +5,24 @@ namespace {
 
 const char* nameOf(TValueType v) {
     switch (v) {
-    case TValueType::vaNull: return "end of list";
-    case TValueType::vaList: return "list";
-    case TValueType::vaInt8: return "8-bit integer";
-    case TValueType::vaInt16: return "16-bit integer";
-    case TValueType::vaInt32: return "32-bit integer";
-    case TValueType::vaString: return "string";
-    case TValueType::vaFalse: return "False";
-    case TValueType::vaTrue: return "True";
-    case TValueType::vaLString: return "long string";
+    case TValueType::vaNull:
+        return "end of list";
+    case TValueType::vaList:
+        return "list";
+    case TValueType::vaInt8:
+        return "8-bit integer";
+    case TValueType::vaInt16:
+        return "16-bit integer";
+    case TValueType::vaInt32:
+        return "32-bit integer";
+    case TValueType::vaString:
+        return "string";
+    case TValueType::vaFalse:
+        return "False";
+    case TValueType::vaTrue:
+        return "True";
+    case TValueType::vaLString:
+        return "long string";
     }
     return "unknown value";
 }
@@ -52,7 +61,9 @@ TValueType TReader::ReadValue() {
     return v;
 }
 
-bool TReader::EndOfList() const { return NextValue() == TValueType::vaNull; }
+bool TReader::EndOfList() const {
+    return NextValue() == TValueType::vaNull;
+}
 
 void TReader::ReadListBegin() {
     const TValueType v = ReadValue();
@@ -69,10 +80,14 @@ void TReader::ReadListEnd() {
 std::int32_t TReader::ReadInteger() {
     const TValueType v = ReadValue();
     switch (v) {
-    case TValueType::vaInt8: return static_cast<std::int8_t>(readUnsigned(1));
-    case TValueType::vaInt16: return static_cast<std::int16_t>(readUnsigned(2));
-    case TValueType::vaInt32: return static_cast<std::int32_t>(readUnsigned(4));
-    default: wrongType(v, "an integer");
+    case TValueType::vaInt8:
+        return static_cast<std::int8_t>(readUnsigned(1));
+    case TValueType::vaInt16:
+        return static_cast<std::int16_t>(readUnsigned(2));
+    case TValueType::vaInt32:
+        return static_cast<std::int32_t>(readUnsigned(4));
+    default:
+        wrongType(v, "an integer");
     }
 }
 
@@ -126,12 +141,19 @@ void TReader::SkipValue() {
             continue;
         case TValueType::vaInt8:
         case TValueType::vaInt16:
-        case TValueType::vaInt32: ReadInteger(); break;
+        case TValueType::vaInt32:
+            ReadInteger();
+            break;
         case TValueType::vaString:
-        case TValueType::vaLString: ReadString(); break;
+        case TValueType::vaLString:
+            ReadString();
+            break;
         case TValueType::vaFalse:
-        case TValueType::vaTrue: ReadBoolean(); break;
-        default: wrongType(ReadValue(), "a value");
+        case TValueType::vaTrue:
+            ReadBoolean();
+            break;
+        default:
+            wrongType(ReadValue(), "a value");
         }
     } while (depth > 0);
 }

@@ -8,12 +8,12 @@ namespace rowquill {
 
 // The one-byte tags in front of each value of a form stream.
 enum class TValueType : std::uint8_t {
-    vaNull = 0,    // end of a list (and of a property list)
-    vaList = 1,    // start of a list
-    vaInt8 = 2,    // signed 8-bit integer
-    vaInt16 = 3,   // signed 16-bit integer, little-endian
-    vaInt32 = 4,   // signed 32-bit integer, little-endian
-    vaString = 6,  // up to 255 bytes: one length byte, then the bytes
+    vaNull = 0,   // end of a list (and of a property list)
+    vaList = 1,   // start of a list
+    vaInt8 = 2,   // signed 8-bit integer
+    vaInt16 = 3,  // signed 16-bit integer, little-endian
+    vaInt32 = 4,  // signed 32-bit integer, little-endian
+    vaString = 6, // up to 255 bytes: one length byte, then the bytes
     vaFalse = 8,
     vaTrue = 9,
     vaLString = 12, // 32-bit little-endian length, then the bytes

@@ -9,7 +9,9 @@ void TWriter::putLittleEndian(std::uint32_t value, int bytes) {
         data_ += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-void TWriter::WriteValue(TValueType value) { data_ += static_cast<char>(value); }
+void TWriter::WriteValue(TValueType value) {
+    data_ += static_cast<char>(value);
+}
 
 void TWriter::WriteInteger(std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
@@ -46,7 +48,8 @@ void TWriter::WriteBoolean(bool value) {
 
 void TWriter::WriteStr(std::string_view name) {
     if (name.size() > 255)
-        throw EFormStreamError("Name too long for a form stream: " + std::string(name.substr(0, 40)));
+        throw EFormStreamError("Name too long for a form stream: " +
+                               std::string(name.substr(0, 40)));
     putLittleEndian(static_cast<std::uint32_t>(name.size()), 1);
     data_ += name;
 }

@@ -7,7 +7,9 @@
 namespace rowquill {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.front()))
@@ -17,7 +19,9 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -28,9 +32,13 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool hasLineBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
 
-bool isQuote(char c) { return c == '"' || c == '\''; }
+bool isQuote(char c) {
+    return c == '"' || c == '\'';
+}
 
 // The parsed view of one line: a section header, a key line or anything else.
 struct LineView {
@@ -67,7 +75,8 @@ LineView parseLine(std::string_view text, bool first) {
 // Quotes a value whose surrounding blanks or quotes a read would otherwise strip.
 std::string encodeValue(std::string_view value) {
     const bool edgeBlank = !value.empty() && (isBlank(value.front()) || isBlank(value.back()));
-    const bool quoted = value.size() >= 2 && isQuote(value.front()) && value.front() == value.back();
+    const bool quoted =
+        value.size() >= 2 && isQuote(value.front()) && value.front() == value.back();
     if (edgeBlank || quoted)
         return "\"" + std::string(value) + "\"";
     return std::string(value);
@@ -98,7 +107,8 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
             start = bytes.size();
         } else {
             line.text = bytes.substr(start, end - start);
-            const std::size_t len = (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1;
+            const std::size_t len =
+                (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1;
             line.ending = bytes.substr(end, len);
             start = end + len;
             if (!endingSeen) {
@@ -130,7 +140,9 @@ int TIniFile::findKey(int sectionLine, std::string_view key) const {
     return -1;
 }
 
-bool TIniFile::SectionExists(std::string_view section) const { return findSection(section) >= 0; }
+bool TIniFile::SectionExists(std::string_view section) const {
+    return findSection(section) >= 0;
+}
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
     const int s = findSection(section);
@@ -167,10 +179,12 @@ bool TIniFile::ParseInteger(std::string_view text, std::int32_t& value) {
     if (i >= text.size())
         return false;
     // Hexadecimal spells the 32 bits (so "$FFFFFFFF" is -1); decimal must fit the signed range.
-    const std::uint64_t limit = base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+    const std::uint64_t limit =
+        base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
     std::uint64_t n = 0;
     for (; i < text.size(); ++i) {
-        const int d = base == 16 ? hexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+        const int d = base == 16 ? hexDigit(text[i])
+                                 : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
         if (d < 0)
             return false;
         n = n * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
@@ -205,14 +219,16 @@ std::string TIniFile::serialize(const std::vector<Line>& lines) const {
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     const std::string where = "[" + std::string(section) + "] " + std::string(key);
-    if (hasLineBreak(section) || section.find(']') != std::string_view::npos || trim(section).empty())
+    if (hasLineBreak(section) || section.find(']') != std::string_view::npos ||
+        trim(section).empty())
         throw EIniFileError("Unable to write to " + fileName_ + ": bad section name " + where);
     const std::string_view k = trim(key);
-    if (hasLineBreak(key) || k.empty() || key.find('=') != std::string_view::npos || k.front() == '[' ||
-        k.front() == ';')
+    if (hasLineBreak(key) || k.empty() || key.find('=') != std::string_view::npos ||
+        k.front() == '[' || k.front() == ';')
         throw EIniFileError("Unable to write to " + fileName_ + ": bad key name " + where);
     if (hasLineBreak(value))
-        throw EIniFileError("Unable to write to " + fileName_ + ": line break in the value of " + where);
+        throw EIniFileError("Unable to write to " + fileName_ + ": line break in the value of " +
+                            where);
 
     std::vector<Line> lines = lines_;
     const std::string text = std::string(k) + "=" + encodeValue(value);

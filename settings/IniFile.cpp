@@ -38,7 +38,8 @@ std::string SettingsFilePathFor(const std::string& executablePath) {
 }
 
 std::string SettingsFilePath() {
-    return SettingsFilePathFor(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+    return SettingsFilePathFor(
+        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
 }
 
 void LoadSettings(const std::string& iniPath, Settings& settings, WindowSettings& window) {

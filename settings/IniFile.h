@@ -8,10 +8,10 @@ namespace rowquill {
 // The settings values that live for the whole run, shared by the main window, the settings
 // dialog and the browser actions.
 struct Settings {
-    std::string IniDir;  // initial folder of the file dialogs, folder of the preview copy
-    std::string IE;      // Internet Explorer's executable; empty when not set
-    std::string NS;      // Netscape Navigator's executable; empty when not set
-    std::string editer;  // the HTML editor's executable; empty when not set
+    std::string IniDir;           // initial folder of the file dialogs, folder of the preview copy
+    std::string IE;               // Internet Explorer's executable; empty when not set
+    std::string NS;               // Netscape Navigator's executable; empty when not set
+    std::string editer;           // the HTML editor's executable; empty when not set
     std::int32_t NetscapeVer = 3; // 1: 3 or earlier, 2: 4.xx, 3: 6 or later
 };
 

@@ -42,8 +42,12 @@ std::string_view view(const unsigned char* bytes, std::size_t size) {
 
 } // namespace
 
-std::string_view LinkGridStream() { return view(kLinkGrid, sizeof kLinkGrid); }
+std::string_view LinkGridStream() {
+    return view(kLinkGrid, sizeof kLinkGrid);
+}
 
-std::string_view TableChoiceGridStream() { return view(kTableChoiceGrid, sizeof kTableChoiceGrid); }
+std::string_view TableChoiceGridStream() {
+    return view(kTableChoiceGrid, sizeof kTableChoiceGrid);
+}
 
 } // namespace rowquill

@@ -157,8 +157,8 @@ TEST(Filer, WritesAndReadsDefinedPropertiesByName) {
     source.text = "abc";
     TWriter w;
     WriteProperties(w, source.definer());
-    EXPECT_EQ(w.Data(), bytes({6, 'N', 'u', 'm', 'b', 'e', 'r', 3, 0x2C, 0x01, 4, 'T', 'e', 'x',
-                               't', 6, 3, 'a', 'b', 'c', 0}));
+    EXPECT_EQ(w.Data(), bytes({6,   'N', 'u', 'm', 'b', 'e', 'r', 3,   0x2C, 0x01, 4,
+                               'T', 'e', 'x', 't', 6,   3,   'a', 'b', 'c',  0}));
     TwoProperties target;
     TReader r(w.Data());
     ReadProperties(r, target.definer());

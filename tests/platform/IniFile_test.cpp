@@ -89,14 +89,28 @@ TEST_F(IniFileTest, ReadsIntegersDecimalAndHexadecimal) {
         const char* text;
         std::int32_t expected; // -7 is the default
     } cases[] = {
-        {"193", 193},          {"-25", -25},         {"+4", 4},
-        {"$1F", 31},           {"0x1f", 31},         {"0X10", 16},
-        {"-$10", -16},         {"$FFFFFFFF", -1},    {"2147483647", 2147483647},
-        {"-2147483648", -2147483647 - 1},            {"2147483648", -7},
-        {"$100000000", -7},    {"", -7},             {"abc", -7},
-        {"12px", -7},          {"$", -7},            {"0x", -7},
-        {"1 2", -7},           {"$G1", -7},          {"-", -7},
-        {"  600  ", 600},      {"\"12\"", 12},
+        {"193", 193},
+        {"-25", -25},
+        {"+4", 4},
+        {"$1F", 31},
+        {"0x1f", 31},
+        {"0X10", 16},
+        {"-$10", -16},
+        {"$FFFFFFFF", -1},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", -7},
+        {"$100000000", -7},
+        {"", -7},
+        {"abc", -7},
+        {"12px", -7},
+        {"$", -7},
+        {"0x", -7},
+        {"1 2", -7},
+        {"$G1", -7},
+        {"-", -7},
+        {"  600  ", 600},
+        {"\"12\"", 12},
     };
     std::string file = "[Option]\n";
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -144,7 +158,7 @@ TEST_F(IniFileTest, WritesKeepOtherLinesAsTheyWere) {
 }
 
 TEST_F(IniFileTest, ValuesRoundTripExactly) {
-    const std::string values[] = {"  leading and trailing  ", "\"quoted\"", "'single'", "a=b",
+    const std::string values[] = {"  leading and trailing  ", "\"quoted\"",     "'single'", "a=b",
                                   "\x83\x8a\x83\x93\x83\x4e", ";not a comment", ""};
     {
         TIniFile ini(path_);

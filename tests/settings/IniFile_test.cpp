@@ -62,9 +62,11 @@ TEST_F(SettingsTest, FirstStartWithoutFileGivesDefaults) {
 TEST_F(SettingsTest, DefaultColumnWidthFollowsWindowWidthAndGridLines) {
     struct Case {
         int width, gridLine, expected;
-    } cases[] = {{600, 1, 193}, {601, 1, 193}, {602, 1, 194}, {600, 2, 192}, {20, 1, 0}, {10, 1, -3}, {0, 0, -5}};
+    } cases[] = {{600, 1, 193}, {601, 1, 193}, {602, 1, 194}, {600, 2, 192},
+                 {20, 1, 0},    {10, 1, -3},   {0, 0, -5}};
     for (const Case& c : cases)
-        EXPECT_EQ(DefaultColumnWidth(c.width, c.gridLine), c.expected) << c.width << " " << c.gridLine;
+        EXPECT_EQ(DefaultColumnWidth(c.width, c.gridLine), c.expected)
+            << c.width << " " << c.gridLine;
 }
 
 TEST_F(SettingsTest, MissingWidth1AndBadWidthFallBackToD) {
@@ -125,11 +127,15 @@ TEST_F(SettingsTest, SaveWritesSectionsInOrderAndLoadReadsThemBack) {
     WindowSettings w{-10, 20, 800, 640, 150, 260, 1};
     ASSERT_TRUE(SaveSettings(ini_, s, w));
     EXPECT_EQ(contents(), "[Window]\r\nLeft=-10\r\nTop=20\r\nWidth=800\r\nHeight=640\r\n"
-                          "[Directory]\r\nIniDir=" + exeFolder_ + "\r\n"
-                          "[Filename]\r\nIE=/usr/bin/iexplore\r\nNS=/opt/netscape/netscape\r\n"
-                          "editer=" + s.editer + "\r\n"
-                          "[Option]\r\nNetscapeVer=1\r\n"
-                          "[Grid]\r\nwidth0=150\r\nwidth1=260\r\n");
+                          "[Directory]\r\nIniDir=" +
+                              exeFolder_ +
+                              "\r\n"
+                              "[Filename]\r\nIE=/usr/bin/iexplore\r\nNS=/opt/netscape/netscape\r\n"
+                              "editer=" +
+                              s.editer +
+                              "\r\n"
+                              "[Option]\r\nNetscapeVer=1\r\n"
+                              "[Grid]\r\nwidth0=150\r\nwidth1=260\r\n");
     Settings s2;
     WindowSettings w2;
     LoadSettings(ini_, s2, w2);

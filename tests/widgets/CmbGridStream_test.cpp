@@ -76,8 +76,8 @@ TEST(CellKindStream, ItemsAndFlagsDependOnTheCellType) {
         const TCellKind kind = c.make();
         TWriter w;
         WriteCellKindGroup(w, kind);
-        const std::string head = bytes({2, kind.CellType, 2, 17, 2, 17, 2,
-                                        static_cast<int>(kind.ItemList.size())});
+        const std::string head =
+            bytes({2, kind.CellType, 2, 17, 2, 17, 2, static_cast<int>(kind.ItemList.size())});
         EXPECT_EQ(w.Data(), head + c.itemBytes + bytes({2, 0, 2, 2, 2, 0, 9})) << c.what;
         TReader r(w.Data());
         TCellKind back;
@@ -211,9 +211,9 @@ TEST(CellDataStream, NonEmptyCellsGoRowByRowAndRoundTrip) {
     cells.setCell(0, 0, "a");
     TWriter w;
     WriteCellData(w, cells);
-    const std::string expected = bytes({1, 2, 0, 2, 0, 6, 1, 'a', 2, 2, 2, 0, 6, 1, 'c', 2, 0, 2,
-                                        1, 12, 0x2C, 0x01, 0, 0}) +
-                                 std::string(300, 'L') + bytes({0});
+    const std::string expected =
+        bytes({1, 2, 0, 2, 0, 6, 1, 'a', 2, 2, 2, 0, 6, 1, 'c', 2, 0, 2, 1, 12, 0x2C, 0x01, 0, 0}) +
+        std::string(300, 'L') + bytes({0});
     EXPECT_EQ(w.Data(), expected);
 
     StringTable back(3, 3);
@@ -228,8 +228,9 @@ TEST(CellDataStream, NonEmptyCellsGoRowByRowAndRoundTrip) {
 }
 
 TEST(CellDataStream, CellsOutsideTheTableAreSkipped) {
-    const std::string data = bytes({1, 2, 5, 2, 0, 6, 1, 'x', 2, 0, 4, 0xFF, 0xFF, 0xFF, 0x7F, 6,
-                                    1, 'y', 2, 0xFF, 2, 0, 6, 1, 'z', 2, 1, 2, 1, 6, 1, 'w', 0});
+    const std::string data =
+        bytes({1,   2, 5,    2, 0, 6, 1, 'x', 2, 0, 4, 0xFF, 0xFF, 0xFF, 0x7F, 6, 1,
+               'y', 2, 0xFF, 2, 0, 6, 1, 'z', 2, 1, 2, 1,    6,    1,    'w',  0});
     StringTable cells(2, 2);
     TReader r(data);
     ReadCellData(r, cells);

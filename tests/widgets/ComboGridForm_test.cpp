@@ -37,12 +37,14 @@ struct DecodedForm {
     explicit DecodedForm(std::string_view stream) {
         TReader reader(stream);
         ReadProperties(reader, [this](TFiler& f) {
-            f.DefineProperty("ColCount", [this](TReader& r) { colCount = r.ReadInteger(); }, {}, true);
-            f.DefineProperty("RowCount", [this](TReader& r) { rowCount = r.ReadInteger(); }, {}, true);
-            f.DefineProperty("FixedCols", [this](TReader& r) { fixedCols = r.ReadInteger(); }, {},
-                             true);
-            f.DefineProperty("FixedRows", [this](TReader& r) { fixedRows = r.ReadInteger(); }, {},
-                             true);
+            f.DefineProperty(
+                "ColCount", [this](TReader& r) { colCount = r.ReadInteger(); }, {}, true);
+            f.DefineProperty(
+                "RowCount", [this](TReader& r) { rowCount = r.ReadInteger(); }, {}, true);
+            f.DefineProperty(
+                "FixedCols", [this](TReader& r) { fixedCols = r.ReadInteger(); }, {}, true);
+            f.DefineProperty(
+                "FixedRows", [this](TReader& r) { fixedRows = r.ReadInteger(); }, {}, true);
             f.DefineProperty(
                 "CellData",
                 [this](TReader& r) {
@@ -51,7 +53,8 @@ struct DecodedForm {
                     ReadCellData(r, cells);
                 },
                 {}, true);
-            f.DefineProperty("CellKind", [this](TReader& r) { ReadCellKind(r, kinds); }, {}, true);
+            f.DefineProperty(
+                "CellKind", [this](TReader& r) { ReadCellKind(r, kinds); }, {}, true);
         });
         EXPECT_TRUE(reader.AtEnd());
     }
