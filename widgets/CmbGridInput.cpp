@@ -9,7 +9,9 @@
 namespace rowquill {
 
 namespace {
-int clampCoord(int v) { return std::clamp(v, 0, 65535); }
+int clampCoord(int v) {
+    return std::clamp(v, 0, 65535);
+}
 } // namespace
 
 void TComboGrid::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
@@ -28,8 +30,8 @@ void TComboGrid::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, 
     if (!rect.contains(X, Y) || r < FixedRows())
         return;
     const TCellKind& k = ColumnKind(c);
-    const bool pressable = k.CellType == ckButton ||
-                           (k.CellType == ckCheck && k.Editable && (Options() & goEditing));
+    const bool pressable =
+        k.CellType == ckButton || (k.CellType == ckCheck && k.Editable && (Options() & goEditing));
     if (!pressable)
         return;
     downCol_ = c;
@@ -78,7 +80,8 @@ void TComboGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift) {
 }
 
 void TComboGrid::KeyUp(int& Key, Qt::KeyboardModifiers Shift) {
-    if (Key == Qt::Key_Space && ColCount() > 0 && IsKindCellType(ColumnKind(std::max(Col(), 0)).CellType)) {
+    if (Key == Qt::Key_Space && ColCount() > 0 &&
+        IsKindCellType(ColumnKind(std::max(Col(), 0)).CellType)) {
         const QRect r = CellRect(Col(), Row());
         SimulateLeftButton(false, clampCoord(r.left()), clampCoord(r.top()));
         Key = 0;
@@ -88,7 +91,8 @@ void TComboGrid::KeyUp(int& Key, Qt::KeyboardModifiers Shift) {
 }
 
 void TComboGrid::KeyPress(QString& Key) {
-    if (Key == QLatin1String("\r") && ColCount() > 0 && ColumnKind(std::max(Col(), 0)).CellType == ckButton) {
+    if (Key == QLatin1String("\r") && ColCount() > 0 &&
+        ColumnKind(std::max(Col(), 0)).CellType == ckButton) {
         RaiseGridBtnClick(Col(), Row());
         Key.clear();
         return;

@@ -102,7 +102,8 @@ void TComboGrid::Paint() {
     QPainter* canvas = Canvas();
     if (!canvas)
         return;
-    if (ColCount() > 0 && RowCount() > 0 && IsKindCellType(ColumnKind(std::max(Col(), 0)).CellType)) {
+    if (ColCount() > 0 && RowCount() > 0 &&
+        IsKindCellType(ColumnKind(std::max(Col(), 0)).CellType)) {
         // Drawn again as an ordinary cell so that a button or check cell never keeps the
         // selection colours and focus rectangle of the current cell.
         canvas->save();

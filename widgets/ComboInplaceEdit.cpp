@@ -41,7 +41,9 @@ void TComboInplaceEdit::SetCellKind(const TCellKind* kind) {
     update();
 }
 
-bool TComboInplaceEdit::OverButton(int x) const { return x > width() - DropButtonWidth(); }
+bool TComboInplaceEdit::OverButton(int x) const {
+    return x > width() - DropButtonWidth();
+}
 
 void TComboInplaceEdit::DropDown() {
     if (!list_)

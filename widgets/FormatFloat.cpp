@@ -161,7 +161,8 @@ Section parseSection(std::string_view s) {
             seenPoint = true;
         } else if (c == ',') {
             sec.thousands = true;
-        } else if ((c == 'E' || c == 'e') && i + 1 < s.size() && (s[i + 1] == '+' || s[i + 1] == '-')) {
+        } else if ((c == 'E' || c == 'e') && i + 1 < s.size() &&
+                   (s[i + 1] == '+' || s[i + 1] == '-')) {
             Item item{ItemKind::Exponent, std::string(s.substr(i, 2))};
             i += 2;
             while (i < s.size() && s[i] == '0' && item.expDigits < 4) {
@@ -279,7 +280,9 @@ private:
     const FormatSettings& fs_;
 };
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
+bool blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 } // namespace
 
@@ -340,7 +343,8 @@ std::optional<double> StrToFloat(std::string_view text, const FormatSettings& fs
         norm += s[i++];
         ++digits;
     }
-    if (!fs.DecimalSeparator.empty() && s.substr(i, fs.DecimalSeparator.size()) == fs.DecimalSeparator) {
+    if (!fs.DecimalSeparator.empty() &&
+        s.substr(i, fs.DecimalSeparator.size()) == fs.DecimalSeparator) {
         norm += '.';
         i += fs.DecimalSeparator.size();
         while (i < s.size() && s[i] >= '0' && s[i] <= '9') {

@@ -9,8 +9,7 @@
 
 namespace rowquill {
 
-TInplaceListBox::TInplaceListBox(TComboInplaceEdit* editor)
-    : QListWidget(editor), editor_(editor) {
+TInplaceListBox::TInplaceListBox(TComboInplaceEdit* editor) : QListWidget(editor), editor_(editor) {
     // A top-level popup, so that it can reach beyond the grid and the form; a press outside it
     // closes it as another control taking the mouse does.
     setWindowFlags(Qt::Popup);
@@ -93,8 +92,7 @@ bool TInplaceListBox::event(QEvent* e) {
         const auto* me = static_cast<QMouseEvent*>(e);
         if (!rect().contains(me->position().toPoint())) {
             const QPoint local = editor_->mapFromGlobal(me->globalPosition().toPoint());
-            const bool onButton =
-                editor_->rect().contains(local) && editor_->OverButton(local.x());
+            const bool onButton = editor_->rect().contains(local) && editor_->OverButton(local.x());
             setAttribute(Qt::WA_NoMouseReplay, onButton);
             hide();
             return true;

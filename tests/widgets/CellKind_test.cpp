@@ -35,7 +35,8 @@ TEST(CellKind, AssignCopiesEverythingButTheOwner) {
     src.ListWidth = 300;
     src.Margin = -5;
     src.EditLimit = 12;
-    src.OwnerGrid = reinterpret_cast<TComboGrid*>(0x1); // never dereferenced: alignments differ below
+    src.OwnerGrid =
+        reinterpret_cast<TComboGrid*>(0x1); // never dereferenced: alignments differ below
 
     TCellKind dst;
     dst.Assign(src);
@@ -78,9 +79,9 @@ TEST(CellKind, CheckStateFollowsTheEntryFlag) {
     const struct {
         const char* value;
         CheckState state;
-    } cases[] = {{"yes", CheckState::Checked},    {"Yes", CheckState::Checked},
-                 {"No", CheckState::Unchecked},   {"other", CheckState::Unchecked},
-                 {"", CheckState::NotListed},     {"maybe", CheckState::NotListed}};
+    } cases[] = {{"yes", CheckState::Checked},  {"Yes", CheckState::Checked},
+                 {"No", CheckState::Unchecked}, {"other", CheckState::Unchecked},
+                 {"", CheckState::NotListed},   {"maybe", CheckState::NotListed}};
     for (const auto& c : cases)
         EXPECT_EQ(CheckStateOf(k, c.value), c.state) << c.value;
 }
@@ -93,12 +94,12 @@ TEST(CellKind, ToggleCheckMovesBetweenTheListedValues) {
     } cases[] = {
         {{{"yes", 0}, {"no", 1}}, "no", "yes"},
         {{{"yes", 0}, {"no", 1}}, "yes", "no"},
-        {{{"yes", 0}, {"no", 1}}, "Yes", "no"},   // found ignoring case ...
-        {{{"yes", 0}, {"no", 1}}, "NO", "yes"},   // ... written as the list writes it
+        {{{"yes", 0}, {"no", 1}}, "Yes", "no"},    // found ignoring case ...
+        {{{"yes", 0}, {"no", 1}}, "NO", "yes"},    // ... written as the list writes it
         {{{"yes", 0}, {"no", 1}}, "maybe", "yes"}, // not listed: entry 0
         {{{"yes", 0}, {"no", 1}}, "", "yes"},
         {{{"on", 0}, {"half", 2}, {"off", 1}}, "half", "off"}, // any non-1 flag moves to the 1
-        {{{"on", 0}, {"also", 0}}, "also", "also"},           // no entry with flag 1: stays
+        {{{"on", 0}, {"also", 0}}, "also", "also"},            // no entry with flag 1: stays
         {{{"off", 1}, {"on", 0}}, "off", "off"},               // from a flag-1 value: entry 0
         {{}, "whatever", "whatever"},                          // an empty list changes nothing
     };

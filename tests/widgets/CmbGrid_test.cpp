@@ -27,7 +27,7 @@ protected:
     }
 
     void sendKey(QEvent::Type type, int key, bool autoRepeat = false) {
-        const QString text = key == Qt::Key_Space ? QStringLiteral(" ")
+        const QString text = key == Qt::Key_Space    ? QStringLiteral(" ")
                              : key == Qt::Key_Return ? QStringLiteral("\r")
                                                      : QString();
         QKeyEvent e(type, key, Qt::NoModifier, text, autoRepeat);

@@ -30,16 +30,16 @@ inline void ensureComboApplication() {
 // Reaches the combo grid's protected decisions.
 class TestComboGrid : public TComboGrid {
 public:
-    using TComboGrid::TComboGrid;
     using TComboGrid::CanEditShow;
     using TComboGrid::GetEditLimit;
     using TComboGrid::GetEditMask;
+    using TComboGrid::TComboGrid;
 };
 
 struct Click {
     int col, row;
-    std::string cellText;   // the cell's text when the event came
-    QString editorText;     // the editor's text then, when it exists
+    std::string cellText; // the cell's text when the event came
+    QString editorText;   // the editor's text then, when it exists
     friend bool operator==(const Click& a, const Click& b) {
         return a.col == b.col && a.row == b.row;
     }
