@@ -19,10 +19,9 @@ std::string sjis(const char* utf8) {
 
 std::string generateLinkPage(int rows) {
     static const std::array<std::string, 4> titles = {
-        sjis("青空文庫"), sjis("気象庁のページ"), sjis("国立国会図書館"), sjis("日本語の辞書")};
+        sjis("青空文庫"), sjis("気象庁"), sjis("国会図書館"), sjis("辞書")};
     static const std::array<std::string, 3> descriptions = {
-        sjis("著作権の切れた作品を公開している電子図書館"), sjis("天気予報と地震の情報"),
-        sjis("調べものの手がかりになる資料の案内")};
+        sjis("電子図書館"), sjis("天気予報と地震"), sjis("資料の案内")};
     static const std::string head =
         "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n"
         "<HTML LANG=\"ja\">\r\n<HEAD>\r\n"
@@ -38,12 +37,12 @@ std::string generateLinkPage(int rows) {
         "</BODY>\r\n</HTML>\r\n";
 
     std::string page = head;
-    page.reserve(head.size() + tail.size() + static_cast<std::size_t>(rows) * 130);
+    page.reserve(head.size() + tail.size() + static_cast<std::size_t>(rows) * 128);
     for (int i = 0; i < rows; ++i) {
         const std::string number = std::to_string(i);
         const std::string title =
             titles[static_cast<std::size_t>(i) % titles.size()] + " " + number;
-        page += "<TR>\r\n<TD>\r\n<A HREF=\"http://www.example.jp/site";
+        page += "<TR>\r\n<TD>\r\n<A HREF=\"http://example.jp/";
         page += number;
         page += "/\" TITLE=\"";
         page += title;

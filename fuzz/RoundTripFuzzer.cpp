@@ -106,6 +106,18 @@ bool rowsCannotRoundTrip(const LinkTableEngine& e, const std::vector<Row>& rows)
     return false;
 }
 
+// The text with every line break (LF, CR LF, CR) as LF.
+std::string withLfEndings(std::string_view bytes) {
+    std::string out;
+    for (std::string_view line : linesOf(bytes)) {
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.remove_suffix(1);
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -148,7 +160,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(loadTable(second, saved, t), "the saved page lost its link table");
     if (!cornered) {
         check(shownRows(second) == before, "rows changed by the save");
-        check(saveToMemory(second) == saved, "saving the saved page changed it");
+        // Rebuilt lines take the file's most common ending; in a file of mixed endings the
+        // rebuilt lines themselves can change which one that is, and a second save then
+        // gives them the other ending. Only the endings may differ then.
+        const std::string again = saveToMemory(second);
+        if (again != saved)
+            check(withLfEndings(again) == withLfEndings(saved) &&
+                      second.document.usualEnding() != first.document.usualEnding(),
+                  "saving the saved page changed it");
     }
     return 0;
 }
