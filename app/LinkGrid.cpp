@@ -1,10 +1,11 @@
 #include "app/LinkGrid.h"
 
+#include "widgets/ComboGridForm.h"
+#include "widgets/StoredGrids.h"
+
 namespace rowquill {
 
-const char* const TLinkGrid::kHeadings[3] = {"リンク　アドレス", "リンク先　タイトル", "説　　明"};
-
-TLinkGrid::TLinkGrid(QWidget* parent) : TStringGrid(parent) {
+TLinkGrid::TLinkGrid(QWidget* parent) : TComboGrid(parent) {
     SetFixedCols(0);
     SetFixedRows(1);
     SetDefaultRowHeight(24);
@@ -13,9 +14,19 @@ TLinkGrid::TLinkGrid(QWidget* parent) : TStringGrid(parent) {
     SetOptions(Options() & ~goRangeSelect);
 }
 
-void TLinkGrid::SetHeadings() {
-    for (int c = 0; c < 3; ++c)
-        SetCellText(c, 0, QString::fromUtf8(kHeadings[c]));
+void TLinkGrid::LoadStoredForm() {
+    const Encoding enc = encoding();
+    // The stored texts are Shift-JIS.
+    setEncoding(Encoding::ShiftJis);
+    LoadComboGrid(*this, LinkGridStream());
+    if (enc != Encoding::ShiftJis) {
+        QString headings[3];
+        for (int c = 0; c < 3; ++c)
+            headings[c] = CellText(c, 0);
+        setEncoding(enc);
+        for (int c = 0; c < 3; ++c)
+            SetCellText(c, 0, headings[c]);
+    }
 }
 
 TGridRect TLinkGrid::CurrentCellSelection() const { return {Col(), Row(), Col(), Row()}; }

@@ -1,20 +1,20 @@
 #pragma once
 
-#include "platform/TStringGrid.h"
+#include "widgets/CmbGrid.h"
 
 namespace rowquill {
 
-// The main window's grid of link rows (address, title, description) under one heading row. It
-// views the engine's link table rather than holding cells of its own.
-class TLinkGrid : public TStringGrid {
+// The main window's grid of link rows (address, title, description) under one heading row: a
+// combo grid whose headings and column kinds come from its stored form. It views the engine's
+// link table rather than holding cells of its own.
+class TLinkGrid : public TComboGrid {
     Q_OBJECT
 public:
     explicit TLinkGrid(QWidget* parent = nullptr);
 
-    // The headings of the three columns, as the grid stores them.
-    static const char* const kHeadings[3];
-    // Puts the headings into row 0 in the grid's code page.
-    void SetHeadings();
+    // Reads the stored form (sizes, headings, column kinds) into the grid, and so into the table
+    // it views.
+    void LoadStoredForm();
     // The selection of the current cell only, as the row operations take it.
     TGridRect CurrentCellSelection() const;
 };

@@ -47,7 +47,7 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     StatusBar1->addWidget(StatusText, 1);
 
     LinkGrid->setSharedTable(&engine_->LinkGrid);
-    LinkGrid->SetHeadings();
+    LinkGrid->LoadStoredForm();
     LinkGrid->SetColWidths(0, 179);
     LinkGrid->SetColWidths(1, 234);
     LinkGrid->SetColWidths(2, 137);

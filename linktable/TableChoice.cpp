@@ -1,5 +1,8 @@
 #include "linktable/TableChoice.h"
 
+#include "widgets/ComboGridForm.h"
+#include "widgets/StoredGrids.h"
+
 #include <QPushButton>
 #include <QStyle>
 
@@ -27,9 +30,11 @@ TfTableChoice::TfTableChoice(const StringTable& tableGrid, const std::string& li
     setFixedSize(442, 125);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    ComboGrid1 = new TStringGrid(this);
+    ComboGrid1 = new TComboGrid(this);
     ComboGrid1->setObjectName(QStringLiteral("ComboGrid1"));
     ComboGrid1->setGeometry(0, 0, 442, 88);
+    // Sizes, the check column's kind and its first values come from the stored form.
+    LoadComboGrid(*ComboGrid1, TableChoiceGridStream());
     ComboGrid1->setEncoding(encoding);
     ComboGrid1->SetColCount(3);
     ComboGrid1->SetFixedCols(0);

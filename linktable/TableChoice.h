@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TStringGrid.h"
+#include "widgets/CmbGrid.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/StringTable.h"
 
@@ -26,7 +26,7 @@ public:
     // The row chosen when the dialog was last confirmed with OK.
     static int ChosenTable;
 
-    TStringGrid* ComboGrid1;
+    TComboGrid* ComboGrid1;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
 

@@ -1,5 +1,9 @@
 #include "MainWindowFixture.h"
 
+#include "linktable/TableChoice.h"
+
+#include <QPushButton>
+
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -243,6 +247,52 @@ TEST_F(DocumentLifecycleTest, PagesInUtf8AndEucJpAreShownEditedAndSavedInTheirOw
         window->FileSaveExecute();
         EXPECT_EQ(read(page), linkPage({{"http://a.example/", "日本語", "新しい説明"}}, enc));
     }
+}
+
+// A page with a layout table and two link tables.
+std::string twoTablePage() {
+    std::string s = "<HTML>\r\n<BODY>\r\n<TABLE>\r\n<TR><TD>menu</TD></TR>\r\n</TABLE>\r\n";
+    for (const char* name : {"One", "Two"}) {
+        s += "<TABLE>\r\n";
+        for (int row = 0; row < 2; ++row) {
+            s += "<TR>\r\n<TD>\r\n<A HREF=\"http://";
+            s += name;
+            s += ".example/\" TITLE=\"T\">";
+            s += name;
+            s += "</A>\r\n</TD>\r\n<TD>\r\nd\r\n</TD>\r\n</TR>\r\n";
+        }
+        s += "</TABLE>\r\n";
+    }
+    return s + "</BODY>\r\n</HTML>\r\n";
+}
+
+TEST_F(DocumentLifecycleTest, TheChoiceDialogPicksTheLinkTable) {
+    const QString page = write(QStringLiteral("two.html"), twoTablePage());
+    create();
+    host.answerOpenFile(page);
+    host.answerDialog([](QDialog& d) {
+        auto& choice = dynamic_cast<TfTableChoice&>(d);
+        EXPECT_EQ(choice.ComboGrid1->RowCount(), 2);
+        EXPECT_EQ(choice.ComboGrid1->CellText(1, 1), QStringLiteral("Two"));
+        choice.show();
+        QTest::mouseClick(choice.ComboGrid1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          choice.ComboGrid1->CellRect(0, 1).center());
+        choice.BitBtn1->click();
+        return d.result();
+    });
+    window->FileOpenExecute();
+    EXPECT_EQ(window->TableIndex(), 2);
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Two"));
+    EXPECT_TRUE(host.messages().empty());
+
+    host.answerOpenFile(page);
+    host.answerDialog([](QDialog&) { return int(QDialog::Rejected); });
+    window->FileOpenExecute();
+    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("htmlファイルの読込を中止しました。")}));
+    EXPECT_EQ(host.unexpected, 0);
+    EXPECT_FALSE(window->DocumentOpen());
+    EXPECT_TRUE(window->FileName.isEmpty());
+    EXPECT_EQ(read(page), twoTablePage());
 }
 
 } // namespace
