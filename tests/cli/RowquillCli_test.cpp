@@ -56,6 +56,12 @@ TEST_F(CliTest, TablesListsEveryRecordedTableWithItsCheckAndFirstCells) {
                        "1\t4\t7\tyes\tAlpha\tfirst\n"
                        "2\t8\t11\tyes\tGamma\tthird\n"
                        "3\t12\t\tno\n");
+
+    // A page whose only table is never closed has no link table, but the table is listed.
+    const std::string open = writePage("open.html", "<P>\n<TABLE>\n<TR><TD>x</TD></TR>\n");
+    const CliRun tables = runCli({"tables", open});
+    EXPECT_EQ(tables.exitCode, 0);
+    EXPECT_EQ(tables.out, "0\t1\t\tno\n");
 }
 
 TEST_F(CliTest, TwoCandidatesNeedTableAndTableChoosesAnyClosedTable) {
