@@ -18,8 +18,8 @@ std::string sjis(const char* utf8) {
 } // namespace
 
 std::string generateLinkPage(int rows) {
-    static const std::array<std::string, 4> titles = {
-        sjis("青空文庫"), sjis("気象庁"), sjis("国会図書館"), sjis("辞書")};
+    static const std::array<std::string, 4> titles = {sjis("青空文庫"), sjis("気象庁"),
+                                                      sjis("国会図書館"), sjis("辞書")};
     static const std::array<std::string, 3> descriptions = {
         sjis("電子図書館"), sjis("天気予報と地震"), sjis("資料の案内")};
     static const std::string head =
@@ -32,7 +32,8 @@ std::string generateLinkPage(int rows) {
         "<CENTER>\r\n<TABLE BORDER=\"0\" ALIGN=\"center\" WIDTH=\"80%\" CELLPADDING=\"5\">\r\n";
     static const std::string tail =
         "</TABLE>\r\n<BR>\r\n<BR>\r\n<BR>\r\n</CENTER>\r\n" +
-        sjis("<!-- ここより上は、Rowquillの管理区域です。手作業で編集した場合、正常動作は保証しません"
+        sjis("<!-- "
+             "ここより上は、Rowquillの管理区域です。手作業で編集した場合、正常動作は保証しません"
              "。-->\r\n") +
         "</BODY>\r\n</HTML>\r\n";
 

@@ -89,7 +89,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& argv) {
         }
         std::string name = arg;
         std::optional<std::string> value;
-        if (const std::size_t eq = arg.find('='); eq != std::string::npos && arg.starts_with("--")) {
+        if (const std::size_t eq = arg.find('=');
+            eq != std::string::npos && arg.starts_with("--")) {
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
@@ -111,7 +112,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& argv) {
         if (name == "--table") {
             args.table = parseNumber(*value);
             if (!args.table)
-                return usageError("--table needs a table index (0, 1, ...), not \"" + *value + "\"");
+                return usageError("--table needs a table index (0, 1, ...), not \"" + *value +
+                                  "\"");
         } else if (name == "--before") {
             args.before = parseNumber(*value);
             if (!args.before || *args.before < 1)

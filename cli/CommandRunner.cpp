@@ -199,8 +199,8 @@ void CommandRunner::addRow(const CliArguments& args) {
     const int r = args.before ? *args.before : trailing;
     if (r > trailing)
         fail("there is no row " + std::to_string(r) + " to add before; the table shows " +
-             std::to_string(engine_.shownRowCount()) + " rows (use " +
-             std::to_string(trailing) + " or leave out --before to add at the end)");
+             std::to_string(engine_.shownRowCount()) + " rows (use " + std::to_string(trailing) +
+             " or leave out --before to add at the end)");
     // At the trailing row the new row goes before it, in step with its tokens right after the
     // last shown row's "</TR>".
     engine_.onQuestion = [](const std::string&) { return false; };

@@ -91,14 +91,15 @@ bool isTag(std::string_view token, std::string_view upperTag) {
 // as rows of their own after the save.
 bool rowsCannotRoundTrip(const LinkTableEngine& e, const std::vector<Row>& rows) {
     for (const Row& r : rows)
-        if (r.title.find('>') != std::string::npos ||
-            r.address.find('"') != std::string::npos || r.address.empty())
+        if (r.title.find('>') != std::string::npos || r.address.find('"') != std::string::npos ||
+            r.address.empty())
             return true;
     for (int k = 1; k <= static_cast<int>(rows.size()); ++k) {
         const long long first = e.TrGrid.number(LinkTableEngine::FirstToken, k, -1);
         const long long last = e.TrGrid.number(LinkTableEngine::LastToken, k, -1);
         for (long long i = first + 1; i >= 1 && i <= last; ++i) {
-            const std::string_view tok = e.TagGrid.view(LinkTableEngine::TagText, static_cast<int>(i));
+            const std::string_view tok =
+                e.TagGrid.view(LinkTableEngine::TagText, static_cast<int>(i));
             if ((isTag(tok, "<TR>") && tok.size() == 4) || isTag(tok, "</TABLE"))
                 return true;
         }

@@ -6,8 +6,8 @@ using namespace rowquill::cli;
 using Status = ParsedCommandLine::Status;
 
 TEST(CliArgumentsTest, ParsesEachCommandWithOptionsAnywhere) {
-    ParsedCommandLine p = parseCommandLine({"add", "--table", "2", "p.html", "http://a/", "T",
-                                            "--before=3", "D"});
+    ParsedCommandLine p =
+        parseCommandLine({"add", "--table", "2", "p.html", "http://a/", "T", "--before=3", "D"});
     ASSERT_EQ(p.status, Status::Run) << p.error;
     EXPECT_EQ(p.args.command, CommandKind::Add);
     EXPECT_EQ(p.args.page, "p.html");

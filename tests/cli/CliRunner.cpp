@@ -24,8 +24,8 @@ std::string slurp(const std::string& path) {
 } // namespace
 
 CliRun runCli(const std::vector<std::string>& args) {
-    const std::string base = std::filesystem::temp_directory_path() /
-                             ("rowquill-cli-run-" + std::to_string(::getpid()));
+    const std::string base =
+        std::filesystem::temp_directory_path() / ("rowquill-cli-run-" + std::to_string(::getpid()));
     const std::string outPath = base + ".out", errPath = base + ".err";
 
     std::vector<std::string> argvStore;

@@ -235,8 +235,8 @@ TEST_F(CliTest, TextsGoInAndOutInThePagesCodePage) {
     EXPECT_EQ(readFile(page), eucHead + rowLines({"http://e/", euc, euc}) +
                                   rowLines({"http://f/", euc, euc}) + "</TABLE>\r\n");
     // A tab inside a text is shown as a blank so the record keeps three fields.
-    page = writePage("tab.html", "<TABLE>\n" + rowLines({"http://t/", "a\tb", "c"}, "\n") +
-                                     "</TABLE>\n");
+    page = writePage("tab.html",
+                     "<TABLE>\n" + rowLines({"http://t/", "a\tb", "c"}, "\n") + "</TABLE>\n");
     EXPECT_EQ(runCli({"list", page}).out, "http://t/\ta b\tc\n");
 }
 
