@@ -72,6 +72,10 @@ void tokenize(const DocumentText& doc, int first, int last, std::string& scratch
             std::size_t g = std::string_view::npos;
             for (; m <= last; ++m) {
                 g = doc.line(m).find('>');
+                // The table's closing tag is never taken into another tag.
+                if (m == last && g != std::string_view::npos &&
+                    findUpper(doc.line(m), "</TABLE") < g)
+                    g = std::string_view::npos;
                 if (g != std::string_view::npos)
                     break;
             }

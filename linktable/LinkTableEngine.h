@@ -119,8 +119,9 @@ private:
     // whether it ended that line in the file; `e` is then that line's ending.
     bool tokenEndsSourceLine(std::string_view text, long long line, long long col,
                              long long& endLine, LineEnding& e) const;
-    // TagGrid rows first..last of link row k that storing or deleting it replaces: never the
-    // next row's "<TR>" nor the table's closing tag. {-1, -1} when TrGrid holds no usable range.
+    // TagGrid rows first..last of link row k that storing or deleting it replaces: FirstToken
+    // through LastToken, never the table's closing tag. {-1, -1} when TrGrid holds no usable
+    // range.
     std::pair<int, int> rowTokenRange(int k) const;
     // Index of the table's opening tag among the tokens and of its closing tag (-1 when none).
     int openingTagToken() const;

@@ -133,7 +133,7 @@ void LinkTableEngine::ReadLinkRows() {
     if (!LinkGrid.view(0, LinkGrid.rowCount() - 1).empty())
         LinkGrid.setRowCount(LinkGrid.rowCount() + 1);
 
-    if (k == 1) {
+    if (anchors.size() == 1) {
         // A table without rows: a row added to it goes right after its opening tag.
         const int open = openingTagToken();
         if (open >= 0) {
@@ -166,7 +166,7 @@ int LinkTableEngine::openingTagToken() const {
 
 int LinkTableEngine::closingTagToken() const {
     for (int i = TagGrid.rowCount() - 1; i >= 0; --i)
-        if (startsWithUpper(TagGrid.view(TagText, i), "</TABLE"))
+        if (findUpper(TagGrid.view(TagText, i), "</TABLE") != std::string_view::npos)
             return i;
     return -1;
 }
@@ -178,9 +178,10 @@ std::pair<int, int> LinkTableEngine::rowTokenRange(int k) const {
     if (first < 0 || first >= n || last < first)
         return {-1, -1};
     last = std::min<long long>(last, n - 1);
+    // A row without "</TR>" runs to the table's last token; the closing tag and what follows
+    // it stay.
     for (long long i = first + 1; i <= last; ++i) {
-        const std::string_view v = TagGrid.view(TagText, static_cast<int>(i));
-        if (equalsUpper(v, "<TR>") || startsWithUpper(v, "</TABLE")) {
+        if (findUpper(TagGrid.view(TagText, static_cast<int>(i)), "</TABLE") != std::string_view::npos) {
             last = i - 1;
             break;
         }

@@ -24,7 +24,15 @@ void LinkTableEngine::buildRowTokens(int k, bool blank, RowTokens& out) const {
         const std::string_view address = LinkGrid.view(0, k);
         const std::string_view title = LinkGrid.view(1, k);
         out.anchor.clear();
-        out.anchor.append("<A HREF=\"").append(address).append("\" TITLE=\"").append(title);
+        out.anchor.append("<A HREF=\"").append(address).append("\" TITLE=\"");
+        // A ">" in the attribute would end the tag early, and the title read back would take
+        // in the rest of the tag; the title itself is read from the anchor's text.
+        for (char c : title) {
+            if (c == '>')
+                out.anchor.append("&gt;");
+            else
+                out.anchor.push_back(c);
+        }
         out.anchor.append("\">");
         out.texts[2] = out.anchor;
         out.texts[3] = title;

@@ -54,11 +54,11 @@ TfTableChoice::TfTableChoice(const StringTable& tableGrid, const std::string& li
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
                               QStringLiteral("OK"), this);
-    BitBtn1->setGeometry(272, 94, 76, 26);
+    BitBtn1->setGeometry(256, 94, 80, 26);
     BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
                               QStringLiteral("キャンセル"), this);
-    BitBtn2->setGeometry(356, 94, 76, 26);
+    BitBtn2->setGeometry(342, 94, 92, 26);
     connect(BitBtn1, &QPushButton::clicked, this, &TfTableChoice::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -51,11 +51,11 @@ TfTitle::TfTitle(QWidget* parent) : QDialog(parent) {
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
                               QStringLiteral("OK"), this);
-    BitBtn1->setGeometry(134, 99, 76, 26);
+    BitBtn1->setGeometry(126, 99, 76, 26);
     BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
                               QStringLiteral("キャンセル"), this);
-    BitBtn2->setGeometry(215, 99, 76, 26);
+    BitBtn2->setGeometry(205, 99, 88, 26);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 

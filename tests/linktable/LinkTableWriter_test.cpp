@@ -51,6 +51,16 @@ TEST(WriteTable, EditedCellsAreWrittenUnescaped) {
     EXPECT_EQ(save(e), page(concat({kHead, writerRow("http://a/", "say \"hi\"", ""), kTail})));
 }
 
+TEST(WriteTable, TitleWithGreaterThanSurvivesAReread) {
+    LinkTableEngine e;
+    ASSERT_TRUE(open(e, page({"<TABLE>", "<TR><TD><A HREF=\"http://a/\">a>b</A><TD>d</TR>", "</TABLE>"})));
+    const std::string saved = save(e);
+    EXPECT_NE(saved.find("<A HREF=\"http://a/\" TITLE=\"a&gt;b\">a>b</A>"), std::string::npos);
+    LinkTableEngine again;
+    ASSERT_TRUE(open(again, saved));
+    EXPECT_EQ(shownRows(again), (std::vector<Row>{{"http://a/", "a>b", "d"}}));
+}
+
 TEST(WriteTable, TextAroundTheTableTagsStaysOnItsLines) {
     const std::string p = page({"before<TABLE>", "<TR><TD><A HREF=\"http://a/\">t</A><TD>d</TR>",
                                 "</TABLE>after"});
@@ -61,8 +71,8 @@ TEST(WriteTable, TextAroundTheTableTagsStaysOnItsLines) {
 }
 
 TEST(WriteTable, RowsOfOtherShapesReplaceOnlyTheirOwnTokens) {
-    // Extra markup, blanks between tags, a row sharing its line with the next (trailing) row,
-    // a row without "</TR>" before the next row.
+    // Extra markup, blanks between tags, a row without "</TR>" that takes in the next row up to
+    // its "</TR>", and a trailing row sharing that line.
     const std::string p = page({
         "<TABLE>",
         "  <TR> <TD><B>b</B><A HREF=\"http://a/\">t</A></TD> <TD><I>x</I>d</TD></TR>",
@@ -76,14 +86,23 @@ TEST(WriteTable, RowsOfOtherShapesReplaceOnlyTheirOwnTokens) {
     const std::string saved = save(e);
     EXPECT_EQ(saved, page(concat({{"<TABLE>", "  "}, writerRow("http://a/", "b", "x"),
                                   writerRow("http://c/", "c", "e"),
-                                  {"<TR><TD><A HREF=\"http://f/\">f</A><TD>g</TR><TR><TD>rest<TD>r</TR>  ",
-                                   "</TABLE>"}})));
+                                  {"<TR><TD>rest<TD>r</TR>  ", "</TABLE>"}})));
     LinkTableEngine again;
     ASSERT_TRUE(open(again, saved));
-    EXPECT_EQ(shownRows(again), (std::vector<Row>{{"http://a/", "b", "x"},
-                                                  {"http://c/", "c", "e"},
-                                                  {"http://f/", "f", "g"}}));
+    EXPECT_EQ(shownRows(again), shownRows(e));
     EXPECT_EQ(save(e), saved);
+}
+
+TEST(WriteTable, RowWithoutCloseNeverTakesTheTableEnd) {
+    const std::string p = page({"<TABLE>", "<TR><TD><A HREF=\"http://a/\">t</A><TD>d</TABLE> tail"});
+    LinkTableEngine e;
+    ASSERT_TRUE(open(e, p));
+    ASSERT_EQ(e.shownRowCount(), 1);
+    const std::string saved = save(e);
+    EXPECT_EQ(saved, page(concat({{"<TABLE>"}, writerRow("http://a/", "t", "d"), {"</TABLE> tail"}})));
+    LinkTableEngine again;
+    ASSERT_TRUE(open(again, saved));
+    EXPECT_EQ(shownRows(again), shownRows(e));
 }
 
 TEST(WriteTable, RowEndingTheLineBeforeMoreTokensKeepsThemAll) {

@@ -17,9 +17,10 @@ void ensureApplication() {
     static int argc = 1;
     static char name[] = "choice-test";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app;
+    // Left alive until the process ends: tearing it down among the exit handlers races the
+    // widgets' own static data.
     if (!QCoreApplication::instance())
-        app = std::make_unique<QApplication>(argc, argv);
+        new QApplication(argc, argv);
 }
 
 std::string sjis(const char* utf8) {

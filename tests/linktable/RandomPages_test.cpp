@@ -1,0 +1,109 @@
+// Round trips of many generated pages built from awkward fragments (fixed seed): lines outside
+// the link table stay, rows survive a save, and a second save changes nothing.
+#include "linktable/LinkTableEngine.h"
+
+#include "EngineTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace rowquill::testing {
+namespace {
+
+const char* const kFragments[] = {
+    "<TR>", "<TR>", "<TD>", "<TD>", "<td>", "</TD>", "</TR>", "</tr>",
+    "<A HREF=\"http://h.example/p\">", "<a href=\"HTTPS://S.example/\">", "<A HREF='rel.html'>",
+    "<A HREF=mailto:a@b>", "<A HREF=\"http://open>", "</A>", "Title", "desc text", "  ", "\t",
+    "<IMG alt=\"a<b\">", "<B>", "</B>", "<TD width=\"1\">", "<TR class=x>", "<BR>", "<A\n", "x>",
+    "\x82\xa0\x82\x60", "a>b", "<!-- c -->", "<TH>",
+};
+
+std::string randomPage(std::mt19937& rng) {
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const char* endings[] = {"\n", "\r\n", "\r"};
+    auto eol = [&] { return std::string(endings[pick(4) == 0 ? pick(3) : 1]); };
+    std::string page;
+    const int before = pick(3);
+    for (int i = 0; i < before; ++i)
+        page += "<P>line " + std::to_string(i) + eol();
+    const int tables = 1 + pick(2);
+    for (int t = 0; t < tables; ++t) {
+        page += (pick(3) == 0 ? "  <table border=1>" : "<TABLE>") + eol();
+        const int lines = pick(12);
+        for (int l = 0; l < lines; ++l) {
+            const int pieces = pick(6);
+            std::string line;
+            for (int p = 0; p < pieces; ++p)
+                line += kFragments[pick(static_cast<int>(std::size(kFragments)))];
+            // Fragments holding a line break become two lines with this line's ending.
+            std::string e = eol();
+            for (std::size_t at = 0; (at = line.find('\n', at)) != std::string::npos; at += e.size())
+                line.replace(at, 1, e);
+            page += line + e;
+        }
+        page += (pick(4) == 0 ? "</TABLE> after" : "</TABLE>") + eol();
+        page += "<P>between" + eol();
+    }
+    if (pick(3) == 0)
+        page.resize(page.find_last_not_of("\r\n") + 1);
+    return page;
+}
+
+std::vector<std::string> linesWithEndings(const std::string& bytes) {
+    DocumentText d;
+    d.load(bytes);
+    std::vector<std::string> out;
+    for (int i = 0; i < d.lineCount(); ++i)
+        out.push_back(std::string(d.line(i)) + std::string(endingBytes(d.ending(i))));
+    return out;
+}
+
+TEST(RandomPages, RoundTripsKeepLinesRowsAndAreStable) {
+    std::mt19937 rng(20240611);
+    int withRows = 0;
+    for (int iteration = 0; iteration < 3000; ++iteration) {
+        const std::string input = randomPage(rng);
+        std::string shown;
+        for (char c : input)
+            shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n\n") : std::string(1, c);
+        SCOPED_TRACE(::testing::Message() << "iteration " << iteration << "\n" << shown);
+        LinkTableEngine e;
+        if (!open(e, input))
+            continue;
+        const long long first = e.TableGrid.number(LinkTableEngine::StartLine, e.TableIndex);
+        const long long last = e.TableGrid.number(LinkTableEngine::EndLine, e.TableIndex);
+        const auto rows = shownRows(e);
+        const std::string saved = save(e);
+        if (rows.empty()) {
+            ASSERT_EQ(saved, input);
+            continue;
+        }
+        ++withRows;
+        const auto before = linesWithEndings(input);
+        const auto after = linesWithEndings(saved);
+        const std::size_t tail = before.size() - static_cast<std::size_t>(last) - 1;
+        ASSERT_GE(after.size(), static_cast<std::size_t>(first) + tail);
+        // Lines outside the table; the table's last line may gain the ending it lacked only
+        // when the writer put new lines after it, which it never does.
+        for (long long i = 0; i < first; ++i)
+            ASSERT_EQ(after[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(i)]);
+        for (std::size_t i = 1; i <= tail; ++i)
+            ASSERT_EQ(after[after.size() - i], before[before.size() - i]);
+
+        // Reread the same table: a table that passed the check only through a "<TR>" inside a
+        // row without "</TR>" no longer passes once that row is rewritten.
+        LinkTableEngine again;
+        ASSERT_TRUE(again.Load(saved));
+        again.TableIndex = e.TableIndex;
+        ASSERT_TRUE(again.SplitTable(again.TableIndex));
+        again.ReadLinkRows();
+        ASSERT_EQ(shownRows(again), rows);
+        ASSERT_EQ(save(again), saved);
+        ASSERT_EQ(save(e), saved);
+    }
+    EXPECT_GT(withRows, 100);
+}
+
+} // namespace
+} // namespace rowquill::testing
