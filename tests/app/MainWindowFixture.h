@@ -27,9 +27,10 @@ inline void ensureApplication() {
     static int argc = 1;
     static char name[] = "app-test";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app;
+    // Left alive until the process ends: tearing it down among the exit handlers races the
+    // widgets' own static data.
     if (!QCoreApplication::instance())
-        app = std::make_unique<QApplication>(argc, argv);
+        new QApplication(argc, argv);
 }
 
 inline std::unique_ptr<TPreviewBrowser> makeFakeBrowser(QWidget* parent) {
