@@ -185,6 +185,34 @@ TEST_F(StringGridEditTest, EditMaskFromOnGetEditMask) {
     EXPECT_TRUE(editor()->inputMask().isEmpty());
 }
 
+TEST_F(StringGridEditTest, ArrowsAtTheEndsOfTheTextLeaveTheCell) {
+    key(Qt::Key_F2);
+    key(Qt::Key_Home); // caret at the start, nothing selected
+    type("<");
+    key(Qt::Key_Left); // moves inside the text
+    EXPECT_EQ(grid->Col(), 2);
+    key(Qt::Key_Left); // at the start: to the cell on the left, committing
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Cells(2, 3), "<2,3");
+}
+
+TEST_F(StringGridEditTest, OnKeyDownAndOnKeyPressCanConsumeKeys) {
+    grid->OnKeyDown = [](QObject*, int& k, Qt::KeyboardModifiers) {
+        if (k == Qt::Key_Down)
+            k = 0;
+    };
+    grid->OnKeyPress = [](QObject*, QString& text) {
+        if (text == "z")
+            text.clear();
+    };
+    key(Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 3);
+    type("z");
+    EXPECT_FALSE(editorShown());
+    type("y");
+    EXPECT_TRUE(editorShown());
+}
+
 TEST_F(StringGridEditTest, RowInsertionCommitsTheEditFirst) {
     type("kept");
     grid->InsertRows(1, 1);

@@ -254,6 +254,22 @@ TEST_F(StringGridTest, RowInsertionAndDeletionKeepHeightsInStep) {
     EXPECT_EQ(grid->RowCount(), 49);
 }
 
+TEST_F(StringGridTest, CountsStayConsistentWithTheFixedCells) {
+    grid->SetFixedCols(10); // at most one column less than there are
+    EXPECT_EQ(grid->FixedCols(), 4);
+    grid->SetRowCount(0); // a grid keeps one row; the fixed rows give way
+    EXPECT_EQ(grid->RowCount(), 1);
+    EXPECT_EQ(grid->FixedRows(), 0);
+    grid->SetRowCount(20);
+    grid->SetFixedRows(2);
+    grid->SetFixedCols(1);
+    EXPECT_EQ(grid->Row(), 2); // the current cell left the fixed rows
+    EXPECT_EQ(grid->TopRow(), 2);
+    EXPECT_TRUE(grid->FocusCell(1, 19));
+    EXPECT_FALSE(grid->FocusCell(1, 20));
+    EXPECT_FALSE(grid->FocusCell(0, 5)); // fixed cells never become current
+}
+
 TEST_F(StringGridTest, ThumbTrackingScrollsWhileTheThumbMoves) {
     QScrollBar* bar = grid->verticalScrollBar();
     bar->setSliderDown(true);
