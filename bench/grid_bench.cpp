@@ -31,10 +31,11 @@ StringTable& table() {
     static StringTable t = [] {
         StringTable s(kCols, kRows + 1);
         s.setCell(0, 0, "URL");
-        s.setCell(1, 0, "\x83\x5E\x83\x43\x83\x67\x83\x8B");     // タイトル
-        s.setCell(2, 0, "\x90\xE0\x96\xBE");                     // 説明
+        s.setCell(1, 0, "\x83\x5E\x83\x43\x83\x67\x83\x8B");           // タイトル
+        s.setCell(2, 0, "\x90\xE0\x96\xBE");                           // 説明
         const std::string title = "\x83\x8A\x83\x93\x83\x4E\x90\xE6 "; // リンク先
-        const std::string desc = "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x90\xE0\x96\xBE "; // 日本語の説明
+        const std::string desc =
+            "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x90\xE0\x96\xBE "; // 日本語の説明
         for (int r = 1; r <= kRows; ++r) {
             const std::string n = std::to_string(r);
             s.setCell(0, r, "http://www.example.com/pages/" + n + ".html");

@@ -14,16 +14,26 @@ bool isQtMaskSpecial(QChar c) {
 
 QChar qtClass(QChar c) {
     switch (c.unicode()) {
-    case 'L': return u'A';
-    case 'l': return u'a';
-    case 'A': return u'N';
-    case 'a': return u'n';
-    case 'C': return u'X';
-    case 'c': return u'x';
-    case '0': return u'9';
-    case '9': return u'0';
-    case '#': return u'#';
-    default: return QChar();
+    case 'L':
+        return u'A';
+    case 'l':
+        return u'a';
+    case 'A':
+        return u'N';
+    case 'a':
+        return u'n';
+    case 'C':
+        return u'X';
+    case 'c':
+        return u'x';
+    case '0':
+        return u'9';
+    case '9':
+        return u'0';
+    case '#':
+        return u'#';
+    default:
+        return QChar();
     }
 }
 

@@ -41,7 +41,9 @@ void TInplaceEdit::UpdateContents() {
     selectAll();
 }
 
-void TInplaceEdit::BoundsChanged(const QRect& cellRect) { setGeometry(cellRect); }
+void TInplaceEdit::BoundsChanged(const QRect& cellRect) {
+    setGeometry(cellRect);
+}
 
 bool TInplaceEdit::fits(const QString& candidate) const {
     std::string bytes;
@@ -73,8 +75,8 @@ void TInplaceEdit::enforceByteLimit() {
 }
 
 void TInplaceEdit::keyPressEvent(QKeyEvent* e) {
-    const bool plain = !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
-                                           Qt::AltModifier));
+    const bool plain =
+        !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
     bool toGrid = false;
     switch (e->key()) {
     case Qt::Key_Up:
@@ -108,7 +110,9 @@ void TInplaceEdit::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
-void TInplaceEdit::keyReleaseEvent(QKeyEvent* e) { QLineEdit::keyReleaseEvent(e); }
+void TInplaceEdit::keyReleaseEvent(QKeyEvent* e) {
+    QLineEdit::keyReleaseEvent(e);
+}
 
 void TInplaceEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);

@@ -39,8 +39,12 @@ constexpr int kSizingSlop = 2; // pixels either side of a column border that sta
 
 // --- current cell and selection ---
 
-void TStringGrid::SetCol(int c) { FocusCell(c, row_); }
-void TStringGrid::SetRow(int r) { FocusCell(col_, r); }
+void TStringGrid::SetCol(int c) {
+    FocusCell(c, row_);
+}
+void TStringGrid::SetRow(int r) {
+    FocusCell(col_, r);
+}
 
 bool TStringGrid::FocusCell(int ACol, int ARow, bool extendSelection) {
     syncWithTable();
@@ -124,12 +128,24 @@ TGridCoord TStringGrid::NavigationTarget(int key, Qt::KeyboardModifiers modifier
     if (key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier))
         key = Qt::Key_Backtab;
     switch (key) {
-    case Qt::Key_Up: --t.Y; break;
-    case Qt::Key_Down: ++t.Y; break;
-    case Qt::Key_Left: --t.X; break;
-    case Qt::Key_Right: ++t.X; break;
-    case Qt::Key_PageUp: t.Y = ctrl ? topRow_ : t.Y - page; break;
-    case Qt::Key_PageDown: t.Y = ctrl ? topRow_ + page - 1 : t.Y + page; break;
+    case Qt::Key_Up:
+        --t.Y;
+        break;
+    case Qt::Key_Down:
+        ++t.Y;
+        break;
+    case Qt::Key_Left:
+        --t.X;
+        break;
+    case Qt::Key_Right:
+        ++t.X;
+        break;
+    case Qt::Key_PageUp:
+        t.Y = ctrl ? topRow_ : t.Y - page;
+        break;
+    case Qt::Key_PageDown:
+        t.Y = ctrl ? topRow_ + page - 1 : t.Y + page;
+        break;
     case Qt::Key_Home:
         if (ctrl)
             t = {firstCol, firstRow};
@@ -158,7 +174,8 @@ TGridCoord TStringGrid::NavigationTarget(int key, Qt::KeyboardModifiers modifier
         else if (t.Y > firstRow)
             t = {lastCol, t.Y - 1};
         break;
-    default: break;
+    default:
+        break;
     }
     t.X = std::clamp(t.X, firstCol, lastCol);
     t.Y = std::clamp(t.Y, firstRow, lastRow);
@@ -237,9 +254,13 @@ QString TStringGrid::GetEditMask(int ACol, int ARow) {
     return mask;
 }
 
-int TStringGrid::GetEditLimit() { return 0; }
+int TStringGrid::GetEditLimit() {
+    return 0;
+}
 
-QString TStringGrid::GetEditText(int ACol, int ARow) { return CellText(ACol, ARow); }
+QString TStringGrid::GetEditText(int ACol, int ARow) {
+    return CellText(ACol, ARow);
+}
 
 void TStringGrid::SetEditText(int ACol, int ARow, const QString& Value) {
     // The editor only ever holds text the code page can store, so this cannot fail here.
@@ -248,7 +269,9 @@ void TStringGrid::SetEditText(int ACol, int ARow, const QString& Value) {
         table_->setCell(ACol, ARow, bytes);
 }
 
-TInplaceEdit* TStringGrid::CreateEditor() { return new TInplaceEdit(this); }
+TInplaceEdit* TStringGrid::CreateEditor() {
+    return new TInplaceEdit(this);
+}
 
 void TStringGrid::updateEdit() {
     if (!CanEditShow()) {

@@ -14,22 +14,22 @@ struct MaskCase {
 TEST(EditMaskTest, TranslatesTheFormLibrarySyntax) {
     const MaskCase cases[] = {
         {"", "", true},
-        {"000", "999;_", true},                  // required digits
-        {"999", "000;_", true},                  // optional digits
-        {"LLll", "AAaa;_", true},                // letters
-        {"AAaa", "NNnn;_", true},                // letters or digits
-        {"Ccc", "Xxx;_", true},                  // any character
-        {"###", "###;_", true},                  // digit or sign
-        {">LL<ll<>L", ">AA<aa!A;_", true},       // case switches
-        {"!99/99/00;1;_", "00/00/99;_", true},   // leading-blank mode dropped, separators
-        {"00:00;0;*", "99:99;*", false},         // literals not saved, own blank
+        {"000", "999;_", true},                // required digits
+        {"999", "000;_", true},                // optional digits
+        {"LLll", "AAaa;_", true},              // letters
+        {"AAaa", "NNnn;_", true},              // letters or digits
+        {"Ccc", "Xxx;_", true},                // any character
+        {"###", "###;_", true},                // digit or sign
+        {">LL<ll<>L", ">AA<aa!A;_", true},     // case switches
+        {"!99/99/00;1;_", "00/00/99;_", true}, // leading-blank mode dropped, separators
+        {"00:00;0;*", "99:99;*", false},       // literals not saved, own blank
         {"(000) 000-0000;1; ", "(999) 999-9999; ", true},
-        {"\\L0", "L9;_", true},                   // an escaped class letter is a literal
-        {"\\A0", "\\A9;_", true},               // ... escaped again when Qt gives it a meaning
-        {"a_a", "n n;_", true},                  // '_' is a literal blank
-        {"[0]{0}", "\\[9\\]\\{9\\};_", true},    // Qt's reserved characters as literals
-        {"\\;0;0", "\\;9;_", false},             // an escaped ';' belongs to the mask
-        {"><", "", true},                        // only case switches: no mask
+        {"\\L0", "L9;_", true},               // an escaped class letter is a literal
+        {"\\A0", "\\A9;_", true},             // ... escaped again when Qt gives it a meaning
+        {"a_a", "n n;_", true},               // '_' is a literal blank
+        {"[0]{0}", "\\[9\\]\\{9\\};_", true}, // Qt's reserved characters as literals
+        {"\\;0;0", "\\;9;_", false},          // an escaped ';' belongs to the mask
+        {"><", "", true},                     // only case switches: no mask
     };
     for (const MaskCase& c : cases) {
         const TEditMaskInfo info = translateEditMask(QString::fromUtf8(c.vcl));

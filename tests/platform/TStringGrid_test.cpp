@@ -311,8 +311,7 @@ TEST_F(StringGridPaintTest, FixedCellsLinesAndSelection) {
     EXPECT_EQ(image.pixel(selected.center()), role(QPalette::Highlight));
     // The data line right of the plain cell, the fixed line under the title.
     EXPECT_EQ(image.pixel(plain.right() + 1, plain.center().y()), role(QPalette::Mid));
-    EXPECT_EQ(image.pixel(fixedCell.center().x(), fixedCell.bottom() + 1),
-              role(QPalette::Shadow));
+    EXPECT_EQ(image.pixel(fixedCell.center().x(), fixedCell.bottom() + 1), role(QPalette::Shadow));
 }
 
 TEST_F(StringGridPaintTest, WithoutDataLinesCellsTouch) {
