@@ -231,7 +231,8 @@ void DocumentText::compactIfWasteful() {
 std::size_t DocumentText::byteSize() const {
     std::size_t n = 0;
     for (const Entry& e : lines_)
-        n += (e.lenEnd & kMaxLineLength) + endingBytes(static_cast<LineEnding>(e.lenEnd >> 30)).size();
+        n += (e.lenEnd & kMaxLineLength) +
+             endingBytes(static_cast<LineEnding>(e.lenEnd >> 30)).size();
     return n;
 }
 
@@ -249,8 +250,9 @@ void DocumentText::write(const ByteSink& sink) const {
     for (const Entry& e : lines_) {
         const std::size_t len = e.lenEnd & kMaxLineLength;
         const std::string_view end = endingBytes(static_cast<LineEnding>(e.lenEnd >> 30));
-        const bool endingInPlace = e.offset + len + end.size() <= buf_.size() &&
-                                   std::string_view(buf_.data() + e.offset + len, end.size()) == end;
+        const bool endingInPlace =
+            e.offset + len + end.size() <= buf_.size() &&
+            std::string_view(buf_.data() + e.offset + len, end.size()) == end;
         if (haveRun && e.offset == runEnd && endingInPlace) {
             runEnd = e.offset + len + end.size();
             continue;
@@ -281,6 +283,11 @@ void LineWriter::finishPendingCr() {
         pendingCr_ = false;
         endLine(LineEnding::CR);
     }
+}
+
+void LineWriter::appendUnbroken(std::string_view bytes) {
+    doc_.outBuf_->append(bytes);
+    open_ = true;
 }
 
 void LineWriter::append(std::string_view bytes) {

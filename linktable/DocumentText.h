@@ -24,6 +24,12 @@ class DocumentText;
 class LineWriter {
 public:
     void append(std::string_view bytes);
+    // As append, for bytes the caller knows to hold no CR or LF.
+    void appendPlain(std::string_view bytes) {
+        if (pendingCr_)
+            finishPendingCr();
+        appendUnbroken(bytes);
+    }
     // Ends the current line with `e`; LineEnding::None ends it with the document's usual
     // ending unless it becomes the document's last line.
     void endLine(LineEnding e);
@@ -32,6 +38,7 @@ private:
     friend class DocumentText;
     explicit LineWriter(DocumentText& doc) : doc_(doc) {}
     void finishPendingCr();
+    void appendUnbroken(std::string_view bytes);
     DocumentText& doc_;
     bool open_ = false;
     bool pendingCr_ = false;

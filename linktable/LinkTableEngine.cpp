@@ -215,14 +215,13 @@ bool LinkTableEngine::SplitTable(int t) {
     for (int i = first; i <= last; ++i) {
         const std::string_view s = document.line(i);
         bytes += s.size() + 2;
-        for (const char* p = s.data(); (p = static_cast<const char*>(
-                                             std::memchr(p, '<', s.data() + s.size() - p)));
-             ++p)
+        for (const char* p = s.data();
+             (p = static_cast<const char*>(std::memchr(p, '<', s.data() + s.size() - p))); ++p)
             ++tags;
     }
     TagGrid.clear();
-    TagGrid.reserve(static_cast<int>(std::min<std::size_t>(2 * tags + (last - first) + 2, INT32_MAX)),
-                    bytes);
+    TagGrid.reserve(
+        static_cast<int>(std::min<std::size_t>(2 * tags + (last - first) + 2, INT32_MAX)), bytes);
     std::string scratch;
     int row = 0;
     int numberedLine = -1;
@@ -238,7 +237,8 @@ bool LinkTableEngine::SplitTable(int t) {
         const auto colEnd = std::to_chars(colText, colText + sizeof colText, col).ptr;
         TagGrid.setCell(TagText, row, text);
         TagGrid.setCell(TagLine, row, std::string_view(lineText, lineTextSize));
-        TagGrid.setCell(TagCol, row, std::string_view(colText, static_cast<std::size_t>(colEnd - colText)));
+        TagGrid.setCell(TagCol, row,
+                        std::string_view(colText, static_cast<std::size_t>(colEnd - colText)));
         ++row;
     });
     TagGrid.setRowCount(row);

@@ -117,7 +117,7 @@ private:
     void forgetTokens();
     // The line where the token ends (its Line, or later for a tag over several lines), and
     // whether it ended that line in the file; `e` is then that line's ending.
-    bool tokenEndsSourceLine(std::string_view text, long long line, long long col,
+    bool tokenEndsSourceLine(std::string_view text, bool multiLine, long long line, long long col,
                              long long& endLine, LineEnding& e) const;
     // TagGrid rows first..last of link row k that storing or deleting it replaces: FirstToken
     // through LastToken, never the table's closing tag. {-1, -1} when TrGrid holds no usable

@@ -12,7 +12,9 @@ using namespace tokentext;
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
 
 // Index of the double quote that begins a "http://" or "https://" address in the tag, or npos.
 std::size_t absoluteAddressQuote(std::string_view tag) {
@@ -181,7 +183,8 @@ std::pair<int, int> LinkTableEngine::rowTokenRange(int k) const {
     // A row without "</TR>" runs to the table's last token; the closing tag and what follows
     // it stay.
     for (long long i = first + 1; i <= last; ++i) {
-        if (findUpper(TagGrid.view(TagText, static_cast<int>(i)), "</TABLE") != std::string_view::npos) {
+        if (findUpper(TagGrid.view(TagText, static_cast<int>(i)), "</TABLE") !=
+            std::string_view::npos) {
             last = i - 1;
             break;
         }

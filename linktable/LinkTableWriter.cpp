@@ -10,7 +10,8 @@ namespace rowquill {
 namespace {
 
 constexpr std::string_view kRowTemplate[10] = {
-    "<TR>", "<TD>", "<A HREF=\"\" TITLE=\"\">", "", "</A>", "</TD>", "<TD>", "<BR>", "</TD>", "</TR>",
+    "<TR>",  "<TD>",  "<A HREF=\"\" TITLE=\"\">", "", "</A>", "</TD>", "<TD>", "<BR>",
+    "</TD>", "</TR>",
 };
 
 } // namespace
@@ -142,8 +143,9 @@ void LinkTableEngine::StoreShownRows() {
 
     auto moved = [&](long long index) -> long long {
         // The shift of the last stored row that ends at or before `index`.
-        auto it = std::upper_bound(shifts.begin(), shifts.end(), index,
-                                   [](long long v, const std::pair<int, int>& s) { return v < s.first; });
+        auto it =
+            std::upper_bound(shifts.begin(), shifts.end(), index,
+                             [](long long v, const std::pair<int, int>& s) { return v < s.first; });
         return it == shifts.begin() ? index : index + std::prev(it)->second;
     };
     // TrGrid follows the tokens: stored rows span their ten tokens, other rows move.
@@ -167,11 +169,12 @@ void LinkTableEngine::StoreShownRows() {
     splitRevision_ = 0;
 }
 
-bool LinkTableEngine::tokenEndsSourceLine(std::string_view text, long long line, long long col,
-                                          long long& endLine, LineEnding& e) const {
+bool LinkTableEngine::tokenEndsSourceLine(std::string_view text, bool multiLine, long long line,
+                                          long long col, long long& endLine, LineEnding& e) const {
     endLine = line;
-    std::size_t lastLength = static_cast<std::size_t>(std::max<long long>(col, 1) - 1) + text.size();
-    if (tokentext::findBreak(text) != std::string_view::npos) {
+    std::size_t lastLength =
+        static_cast<std::size_t>(std::max<long long>(col, 1) - 1) + text.size();
+    if (multiLine) {
         // A tag over several lines ends on the last of them.
         std::size_t i = 0;
         std::size_t segmentStart = 0;
@@ -230,9 +233,15 @@ void LinkTableEngine::WriteTable(int t) {
                     w.endLine(ending);
                 open = true;
             }
-            w.append(text);
+            const bool multiLine = tokentext::findBreak(text) != std::string_view::npos;
+            if (multiLine)
+                w.append(text);
+            else
+                w.appendPlain(text);
             LineEnding own = LineEnding::None;
-            ending = tokenEndsSourceLine(text, line, col, previousEnd, own) ? own : LineEnding::None;
+            ending = tokenEndsSourceLine(text, multiLine, line, col, previousEnd, own)
+                         ? own
+                         : LineEnding::None;
         }
         if (open)
             w.endLine(ending);

@@ -9,7 +9,9 @@ namespace rowquill::tokentext {
 // below 0x40 ("<" or a double quote), which is never part of a double-byte character in the
 // code pages of a page, so a match here is exactly a match in the upper-cased line.
 
-inline char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // `s` equals the upper-case pattern `pat`, ignoring the case of a to z.
 inline bool equalsUpper(std::string_view s, std::string_view pat) {
@@ -51,7 +53,9 @@ inline std::size_t findBreak(std::string_view s, std::size_t from = 0) {
     return std::string_view::npos;
 }
 
-inline bool isTag(std::string_view s) { return !s.empty() && s[0] == '<'; }
+inline bool isTag(std::string_view s) {
+    return !s.empty() && s[0] == '<';
+}
 
 // Blanks and tabs only (or nothing): such a text run is layout, never a cell's text.
 inline bool isBlank(std::string_view s) {

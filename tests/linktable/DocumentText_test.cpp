@@ -46,12 +46,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"a\r\nb", {"a", "b"}, {E::CRLF, E::None}, E::CRLF},
                       SplitCase{"a\rb\r", {"a", "b"}, {E::CR, E::CR}, E::CR},
                       SplitCase{"\n\n", {"", ""}, {E::LF, E::LF}, E::LF},
-                      SplitCase{"x\r\r\ny\n\rz", {"x", "", "y", "", "z"},
-                                {E::CR, E::CRLF, E::LF, E::CR, E::None}, E::CR},
+                      SplitCase{"x\r\r\ny\n\rz",
+                                {"x", "", "y", "", "z"},
+                                {E::CR, E::CRLF, E::LF, E::CR, E::None},
+                                E::CR},
                       SplitCase{"a\nb\nc\r\n", {"a", "b", "c"}, {E::LF, E::LF, E::CRLF}, E::LF},
                       // Form feeds, NUL bytes and Shift-JIS trail bytes such as 0x85 break no line.
                       SplitCase{std::string("p\x0cq\0r\x81\x85s\n", 9),
-                                {std::string("p\x0cq\0r\x81\x85s", 8)}, {E::LF}, E::LF}));
+                                {std::string("p\x0cq\0r\x81\x85s", 8)},
+                                {E::LF},
+                                E::LF}));
 
 TEST(DocumentText, DeleteAndInsertKeepOtherLinesByteForByte) {
     DocumentText d;

@@ -51,7 +51,8 @@ inline void PrintTo(const Row& r, std::ostream* os) {
 inline std::vector<std::string> tokens(const LinkTableEngine& e) {
     std::vector<std::string> out;
     for (int i = 0; i < e.TagGrid.rowCount(); ++i)
-        out.push_back(e.TagGrid.cell(0, i) + "@" + e.TagGrid.cell(1, i) + ":" + e.TagGrid.cell(2, i));
+        out.push_back(e.TagGrid.cell(0, i) + "@" + e.TagGrid.cell(1, i) + ":" +
+                      e.TagGrid.cell(2, i));
     return out;
 }
 

@@ -48,7 +48,8 @@ TEST_P(InsertRowsCases, InsertsAtTheSelectionOrAppendsBelowTheLastRow) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, InsertRowsCases,
     ::testing::Values(InsertCase{"Middle", {0, 1, 1, 1}, 1, true, false, {"a", "", "b", "c"}},
-                      InsertCase{"SeveralRows", {0, 0, 1, 1}, 2, true, false, {"", "", "a", "b", "c"}},
+                      InsertCase{
+                          "SeveralRows", {0, 0, 1, 1}, 2, true, false, {"", "", "a", "b", "c"}},
                       InsertCase{"LastRowYes", {0, 2, 1, 2}, 2, true, true, {"a", "b", "c", ""}},
                       InsertCase{"LastRowNo", {0, 2, 1, 2}, 2, false, true, {"a", "b", "", "c"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -94,10 +95,11 @@ TEST(Insert2, AtTheTrailingRowGoesAfterTheLastRowWhateverTheAnswer) {
         EXPECT_EQ(e.shownRowCount(), 5);
         // The trailing row is not stored: the template is written, "<BR>" and all.
         const std::string saved = save(e);
-        EXPECT_NE(saved.find("t5</A>\r\n</TD>\r\n<TD>\r\nd\r\n</TD>\r\n</TR>\r\n<TR>\r\n<TD>\r\n"
-                             "<A HREF=\"\" TITLE=\"\">\r\n</A>\r\n</TD>\r\n<TD>\r\n<BR>\r\n</TD>\r\n"
-                             "</TR>\r\n</TABLE>"),
-                  std::string::npos)
+        EXPECT_NE(
+            saved.find("t5</A>\r\n</TD>\r\n<TD>\r\nd\r\n</TD>\r\n</TR>\r\n<TR>\r\n<TD>\r\n"
+                       "<A HREF=\"\" TITLE=\"\">\r\n</A>\r\n</TD>\r\n<TD>\r\n<BR>\r\n</TD>\r\n"
+                       "</TR>\r\n</TABLE>"),
+            std::string::npos)
             << saved;
     }
 }
@@ -117,8 +119,10 @@ TEST(Insert2, IntoATableWithoutRowsGoesAfterTheOpeningTag) {
 
 TEST(Delete2, RemovesTheRowsTokensAndRefusesTheTrailingRow) {
     LinkTableEngine e;
-    ASSERT_TRUE(open(e, page(concat({{"<TABLE>"}, writerRow("http://a/", "A", "x"),
-                                     writerRow("http://b/", "B", "y"), {"</TABLE>"}}))));
+    ASSERT_TRUE(open(e, page(concat({{"<TABLE>"},
+                                     writerRow("http://a/", "A", "x"),
+                                     writerRow("http://b/", "B", "y"),
+                                     {"</TABLE>"}}))));
     EXPECT_FALSE(e.Delete2(3));
     EXPECT_FALSE(e.Delete2(0));
     EXPECT_TRUE(e.Delete2(1));
@@ -148,8 +152,10 @@ TEST(Insert2, RereadPutsBackTheStoredValuesUnlessRowsAreStoredFirst) {
 TEST(Insert2, StoringRowsOfOtherSizesKeepsTokenRangesInStep) {
     LinkTableEngine e;
     // Nine-token rows (empty titles) change size when stored.
-    ASSERT_TRUE(open(e, page(concat({{"<TABLE>"}, writerRow("http://a/", "", "x"),
-                                     writerRow("http://b/", "", "y"), writerRow("http://c/", "C", "z"),
+    ASSERT_TRUE(open(e, page(concat({{"<TABLE>"},
+                                     writerRow("http://a/", "", "x"),
+                                     writerRow("http://b/", "", "y"),
+                                     writerRow("http://c/", "C", "z"),
                                      {"</TABLE>"}}))));
     e.LinkGrid.setCell(1, 1, "A");
     e.StoreShownRows();

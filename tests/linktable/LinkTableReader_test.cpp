@@ -23,7 +23,8 @@ TEST_P(ReadLinkRowsCases, ShowsRowsUpToTheLastAddressAndATrailingRow) {
     ASSERT_TRUE(open(e, page(concat({{"<TABLE>"}, c.rows, {"</TABLE>"}}))));
     EXPECT_EQ(shownRows(e), c.shown);
     const int t = e.LinkGrid.rowCount() - 1;
-    EXPECT_EQ((Row{e.LinkGrid.cell(0, t), e.LinkGrid.cell(1, t), e.LinkGrid.cell(2, t)}), c.trailing);
+    EXPECT_EQ((Row{e.LinkGrid.cell(0, t), e.LinkGrid.cell(1, t), e.LinkGrid.cell(2, t)}),
+              c.trailing);
 }
 
 const std::string A = "<A HREF=\"http://a/\">";
@@ -49,14 +50,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"rel.html", "r", "d"}, {"mailto:x@y", "m", "d"}, {"http://a/", "a", "d"}},
                  {}},
         ReadCase{"AllRelativeShowsNothing",
-                 {"<TR><TD><A HREF=\"a.html\">a</A><TD>d</TR>", "<TR><TD><A HREF=\"b.html\">b</A><TD>d</TR>"},
+                 {"<TR><TD><A HREF=\"a.html\">a</A><TD>d</TR>",
+                  "<TR><TD><A HREF=\"b.html\">b</A><TD>d</TR>"},
                  {},
                  {"", "a", "d"}},
         ReadCase{"BoldBeforeAnchorIsTheTitle",
                  {"<TR><TD><B>bold</B>" + A + "t</A><TD>d</TR>"},
                  {{"http://a/", "bold", "d"}},
                  {}},
-        ReadCase{"EmptyFirstCell", {"<TR><TD>" + A + "</A><TD>desc</TR>"}, {{"http://a/", "", "desc"}}, {}},
+        ReadCase{"EmptyFirstCell",
+                 {"<TR><TD>" + A + "</A><TD>desc</TR>"},
+                 {{"http://a/", "", "desc"}},
+                 {}},
         ReadCase{"NoClosingQuote",
                  {"<TR><TD><A HREF=\"http://open>t</A><TD>d</TR>"},
                  {},
@@ -77,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadLinkRows, RecordsTokenRangesOfEveryRow) {
     LinkTableEngine e;
-    ASSERT_TRUE(open(e, page({"<TABLE>", "<TR><TD><A HREF=\"http://a/\">1</A><TD>d</TR>",
-                              "<TR><TD>2<TD>d</TR>", "<TR><TD>3<TD>d</TR>", "<TR><TD>4<TD>d</TR>",
-                              "</TABLE>"})));
+    ASSERT_TRUE(open(
+        e, page({"<TABLE>", "<TR><TD><A HREF=\"http://a/\">1</A><TD>d</TR>", "<TR><TD>2<TD>d</TR>",
+                 "<TR><TD>3<TD>d</TR>", "<TR><TD>4<TD>d</TR>", "</TABLE>"})));
     ASSERT_EQ(e.TrGrid.rowCount(), 5);
     EXPECT_EQ(e.TrGrid.number(0, 1), 1);
     EXPECT_EQ(e.TrGrid.number(1, 1), 8);

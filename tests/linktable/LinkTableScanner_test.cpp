@@ -68,16 +68,16 @@ TEST(SplitTable, TokensCarryLineAndPositionAndJoinBack) {
     ASSERT_TRUE(e.Load(page({"<P>", "<P>", "<P>", "<P>", "<P>", "  <TABLE>x", "", "  <TD>abc</TD>",
                              "a>b<B><I>", "<TR>tail</TABLE> after"})));
     ASSERT_TRUE(e.SplitTable(0));
-    EXPECT_EQ(tokens(e),
-              (std::vector<std::string>{"  @5:1", "<TABLE>@5:3", "x@5:10", "@6:1", "  @7:1",
-                                        "<TD>@7:3", "abc@7:7", "</TD>@7:10", "a>b@8:1", "<B>@8:4",
-                                        "<I>@8:7", "<TR>@9:1", "tail@9:5", "</TABLE>@9:9",
-                                        " after@9:17"}));
+    EXPECT_EQ(tokens(e), (std::vector<std::string>{"  @5:1", "<TABLE>@5:3", "x@5:10", "@6:1",
+                                                   "  @7:1", "<TD>@7:3", "abc@7:7", "</TD>@7:10",
+                                                   "a>b@8:1", "<B>@8:4", "<I>@8:7", "<TR>@9:1",
+                                                   "tail@9:5", "</TABLE>@9:9", " after@9:17"}));
 }
 
 TEST(SplitTable, TagsOverLinesAndLessThanInsideTagsStayWhole) {
     LinkTableEngine e;
-    ASSERT_TRUE(e.Load(std::string("<TABLE>\r\n<IMG alt=\"a<b\"><A\r\nHREF=x\n>t</A>\r\n</TABLE>\r\n")));
+    ASSERT_TRUE(
+        e.Load(std::string("<TABLE>\r\n<IMG alt=\"a<b\"><A\r\nHREF=x\n>t</A>\r\n</TABLE>\r\n")));
     ASSERT_TRUE(e.SplitTable(0));
     EXPECT_EQ(tokens(e), (std::vector<std::string>{"<TABLE>@0:1", "<IMG alt=\"a<b\">@1:1",
                                                    "<A\r\nHREF=x\n>@1:16", "t@3:2", "</A>@3:3",
@@ -122,14 +122,15 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"OneRow", "<TR><TD>a<TD>b</TR>", false},
                       CheckCase{"TwoTwoThree", "<TR><TD><TD><TR><TD><TD><TR><TD><TD><TD>", true},
                       CheckCase{"ThreeCells", "<TR><TD><TD><TD><TR>", false},
-                      CheckCase{"AttributesOnTr", "<TR class=a><TD><TD><TR class=b><TD><TD>", false},
+                      CheckCase{"AttributesOnTr", "<TR class=a><TD><TD><TR class=b><TD><TD>",
+                                false},
                       CheckCase{"AttributesOnTd", "<TR><TD width=1><TD><TR><TD><TD>", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadFirstRow, TakesTheFirstTextOfCellsOneAndTwo) {
     LinkTableEngine e;
-    ASSERT_TRUE(e.Load(page({"<TABLE>", "<TR><TD>  <B>first</B><TD>second</TR><TR><TD>x<TD>y",
-                             "</TABLE>"})));
+    ASSERT_TRUE(e.Load(
+        page({"<TABLE>", "<TR><TD>  <B>first</B><TD>second</TR><TR><TD>x<TD>y", "</TABLE>"})));
     ASSERT_TRUE(e.SplitTable(0));
     e.ReadFirstRow(0);
     EXPECT_EQ(e.TableGrid.cell(LinkTableEngine::FirstCell, 0), "first");
@@ -146,7 +147,9 @@ TEST(ReadFirstRow, TakesTheFirstTextOfCellsOneAndTwo) {
 std::vector<std::string> linkTable(const std::string& first) {
     return {"<TABLE>", "<TR><TD>" + first + "<TD>d</TR>", "<TR><TD>x<TD>y</TR>", "</TABLE>"};
 }
-std::vector<std::string> layoutTable() { return {"<TABLE>", "<TR><TD>menu</TR>", "</TABLE>"}; }
+std::vector<std::string> layoutTable() {
+    return {"<TABLE>", "<TR><TD>menu</TR>", "</TABLE>"};
+}
 
 TEST(ChooseLinkTable, AsksAmongSeveralCandidatesInDocumentOrder) {
     LinkTableEngine e;
@@ -155,7 +158,8 @@ TEST(ChooseLinkTable, AsksAmongSeveralCandidatesInDocumentOrder) {
         offered = c;
         return 1;
     };
-    ASSERT_TRUE(e.Load(page(concat({layoutTable(), linkTable("one"), layoutTable(), linkTable("three")}))));
+    ASSERT_TRUE(
+        e.Load(page(concat({layoutTable(), linkTable("one"), layoutTable(), linkTable("three")}))));
     ASSERT_TRUE(e.ChooseLinkTable());
     EXPECT_EQ(offered, (std::vector<int>{1, 3}));
     EXPECT_EQ(e.TableIndex, 3);

@@ -13,7 +13,8 @@ const std::vector<std::string> kTail{"</TABLE>", "</BODY>", "</HTML>"};
 
 TEST(WriteTable, WriterLayoutAndPagesWithoutShownRowsComeBackByteForByte) {
     const std::string pages[] = {
-        page(concat({kHead, writerRow("http://a/", "A", "d"), writerRow("https://b/", "", ""), kTail})),
+        page(concat(
+            {kHead, writerRow("http://a/", "A", "d"), writerRow("https://b/", "", ""), kTail})),
         // Mixed endings outside and inside the table, no final line ending.
         "<P>\n<TABLE>\r<TR><TD>x<TD>y</TR>\n<TR><TD>z</TR>\r\n</TABLE>\rend",
         page({"<TABLE>", "<TR><TD><A HREF=\"rel\">r</A><TD>d</TR>", "</TABLE>"}, "\n"),
@@ -30,12 +31,14 @@ TEST(WriteTable, WriterLayoutAndPagesWithoutShownRowsComeBackByteForByte) {
 
 TEST(WriteTable, OneLineRowsGetTheEightLineLayout) {
     LinkTableEngine e;
-    ASSERT_TRUE(open(e, page({"<TABLE>",
-                              "<TR><TD><A HREF=\"http://a/\">Title</A></TD><TD>Desc</TD></TR>",
-                              "<TR><TD><A HREF=\"http://b/\"></A></TD><TD></TD></TR>", "</TABLE>"})));
+    ASSERT_TRUE(
+        open(e, page({"<TABLE>", "<TR><TD><A HREF=\"http://a/\">Title</A></TD><TD>Desc</TD></TR>",
+                      "<TR><TD><A HREF=\"http://b/\"></A></TD><TD></TD></TR>", "</TABLE>"})));
     const std::string saved = save(e);
-    EXPECT_EQ(saved, page(concat({{"<TABLE>"}, writerRow("http://a/", "Title", "Desc"),
-                                  writerRow("http://b/", "", ""), {"</TABLE>"}})));
+    EXPECT_EQ(saved, page(concat({{"<TABLE>"},
+                                  writerRow("http://a/", "Title", "Desc"),
+                                  writerRow("http://b/", "", ""),
+                                  {"</TABLE>"}})));
     // The rewritten page reads back to the same rows and saves to itself.
     LinkTableEngine again;
     ASSERT_TRUE(open(again, saved));
@@ -53,7 +56,8 @@ TEST(WriteTable, EditedCellsAreWrittenUnescaped) {
 
 TEST(WriteTable, TitleWithGreaterThanSurvivesAReread) {
     LinkTableEngine e;
-    ASSERT_TRUE(open(e, page({"<TABLE>", "<TR><TD><A HREF=\"http://a/\">a>b</A><TD>d</TR>", "</TABLE>"})));
+    ASSERT_TRUE(
+        open(e, page({"<TABLE>", "<TR><TD><A HREF=\"http://a/\">a>b</A><TD>d</TR>", "</TABLE>"})));
     const std::string saved = save(e);
     EXPECT_NE(saved.find("<A HREF=\"http://a/\" TITLE=\"a&gt;b\">a>b</A>"), std::string::npos);
     LinkTableEngine again;
@@ -62,12 +66,13 @@ TEST(WriteTable, TitleWithGreaterThanSurvivesAReread) {
 }
 
 TEST(WriteTable, TextAroundTheTableTagsStaysOnItsLines) {
-    const std::string p = page({"before<TABLE>", "<TR><TD><A HREF=\"http://a/\">t</A><TD>d</TR>",
-                                "</TABLE>after"});
+    const std::string p =
+        page({"before<TABLE>", "<TR><TD><A HREF=\"http://a/\">t</A><TD>d</TR>", "</TABLE>after"});
     LinkTableEngine e;
     ASSERT_TRUE(open(e, p));
-    EXPECT_EQ(save(e), page(concat({{"before<TABLE>"}, writerRow("http://a/", "t", "d"),
-                                    {"</TABLE>after"}})));
+    EXPECT_EQ(
+        save(e),
+        page(concat({{"before<TABLE>"}, writerRow("http://a/", "t", "d"), {"</TABLE>after"}})));
 }
 
 TEST(WriteTable, RowsOfOtherShapesReplaceOnlyTheirOwnTokens) {
@@ -84,7 +89,8 @@ TEST(WriteTable, RowsOfOtherShapesReplaceOnlyTheirOwnTokens) {
     ASSERT_TRUE(open(e, p));
     ASSERT_EQ(shownRows(e), (std::vector<Row>{{"http://a/", "b", "x"}, {"http://c/", "c", "e"}}));
     const std::string saved = save(e);
-    EXPECT_EQ(saved, page(concat({{"<TABLE>", "  "}, writerRow("http://a/", "b", "x"),
+    EXPECT_EQ(saved, page(concat({{"<TABLE>", "  "},
+                                  writerRow("http://a/", "b", "x"),
                                   writerRow("http://c/", "c", "e"),
                                   {"<TR><TD>rest<TD>r</TR>  ", "</TABLE>"}})));
     LinkTableEngine again;
@@ -94,25 +100,28 @@ TEST(WriteTable, RowsOfOtherShapesReplaceOnlyTheirOwnTokens) {
 }
 
 TEST(WriteTable, RowWithoutCloseNeverTakesTheTableEnd) {
-    const std::string p = page({"<TABLE>", "<TR><TD><A HREF=\"http://a/\">t</A><TD>d</TABLE> tail"});
+    const std::string p =
+        page({"<TABLE>", "<TR><TD><A HREF=\"http://a/\">t</A><TD>d</TABLE> tail"});
     LinkTableEngine e;
     ASSERT_TRUE(open(e, p));
     ASSERT_EQ(e.shownRowCount(), 1);
     const std::string saved = save(e);
-    EXPECT_EQ(saved, page(concat({{"<TABLE>"}, writerRow("http://a/", "t", "d"), {"</TABLE> tail"}})));
+    EXPECT_EQ(saved,
+              page(concat({{"<TABLE>"}, writerRow("http://a/", "t", "d"), {"</TABLE> tail"}})));
     LinkTableEngine again;
     ASSERT_TRUE(open(again, saved));
     EXPECT_EQ(shownRows(again), shownRows(e));
 }
 
 TEST(WriteTable, RowEndingTheLineBeforeMoreTokensKeepsThemAll) {
-    const std::string p = page({"<TABLE>",
-                                "<TR><TD><A HREF=\"http://a/\">t</A><TD>d</TR><TR><TD>u<TD>v</TR>",
-                                "</TABLE>"});
+    const std::string p =
+        page({"<TABLE>", "<TR><TD><A HREF=\"http://a/\">t</A><TD>d</TR><TR><TD>u<TD>v</TR>",
+              "</TABLE>"});
     LinkTableEngine e;
     ASSERT_TRUE(open(e, p));
     const std::string saved = save(e);
-    EXPECT_EQ(saved, page(concat({{"<TABLE>"}, writerRow("http://a/", "t", "d"),
+    EXPECT_EQ(saved, page(concat({{"<TABLE>"},
+                                  writerRow("http://a/", "t", "d"),
                                   {"<TR><TD>u<TD>v</TR>", "</TABLE>"}})));
 }
 
@@ -147,9 +156,9 @@ TEST(StoreRow, WritesTheTemplateOrTheGridRow) {
     LinkTableEngine e;
     e.TagGrid.setRowCount(10);
     e.StoreRow(0, 1, true);
-    EXPECT_EQ(tokens(e), (std::vector<std::string>{"<TR>@:1", "<TD>@:1", "<A HREF=\"\" TITLE=\"\">@:1",
-                                                   "@:21", "</A>@:1", "</TD>@:1", "<TD>@:1",
-                                                   "<BR>@:1", "</TD>@:1", "</TR>@:1"}));
+    EXPECT_EQ(tokens(e), (std::vector<std::string>{
+                             "<TR>@:1", "<TD>@:1", "<A HREF=\"\" TITLE=\"\">@:1", "@:21", "</A>@:1",
+                             "</TD>@:1", "<TD>@:1", "<BR>@:1", "</TD>@:1", "</TR>@:1"}));
     e.LinkGrid.setCell(0, 1, "http://x/");
     e.LinkGrid.setCell(1, 1, "T");
     e.LinkGrid.setCell(2, 1, "D");

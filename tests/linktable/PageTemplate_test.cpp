@@ -22,9 +22,12 @@ TEST(NewPageLines, NineteenLinesWithTitleHeadingAndCentring) {
     const auto plain = NewPageLines("", "", false, false);
     EXPECT_EQ(plain[4], "<TITLE></TITLE>");
     EXPECT_EQ(plain[7], "<H1></H1>");
-    EXPECT_EQ(plain[8], "<!-- ここから下は、Rowquillの管理区域です。手作業で編集しないでください。-->");
-    EXPECT_EQ(plain[16],
-              "<!-- ここより上は、Rowquillの管理区域です。手作業で編集した場合、正常動作は保証しません。-->");
+    EXPECT_EQ(plain[8],
+              "<!-- ここから下は、Rowquillの管理区域です。手作業で編集しないでください。-->");
+    EXPECT_EQ(
+        plain[16],
+        "<!-- "
+        "ここより上は、Rowquillの管理区域です。手作業で編集した場合、正常動作は保証しません。-->");
 }
 
 TEST(NewPageLines, LoadsAsAnEmptyLinkTableAndTakesARow) {

@@ -12,11 +12,36 @@ namespace rowquill::testing {
 namespace {
 
 const char* const kFragments[] = {
-    "<TR>", "<TR>", "<TD>", "<TD>", "<td>", "</TD>", "</TR>", "</tr>",
-    "<A HREF=\"http://h.example/p\">", "<a href=\"HTTPS://S.example/\">", "<A HREF='rel.html'>",
-    "<A HREF=mailto:a@b>", "<A HREF=\"http://open>", "</A>", "Title", "desc text", "  ", "\t",
-    "<IMG alt=\"a<b\">", "<B>", "</B>", "<TD width=\"1\">", "<TR class=x>", "<BR>", "<A\n", "x>",
-    "\x82\xa0\x82\x60", "a>b", "<!-- c -->", "<TH>",
+    "<TR>",
+    "<TR>",
+    "<TD>",
+    "<TD>",
+    "<td>",
+    "</TD>",
+    "</TR>",
+    "</tr>",
+    "<A HREF=\"http://h.example/p\">",
+    "<a href=\"HTTPS://S.example/\">",
+    "<A HREF='rel.html'>",
+    "<A HREF=mailto:a@b>",
+    "<A HREF=\"http://open>",
+    "</A>",
+    "Title",
+    "desc text",
+    "  ",
+    "\t",
+    "<IMG alt=\"a<b\">",
+    "<B>",
+    "</B>",
+    "<TD width=\"1\">",
+    "<TR class=x>",
+    "<BR>",
+    "<A\n",
+    "x>",
+    "\x82\xa0\x82\x60",
+    "a>b",
+    "<!-- c -->",
+    "<TH>",
 };
 
 std::string randomPage(std::mt19937& rng) {
@@ -38,7 +63,8 @@ std::string randomPage(std::mt19937& rng) {
                 line += kFragments[pick(static_cast<int>(std::size(kFragments)))];
             // Fragments holding a line break become two lines with this line's ending.
             std::string e = eol();
-            for (std::size_t at = 0; (at = line.find('\n', at)) != std::string::npos; at += e.size())
+            for (std::size_t at = 0; (at = line.find('\n', at)) != std::string::npos;
+                 at += e.size())
                 line.replace(at, 1, e);
             page += line + e;
         }
@@ -66,7 +92,9 @@ TEST(RandomPages, RoundTripsKeepLinesRowsAndAreStable) {
         const std::string input = randomPage(rng);
         std::string shown;
         for (char c : input)
-            shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n\n") : std::string(1, c);
+            shown += c == '\r'   ? std::string("\\r")
+                     : c == '\n' ? std::string("\\n\n")
+                                 : std::string(1, c);
         SCOPED_TRACE(::testing::Message() << "iteration " << iteration << "\n" << shown);
         LinkTableEngine e;
         if (!open(e, input))
