@@ -101,7 +101,8 @@ public:
     // Token index where a row inserted before grid row r goes (the rule of Insert2).
     int InsertPosition(int r) const;
     // Inserts a blank row before grid row r (tokens, then the grid, then a reread). At the
-    // trailing row onQuestion is asked whether to add below. Returns the grid row of the new row.
+    // trailing row onQuestion is asked whether to add below. Returns the grid row of the new row,
+    // or -1 (nothing done) for row 0 or a row past the trailing row.
     int Insert2(int r);
     // Deletes grid row r's tokens and grid row, then rereads. False (and nothing done) for the
     // trailing row or a row out of range: the caller beeps and shows kCannotDeleteMessage.

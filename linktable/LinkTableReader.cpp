@@ -214,6 +214,9 @@ int LinkTableEngine::InsertPosition(int r) const {
 }
 
 int LinkTableEngine::Insert2(int r) {
+    // Row 0 holds the headings; rows past the trailing row do not exist.
+    if (r < 1 || r >= LinkGrid.rowCount())
+        return -1;
     const int t = InsertPosition(r);
     InsertRowsAtSelection(TagGrid, GridSelection{0, t, 2, t + 9}, -1, nullptr);
     StoreRow(t, r, true);

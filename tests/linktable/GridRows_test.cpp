@@ -71,6 +71,9 @@ std::string fiveRowPage() {
 TEST(Insert2, BlankRowBeforeARowIsSavedWithEmptyCells) {
     LinkTableEngine e;
     ASSERT_TRUE(open(e, fiveRowPage()));
+    EXPECT_EQ(e.Insert2(0), -1);
+    EXPECT_EQ(e.Insert2(9), -1);
+    EXPECT_EQ(e.shownRowCount(), 5);
     EXPECT_EQ(e.Insert2(2), 2);
     ASSERT_EQ(e.shownRowCount(), 6);
     EXPECT_EQ(shownRows(e)[1], (Row{"", "", ""}));
