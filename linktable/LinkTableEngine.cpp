@@ -47,7 +47,9 @@ void tokenize(const DocumentText& doc, int first, int last, std::string& scratch
     std::size_t pos = 0;
     while (line <= last) {
         const std::string_view s = doc.line(line);
-        if (pos == 0 && s.find('<') == std::string_view::npos) {
+        // An empty line is one empty text token; a line without "<" comes out below as one
+        // text token at position 1.
+        if (pos == 0 && s.empty()) {
             emit(s, line, 1);
             ++line;
             continue;
