@@ -89,7 +89,9 @@ public:
     // LastToken are replaced by its ten tokens (never the next row's or the table's end), in one
     // pass. TrGrid is brought up to date; LinkGrid is not touched.
     void StoreShownRows();
-    // Replaces the lines of table t by the lines rebuilt from TagGrid.
+    // Replaces the lines of table t by the lines rebuilt from TagGrid. Does nothing unless TagGrid
+    // holds table t's tokens; the lines replaced are those the tokens were split from or last
+    // written to, which a "</TABLE>" typed into a cell cannot mislead.
     void WriteTable(int t);
     // StoreShownRows, WriteTable(TableIndex), then the document goes to `path` through an atomic
     // write. FindTables must have run since the last change of the document text. On a write

@@ -180,15 +180,11 @@ std::pair<int, int> LinkTableEngine::rowTokenRange(int k) const {
     if (first < 0 || first >= n || last < first)
         return {-1, -1};
     last = std::min<long long>(last, n - 1);
-    // A row without "</TR>" runs to the table's last token; the closing tag and what follows
-    // it stay.
-    for (long long i = first + 1; i <= last; ++i) {
-        if (findUpper(TagGrid.view(TagText, static_cast<int>(i)), "</TABLE") !=
-            std::string_view::npos) {
-            last = i - 1;
-            break;
-        }
-    }
+    // A row without "</TR>" runs to the table's last token; the closing tag (the last one, as a
+    // cell may hold such text too) and what follows it stay.
+    const int close = closingTagToken();
+    if (close > first && last >= close)
+        last = close - 1;
     // The table's opening tag is never part of a row.
     if (startsWithUpper(TagGrid.view(TagText, static_cast<int>(first)), "<TABLE"))
         return {-1, -1};

@@ -65,6 +65,17 @@ TEST(WriteTable, TitleWithGreaterThanSurvivesAReread) {
     EXPECT_EQ(shownRows(again), (std::vector<Row>{{"http://a/", "a>b", "d"}}));
 }
 
+TEST(WriteTable, TableEndTypedIntoACellNeverDuplicatesLines) {
+    LinkTableEngine e;
+    ASSERT_TRUE(open(e, page(concat({kHead, writerRow("http://a/", "A", "d"),
+                                     writerRow("http://b/", "B", "e"), kTail}))));
+    e.LinkGrid.setCell(2, 1, "</TABLE>");
+    const std::string once = save(e);
+    EXPECT_EQ(once, page(concat({kHead, writerRow("http://a/", "A", "</TABLE>"),
+                                 writerRow("http://b/", "B", "e"), kTail})));
+    EXPECT_EQ(save(e), once);
+}
+
 TEST(WriteTable, TextAroundTheTableTagsStaysOnItsLines) {
     const std::string p =
         page({"before<TABLE>", "<TR><TD><A HREF=\"http://a/\">t</A><TD>d</TR>", "</TABLE>after"});
