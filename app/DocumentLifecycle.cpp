@@ -28,16 +28,24 @@ const char* const kOpenTitle = "リンクファイルを開く";
 const char* const kSaveTitle = "名前をつけて保存";
 const char* const kPreviewName = "@temp@.html";
 
-QString u8(const char* text) { return QString::fromUtf8(text); }
+QString u8(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 } // namespace
 
 const char* const TfMain::kNewPageName = "新規link.html";
 
-std::string TfMain::PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string TfMain::PathBytes(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
-void TfMain::SetStatusText(const QString& text) { StatusText->setText(text); }
-QString TfMain::StatusTextValue() const { return StatusText->text(); }
+void TfMain::SetStatusText(const QString& text) {
+    StatusText->setText(text);
+}
+QString TfMain::StatusTextValue() const {
+    return StatusText->text();
+}
 
 void TfMain::ClearGrids() {
     engine_->ClearGrids();

@@ -29,6 +29,8 @@ void TLinkGrid::LoadStoredForm() {
     }
 }
 
-TGridRect TLinkGrid::CurrentCellSelection() const { return {Col(), Row(), Col(), Row()}; }
+TGridRect TLinkGrid::CurrentCellSelection() const {
+    return {Col(), Row(), Col(), Row()};
+}
 
 } // namespace rowquill

@@ -70,9 +70,13 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     FormCreate();
 }
 
-TfMain::~TfMain() { LinkGrid->setSharedTable(nullptr); }
+TfMain::~TfMain() {
+    LinkGrid->setSharedTable(nullptr);
+}
 
-int TfMain::TableIndex() const { return engine_->TableIndex; }
+int TfMain::TableIndex() const {
+    return engine_->TableIndex;
+}
 
 void TfMain::FormCreate() {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
@@ -161,7 +165,9 @@ void TfMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TfMain::quitExecute() { close(); }
+void TfMain::quitExecute() {
+    close();
+}
 
 void TfMain::UpdateActions() {
     const bool tablePage = PageControl1->currentIndex() == 0;
@@ -174,12 +180,14 @@ void TfMain::UpdateActions() {
 
 void TfMain::FormResize() {
     const int line = LinkGrid->GridLineWidth();
-    const int rest = LinkGrid->viewport()->width() - 4 * line - LinkGrid->ColWidths(0) -
-                     LinkGrid->ColWidths(1);
+    const int rest =
+        LinkGrid->viewport()->width() - 4 * line - LinkGrid->ColWidths(0) - LinkGrid->ColWidths(1);
     LinkGrid->SetColWidths(2, rest > 0 ? rest : 0);
 }
 
-void TfMain::LinkGridMouseMove() { FormResize(); }
+void TfMain::LinkGridMouseMove() {
+    FormResize();
+}
 
 void TfMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);

@@ -83,7 +83,9 @@ QIcon drawnIcon(Drawn what) {
     return QIcon(pm);
 }
 
-QIcon standard(QStyle::StandardPixmap sp) { return QApplication::style()->standardIcon(sp); }
+QIcon standard(QStyle::StandardPixmap sp) {
+    return QApplication::style()->standardIcon(sp);
+}
 
 // A blank gap between tool buttons, narrower than a divider line.
 void addToolGap(QToolBar* bar) {
@@ -105,26 +107,46 @@ void TfMain::CreateActions() {
         QIcon icon;
     };
     const Spec specs[] = {
-        {&NewFile, "NewFile", "新規作成(&N)", "リンクテーブル新規作成", QKeySequence(Qt::CTRL | Qt::Key_N), true, standard(QStyle::SP_FileIcon)},
-        {&FileOpen, "FileOpen", "開く(&O)...", "リンクテーブルを開く", QKeySequence(Qt::CTRL | Qt::Key_O), true, standard(QStyle::SP_DialogOpenButton)},
-        {&FileSave, "FileSave", "上書き保存(&S)", "リンクテーブルを上書き保存", QKeySequence(Qt::CTRL | Qt::Key_S), true, standard(QStyle::SP_DialogSaveButton)},
-        {&SaveAsName, "SaveAsName", "名前をつけて保存(&A)", "", QKeySequence(), true, standard(QStyle::SP_DriveFDIcon)},
-        {&Printer1, "Printer1", "印刷", "リンクテーブルを印刷する", QKeySequence(Qt::CTRL | Qt::Key_P), true, drawnIcon(Drawn::Print)},
-        {&PageSet1, "PageSet1", "ページ設定", "ページ設定", QKeySequence(), true, drawnIcon(Drawn::PageSetup)},
-        {&quit, "quit", "終了(&X)", "終了", QKeySequence(), true, standard(QStyle::SP_DialogCloseButton)},
-        {&Insert2, "Insert2", "行挿入", "行を挿入します。", QKeySequence(), false, drawnIcon(Drawn::InsertRow)},
-        {&Delete2, "Delete2", "行削除", "行を削除します。", QKeySequence(), false, drawnIcon(Drawn::DeleteRow)},
-        {&urlRead, "urlRead", "URL 読込", "リンクアドレスの取得", QKeySequence(Qt::Key_F8), false, drawnIcon(Drawn::UrlRead)},
-        {&IEexecute, "IEexecute", "InternetExplorer　起動", "IE起動", QKeySequence(Qt::CTRL | Qt::Key_I), false, drawnIcon(Drawn::Browser1)},
-        {&NSexecute, "NSexecute", "NetScape　起動", "NE起動", QKeySequence(Qt::CTRL | Qt::Key_N), false, drawnIcon(Drawn::Browser2)},
-        {&editer, "editer", "Htmlエディタ起動", "Htmlエディタ起動", QKeySequence(Qt::CTRL | Qt::Key_E), false, drawnIcon(Drawn::Editor)},
-        {&Init, "Init", "初期設定(&I)...", "", QKeySequence(), true, standard(QStyle::SP_FileDialogDetailedView)},
-        {&back1, "back1", "戻る", "一つ戻る", QKeySequence(), false, standard(QStyle::SP_ArrowBack)},
-        {&next1, "next1", "進む", "一つ進む", QKeySequence(), false, standard(QStyle::SP_ArrowForward)},
-        {&stop1, "stop1", "読込中止", "中止", QKeySequence(), false, standard(QStyle::SP_BrowserStop)},
-        {&home1, "home1", "ホーム", "作成中のリンク", QKeySequence(), false, standard(QStyle::SP_DirHomeIcon)},
-        {&help, "help", "目次(&C)", "", QKeySequence(), true, standard(QStyle::SP_DialogHelpButton)},
-        {&About, "About", "バージョン情報(&A)", "", QKeySequence(), true, standard(QStyle::SP_MessageBoxInformation)},
+        {&NewFile, "NewFile", "新規作成(&N)", "リンクテーブル新規作成",
+         QKeySequence(Qt::CTRL | Qt::Key_N), true, standard(QStyle::SP_FileIcon)},
+        {&FileOpen, "FileOpen", "開く(&O)...", "リンクテーブルを開く",
+         QKeySequence(Qt::CTRL | Qt::Key_O), true, standard(QStyle::SP_DialogOpenButton)},
+        {&FileSave, "FileSave", "上書き保存(&S)", "リンクテーブルを上書き保存",
+         QKeySequence(Qt::CTRL | Qt::Key_S), true, standard(QStyle::SP_DialogSaveButton)},
+        {&SaveAsName, "SaveAsName", "名前をつけて保存(&A)", "", QKeySequence(), true,
+         standard(QStyle::SP_DriveFDIcon)},
+        {&Printer1, "Printer1", "印刷", "リンクテーブルを印刷する",
+         QKeySequence(Qt::CTRL | Qt::Key_P), true, drawnIcon(Drawn::Print)},
+        {&PageSet1, "PageSet1", "ページ設定", "ページ設定", QKeySequence(), true,
+         drawnIcon(Drawn::PageSetup)},
+        {&quit, "quit", "終了(&X)", "終了", QKeySequence(), true,
+         standard(QStyle::SP_DialogCloseButton)},
+        {&Insert2, "Insert2", "行挿入", "行を挿入します。", QKeySequence(), false,
+         drawnIcon(Drawn::InsertRow)},
+        {&Delete2, "Delete2", "行削除", "行を削除します。", QKeySequence(), false,
+         drawnIcon(Drawn::DeleteRow)},
+        {&urlRead, "urlRead", "URL 読込", "リンクアドレスの取得", QKeySequence(Qt::Key_F8), false,
+         drawnIcon(Drawn::UrlRead)},
+        {&IEexecute, "IEexecute", "InternetExplorer　起動", "IE起動",
+         QKeySequence(Qt::CTRL | Qt::Key_I), false, drawnIcon(Drawn::Browser1)},
+        {&NSexecute, "NSexecute", "NetScape　起動", "NE起動", QKeySequence(Qt::CTRL | Qt::Key_N),
+         false, drawnIcon(Drawn::Browser2)},
+        {&editer, "editer", "Htmlエディタ起動", "Htmlエディタ起動",
+         QKeySequence(Qt::CTRL | Qt::Key_E), false, drawnIcon(Drawn::Editor)},
+        {&Init, "Init", "初期設定(&I)...", "", QKeySequence(), true,
+         standard(QStyle::SP_FileDialogDetailedView)},
+        {&back1, "back1", "戻る", "一つ戻る", QKeySequence(), false,
+         standard(QStyle::SP_ArrowBack)},
+        {&next1, "next1", "進む", "一つ進む", QKeySequence(), false,
+         standard(QStyle::SP_ArrowForward)},
+        {&stop1, "stop1", "読込中止", "中止", QKeySequence(), false,
+         standard(QStyle::SP_BrowserStop)},
+        {&home1, "home1", "ホーム", "作成中のリンク", QKeySequence(), false,
+         standard(QStyle::SP_DirHomeIcon)},
+        {&help, "help", "目次(&C)", "", QKeySequence(), true,
+         standard(QStyle::SP_DialogHelpButton)},
+        {&About, "About", "バージョン情報(&A)", "", QKeySequence(), true,
+         standard(QStyle::SP_MessageBoxInformation)},
     };
     for (const Spec& s : specs) {
         auto* a = new QAction(s.icon, QString::fromUtf8(s.caption), this);

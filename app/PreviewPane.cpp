@@ -17,12 +17,22 @@ void TfMain::PageControl1Changing(int leavingPage) {
     browser_->Navigate(TempFile);
 }
 
-void TfMain::PageControl1Change() { UpdateActions(); }
+void TfMain::PageControl1Change() {
+    UpdateActions();
+}
 
 // The browser raises no errors of its own here; a step that has nowhere to go does nothing.
-void TfMain::home1Execute() { browser_->Navigate(TempFile); }
-void TfMain::back1Execute() { browser_->GoBack(); }
-void TfMain::next1Execute() { browser_->GoForward(); }
-void TfMain::stop1Execute() { browser_->Stop(); }
+void TfMain::home1Execute() {
+    browser_->Navigate(TempFile);
+}
+void TfMain::back1Execute() {
+    browser_->GoBack();
+}
+void TfMain::next1Execute() {
+    browser_->GoForward();
+}
+void TfMain::stop1Execute() {
+    browser_->Stop();
+}
 
 } // namespace rowquill

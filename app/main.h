@@ -27,8 +27,8 @@ class TLinkGrid;
 struct TfMainServices {
     DialogHost* dialogs = nullptr; // not owned; must outlive the window
     PreviewBrowserFactory makeBrowser = nullptr;
-    std::string iniPath;  // the settings file
-    QStringList pages;    // opened in order when the window is created
+    std::string iniPath; // the settings file
+    QStringList pages;   // opened in order when the window is created
 };
 
 // The program's main window: owns the open page (its text, the engine's tables and the link grid
@@ -41,8 +41,8 @@ public:
     ~TfMain() override;
 
     // --- document state ---
-    QString FileName;       // the open page; empty when none; "新規link.html" for an unnamed page
-    QString TempFile;       // the preview copy; empty exactly when no document is shown
+    QString FileName; // the open page; empty when none; "新規link.html" for an unnamed page
+    QString TempFile; // the preview copy; empty exactly when no document is shown
     long long FileStamp = -1;
     bool Modified = false;
     QString WinDir;

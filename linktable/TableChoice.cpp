@@ -89,7 +89,9 @@ void TfTableChoice::ComboGrid1MouseDown(int X, int Y) {
         ComboGrid1->SetCells(0, r, r == row ? kChosen : kNotChosen);
 }
 
-bool TfTableChoice::ComboGrid1SelectCell(int ACol, int) const { return ACol == 0; }
+bool TfTableChoice::ComboGrid1SelectCell(int ACol, int) const {
+    return ACol == 0;
+}
 
 void TfTableChoice::BitBtn1Click() {
     for (int r = 0; r < ComboGrid1->RowCount(); ++r)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/CmbGrid.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/StringTable.h"
+#include "widgets/CmbGrid.h"
 
 #include <QDialog>
 

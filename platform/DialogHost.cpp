@@ -55,7 +55,9 @@ DialogAnswer QtDialogHost::questionYesNoAbort(QWidget* parent, const QString& te
     }
 }
 
-void QtDialogHost::beep() { QApplication::beep(); }
+void QtDialogHost::beep() {
+    QApplication::beep();
+}
 
 std::optional<QString> QtDialogHost::openFile(QWidget* parent, const FileDialogRequest& request) {
     QFileDialog dialog(parent);
@@ -75,6 +77,8 @@ std::optional<QString> QtDialogHost::saveFile(QWidget* parent, const FileDialogR
     return run(dialog);
 }
 
-int QtDialogHost::execDialog(QDialog& dialog) { return dialog.exec(); }
+int QtDialogHost::execDialog(QDialog& dialog) {
+    return dialog.exec();
+}
 
 } // namespace rowquill

@@ -1,6 +1,5 @@
 #include "platform/FakePreviewBrowser.h"
 
-
 namespace rowquill {
 
 FakePreviewBrowser::FakePreviewBrowser(QWidget* parent) : widget_(new QWidget(parent)) {}
@@ -16,8 +15,14 @@ void FakePreviewBrowser::Navigate(const QString& to) {
     calls << QStringLiteral("navigate:") + to;
 }
 
-void FakePreviewBrowser::GoBack() { calls << QStringLiteral("back"); }
-void FakePreviewBrowser::GoForward() { calls << QStringLiteral("forward"); }
-void FakePreviewBrowser::Stop() { calls << QStringLiteral("stop"); }
+void FakePreviewBrowser::GoBack() {
+    calls << QStringLiteral("back");
+}
+void FakePreviewBrowser::GoForward() {
+    calls << QStringLiteral("forward");
+}
+void FakePreviewBrowser::Stop() {
+    calls << QStringLiteral("stop");
+}
 
 } // namespace rowquill

@@ -14,8 +14,7 @@ QString storedName(const QString& folder, const QString& name) {
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         return name;
     QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QDir::Filters all =
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     const QStringList entries = dir.entryList(all, QDir::Name);
     if (entries.contains(name))
         return name;
@@ -30,7 +29,7 @@ QString storedName(const QString& folder, const QString& name) {
 long long FileAge(const QString& path) {
     if (path.isEmpty())
         return -1;
-    struct stat st{};
+    struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1;
     return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;

@@ -80,7 +80,9 @@ DialogAnswer ScriptedDialogHost::questionYesNoAbort(QWidget*, const QString& tex
     return a ? a->three : DialogAnswer::Abort;
 }
 
-void ScriptedDialogHost::beep() { records_.push_back({Kind::Beep, {}, {}}); }
+void ScriptedDialogHost::beep() {
+    records_.push_back({Kind::Beep, {}, {}});
+}
 
 std::optional<QString> ScriptedDialogHost::openFile(QWidget*, const FileDialogRequest& request) {
     records_.push_back({Kind::OpenFile, request.title, request});

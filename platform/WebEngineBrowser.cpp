@@ -7,7 +7,9 @@ namespace rowquill {
 
 TWebEngineBrowser::TWebEngineBrowser(QWidget* parent) : view_(new QWebEngineView(parent)) {}
 
-QWidget* TWebEngineBrowser::widget() { return view_; }
+QWidget* TWebEngineBrowser::widget() {
+    return view_;
+}
 
 void TWebEngineBrowser::Navigate(const QString& address) {
     if (address.isEmpty())
@@ -18,9 +20,15 @@ void TWebEngineBrowser::Navigate(const QString& address) {
         view_->setUrl(QUrl::fromLocalFile(address));
 }
 
-void TWebEngineBrowser::GoBack() { view_->back(); }
-void TWebEngineBrowser::GoForward() { view_->forward(); }
-void TWebEngineBrowser::Stop() { view_->stop(); }
+void TWebEngineBrowser::GoBack() {
+    view_->back();
+}
+void TWebEngineBrowser::GoForward() {
+    view_->forward();
+}
+void TWebEngineBrowser::Stop() {
+    view_->stop();
+}
 
 std::unique_ptr<TPreviewBrowser> TWebEngineBrowser::create(QWidget* parent) {
     return std::make_unique<TWebEngineBrowser>(parent);

@@ -51,13 +51,15 @@ TEST_F(DocumentLifecycleTest, CancelledOpenChangesNothing) {
 
 TEST_F(DocumentLifecycleTest, OpenAnotherAfterAChangeAnsweredNoLeavesTheFirstFile) {
     const QString first = write(QStringLiteral("first.html"), linkPage(fiveLinks()));
-    const QString second = write(QStringLiteral("second.html"), linkPage({{"http://x.example/", "X", "x"}}));
+    const QString second =
+        write(QStringLiteral("second.html"), linkPage({{"http://x.example/", "X", "x"}}));
     create({first});
     typeCell(1, 2, QStringLiteral("Typed"));
     EXPECT_TRUE(window->Modified) << "a typed edit counts as a change";
     host.answerYesNo(false);
     open(second);
-    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("編集中のファイルを上書き保存しますか？")}));
+    EXPECT_EQ(host.messages(),
+              (std::vector<QString>{u8("編集中のファイルを上書き保存しますか？")}));
     EXPECT_EQ(read(first), linkPage(fiveLinks()));
     EXPECT_EQ(window->FileName, second);
     EXPECT_EQ(cell(1, 1), QStringLiteral("X"));
@@ -66,7 +68,8 @@ TEST_F(DocumentLifecycleTest, OpenAnotherAfterAChangeAnsweredNoLeavesTheFirstFil
 
 TEST_F(DocumentLifecycleTest, OpenAnotherAfterAChangeAnsweredYesSavesTheTypedEdit) {
     const QString first = write(QStringLiteral("first.html"), linkPage(fiveLinks()));
-    const QString second = write(QStringLiteral("second.html"), linkPage({{"http://x.example/", "X", "x"}}));
+    const QString second =
+        write(QStringLiteral("second.html"), linkPage({{"http://x.example/", "X", "x"}}));
     create({first});
     typeCell(1, 2, QStringLiteral("Typed"));
     host.answerYesNo(true);
@@ -146,7 +149,8 @@ TEST_F(DocumentLifecycleTest, SaveAsOntoAnExistingFileAsksFirst) {
 TEST_F(DocumentLifecycleTest, SaveAsWithoutAPageSaysSo) {
     create();
     EXPECT_FALSE(window->SaveAsNameExecute());
-    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("開いているファイルが無いので、保存はできません。")}));
+    EXPECT_EQ(host.messages(),
+              (std::vector<QString>{u8("開いているファイルが無いので、保存はできません。")}));
     EXPECT_EQ(host.count(Kind::SaveFile), 0);
 }
 
@@ -159,7 +163,8 @@ TEST_F(DocumentLifecycleTest, ReloadQuestionAfterAnOutsideChange) {
     window->ApplicationActivated();
     host.answerYesNo(false);
     window->ApplicationActivated();
-    EXPECT_EQ(host.messages(), (std::vector<QString>(2, u8("ファイルが更新されていますが、読み込み直しますか？"))));
+    EXPECT_EQ(host.messages(),
+              (std::vector<QString>(2, u8("ファイルが更新されていますが、読み込み直しますか？"))));
     EXPECT_EQ(cell(1, 1), QStringLiteral("Alpha"));
 
     typeCell(1, 1, QStringLiteral("Dropped"));
@@ -188,10 +193,12 @@ TEST_F(DocumentLifecycleTest, ReloadQuestionWhenTheFileWasDeleted) {
 }
 
 TEST_F(DocumentLifecycleTest, APageWithoutAClosedTableLeavesNoDocument) {
-    const QString page = write(QStringLiteral("open.html"), "<HTML>\r\n<TABLE>\r\n<TR><TD>x</TD></TR>\r\n</HTML>\r\n");
+    const QString page = write(QStringLiteral("open.html"),
+                               "<HTML>\r\n<TABLE>\r\n<TR><TD>x</TD></TR>\r\n</HTML>\r\n");
     create();
     open(page);
-    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("このhtmlファイルは、リンクテーブルがありません。")}));
+    EXPECT_EQ(host.messages(),
+              (std::vector<QString>{u8("このhtmlファイルは、リンクテーブルがありません。")}));
     EXPECT_TRUE(window->FileName.isEmpty());
     EXPECT_FALSE(window->DocumentOpen());
     EXPECT_TRUE(window->LinkGrid->isHidden());
@@ -213,7 +220,8 @@ TEST_F(DocumentLifecycleTest, DroppedFilesOpenOnlyTheFirstAfterTheSaveQuestion) 
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window.get(), &drop);
-    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("編集中のファイルを上書き保存しますか？")}));
+    EXPECT_EQ(host.messages(),
+              (std::vector<QString>{u8("編集中のファイルを上書き保存しますか？")}));
     EXPECT_EQ(window->FileName, a);
     EXPECT_EQ(cell(1, 1), QStringLiteral("A"));
     EXPECT_FALSE(window->Modified);

@@ -46,8 +46,11 @@ struct Link {
 // A link page in the writer's layout. Texts are UTF-8; the page is written in `enc` and
 // declares it in its <meta> tag.
 inline std::string linkPage(const std::vector<Link>& links, Encoding enc = Encoding::ShiftJis) {
-    const char* charset = enc == Encoding::Utf8 ? "UTF-8" : enc == Encoding::EucJp ? "EUC-JP" : "x-sjis";
-    std::string s = "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; charset=";
+    const char* charset = enc == Encoding::Utf8    ? "UTF-8"
+                          : enc == Encoding::EucJp ? "EUC-JP"
+                                                   : "x-sjis";
+    std::string s =
+        "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; charset=";
     s += charset;
     s += "\">\r\n<TITLE>Links</TITLE>\r\n</HEAD>\r\n<BODY>\r\n<TABLE BORDER=\"0\">\r\n";
     for (const Link& l : links) {
@@ -139,7 +142,9 @@ protected:
 
     QString cell(int col, int row) const { return window->LinkGrid->CellText(col, row); }
     int rows() const { return window->Engine().LinkGrid.rowCount(); }
-    FakePreviewBrowser& browser() { return dynamic_cast<FakePreviewBrowser&>(window->WebBrowser1()); }
+    FakePreviewBrowser& browser() {
+        return dynamic_cast<FakePreviewBrowser&>(window->WebBrowser1());
+    }
     QString previewPath() const { return dir + QStringLiteral("@temp@.html"); }
 
     static QString u8(const char* s) { return QString::fromUtf8(s); }

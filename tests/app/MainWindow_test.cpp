@@ -29,9 +29,12 @@ TEST_F(MainWindowTest, ActionsHaveTheirCaptionsHintsShortcutsAndStartingState) {
     };
     TfMain& w = *window;
     const Case cases[] = {
-        {w.NewFile, "新規作成(&N)", "リンクテーブル新規作成", QKeySequence(Qt::CTRL | Qt::Key_N), true},
-        {w.FileOpen, "開く(&O)...", "リンクテーブルを開く", QKeySequence(Qt::CTRL | Qt::Key_O), true},
-        {w.FileSave, "上書き保存(&S)", "リンクテーブルを上書き保存", QKeySequence(Qt::CTRL | Qt::Key_S), true},
+        {w.NewFile, "新規作成(&N)", "リンクテーブル新規作成", QKeySequence(Qt::CTRL | Qt::Key_N),
+         true},
+        {w.FileOpen, "開く(&O)...", "リンクテーブルを開く", QKeySequence(Qt::CTRL | Qt::Key_O),
+         true},
+        {w.FileSave, "上書き保存(&S)", "リンクテーブルを上書き保存",
+         QKeySequence(Qt::CTRL | Qt::Key_S), true},
         {w.SaveAsName, "名前をつけて保存(&A)", "", QKeySequence(), true},
         {w.Printer1, "印刷", "リンクテーブルを印刷する", QKeySequence(Qt::CTRL | Qt::Key_P), true},
         {w.PageSet1, "ページ設定", "ページ設定", QKeySequence(), true},
@@ -39,9 +42,11 @@ TEST_F(MainWindowTest, ActionsHaveTheirCaptionsHintsShortcutsAndStartingState) {
         {w.Insert2, "行挿入", "行を挿入します。", QKeySequence(), false},
         {w.Delete2, "行削除", "行を削除します。", QKeySequence(), false},
         {w.urlRead, "URL 読込", "リンクアドレスの取得", QKeySequence(Qt::Key_F8), false},
-        {w.IEexecute, "InternetExplorer　起動", "IE起動", QKeySequence(Qt::CTRL | Qt::Key_I), false},
+        {w.IEexecute, "InternetExplorer　起動", "IE起動", QKeySequence(Qt::CTRL | Qt::Key_I),
+         false},
         {w.NSexecute, "NetScape　起動", "NE起動", QKeySequence(Qt::CTRL | Qt::Key_N), false},
-        {w.editer, "Htmlエディタ起動", "Htmlエディタ起動", QKeySequence(Qt::CTRL | Qt::Key_E), false},
+        {w.editer, "Htmlエディタ起動", "Htmlエディタ起動", QKeySequence(Qt::CTRL | Qt::Key_E),
+         false},
         {w.Init, "初期設定(&I)...", "", QKeySequence(), true},
         {w.back1, "戻る", "一つ戻る", QKeySequence(), false},
         {w.next1, "進む", "一つ進む", QKeySequence(), false},
@@ -78,10 +83,13 @@ TEST_F(MainWindowTest, WindowIsComposedAsTheUserSeesIt) {
                                      "Printer1", "PageSet1", "-", "quit"}));
     QStringList tools;
     for (QAction* a : w.ToolBar1->actions())
-        tools << (a->isSeparator() ? QStringLiteral("|") : a->objectName().isEmpty() ? QStringLiteral(" ") : a->objectName());
-    EXPECT_EQ(tools, (QStringList{"quit", "|", "NewFile", "FileOpen", "FileSave", "|", "urlRead",
-                                  " ", "IEexecute", "NSexecute", " ", "editer", " ", "Insert2",
-                                  "Delete2", "|", "back1", "next1", "stop1", "home1"}));
+        tools << (a->isSeparator()            ? QStringLiteral("|")
+                  : a->objectName().isEmpty() ? QStringLiteral(" ")
+                                              : a->objectName());
+    EXPECT_EQ(tools, (QStringList{"quit", "|",       "NewFile", "FileOpen",  "FileSave",
+                                  "|",    "urlRead", " ",       "IEexecute", "NSexecute",
+                                  " ",    "editer",  " ",       "Insert2",   "Delete2",
+                                  "|",    "back1",   "next1",   "stop1",     "home1"}));
     EXPECT_EQ(w.PageControl1->tabPosition(), QTabWidget::South);
     EXPECT_EQ(w.PageControl1->tabText(0), u8("リンク　テーブル"));
     EXPECT_EQ(w.PageControl1->tabText(1), u8("簡易ブラウザ"));
@@ -115,7 +123,8 @@ TEST_F(MainWindowTest, CtrlNStartsANewPageRatherThanTheSecondBrowser) {
 
 TEST_F(MainWindowTest, StartupOpensEachArgumentUnderItsStoredSpellingAndKeepsTheLast) {
     const QString first = write(QStringLiteral("Pages/First.html"), linkPage(fiveLinks()));
-    const QString second = write(QStringLiteral("Pages/Second.html"), linkPage({{"http://x.example/", "X", "x"}}));
+    const QString second =
+        write(QStringLiteral("Pages/Second.html"), linkPage({{"http://x.example/", "X", "x"}}));
     const QString typed = dir + QStringLiteral("pages/second.HTML");
     create({first, typed});
     EXPECT_EQ(window->FileName, second);
@@ -218,7 +227,8 @@ TEST_F(MainWindowTest, TheDescriptionColumnFillsTheRestOfTheGrid) {
     const QString page = write(QStringLiteral("page.html"), linkPage(fiveLinks()));
     create({page});
     TLinkGrid* g = window->LinkGrid;
-    const int expected = g->viewport()->width() - 4 * g->GridLineWidth() - g->ColWidths(0) - g->ColWidths(1);
+    const int expected =
+        g->viewport()->width() - 4 * g->GridLineWidth() - g->ColWidths(0) - g->ColWidths(1);
     EXPECT_EQ(g->ColWidths(2), expected);
     g->SetColWidths(0, 100);
     window->LinkGridMouseMove();

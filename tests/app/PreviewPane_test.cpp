@@ -45,7 +45,8 @@ TEST_F(PreviewPaneTest, BrowserActionsGoToTheBrowser) {
     window->next1->trigger();
     window->stop1->trigger();
     window->home1->trigger();
-    EXPECT_EQ(browser().calls, (QStringList{"back", "forward", "stop", QStringLiteral("navigate:") + previewPath()}));
+    EXPECT_EQ(browser().calls, (QStringList{"back", "forward", "stop",
+                                            QStringLiteral("navigate:") + previewPath()}));
     EXPECT_TRUE(host.records().empty());
 }
 

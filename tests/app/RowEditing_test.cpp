@@ -115,7 +115,8 @@ TEST_F(NewFileTest, NewPageWithoutADocumentAsksForTitleThenAName) {
     typeCell(0, 1, QStringLiteral("http://n.example/"));
     typeCell(1, 1, QStringLiteral("New"));
     window->FileSaveExecute();
-    EXPECT_NE(read(target).find("<A HREF=\"http://n.example/\" TITLE=\"New\">New</A>"), std::string::npos);
+    EXPECT_NE(read(target).find("<A HREF=\"http://n.example/\" TITLE=\"New\">New</A>"),
+              std::string::npos);
 }
 
 TEST_F(NewFileTest, AbortAndCancelLeaveTheOpenPageAsItWas) {

@@ -33,9 +33,12 @@ TEST_F(FileNamesTest, LongFileNameFindsTheStoredSpellingOfEachComponent) {
         QString given;
         QString expected;
     } cases[] = {
-        {QStringLiteral("/Links/Sub Folder/MyPage.html"), QStringLiteral("/Links/Sub Folder/MyPage.html")},
-        {QStringLiteral("/links/sub folder/mypage.HTML"), QStringLiteral("/Links/Sub Folder/MyPage.html")},
-        {QStringLiteral("/LINKS/Sub Folder/missing.html"), QStringLiteral("/Links/Sub Folder/missing.html")},
+        {QStringLiteral("/Links/Sub Folder/MyPage.html"),
+         QStringLiteral("/Links/Sub Folder/MyPage.html")},
+        {QStringLiteral("/links/sub folder/mypage.HTML"),
+         QStringLiteral("/Links/Sub Folder/MyPage.html")},
+        {QStringLiteral("/LINKS/Sub Folder/missing.html"),
+         QStringLiteral("/Links/Sub Folder/missing.html")},
         {QStringLiteral("/nowhere/MyPage.html"), QStringLiteral("/nowhere/MyPage.html")},
         {QStringLiteral("/links/"), QStringLiteral("/Links")},
     };
@@ -64,7 +67,8 @@ TEST_F(FileNamesTest, FileAgeIsMinusOneForMissingFilesAndFoldersAndChangesOnRewr
     f.close();
     // Set an explicit, different modification time so the test does not depend on clock speed.
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000),
+                              QFileDevice::FileModificationTime));
     f.close();
     EXPECT_NE(FileAge(page), before);
     EXPECT_EQ(FileAge(page), 1000000000LL * 1000000000LL);
