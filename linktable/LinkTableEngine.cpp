@@ -217,9 +217,7 @@ bool LinkTableEngine::SplitTable(int t) {
     for (int i = first; i <= last; ++i) {
         const std::string_view s = document.line(i);
         bytes += s.size() + 2;
-        for (const char* p = s.data();
-             (p = static_cast<const char*>(std::memchr(p, '<', s.data() + s.size() - p))); ++p)
-            ++tags;
+        tags += static_cast<std::size_t>(std::count(s.begin(), s.end(), '<'));
     }
     TagGrid.clear();
     TagGrid.reserve(

@@ -42,10 +42,13 @@ void StringTable::setRowCount(int n) {
 StringTable::Cell StringTable::makeCell(std::string_view text) {
     if (text.size() <= 7) {
         Cell c = kInlineFlag | (Cell{text.size()} << 56);
-        // Little-endian: bytes 0..6 of the cell hold the text, byte 7 the flag and length.
+        // Little-endian: bytes 0..6 of the cell hold the text, byte 7 the flag and length. The
+        // bytes are shifted in rather than copied through memory: a short copy followed by a
+        // whole-word read stalls the processor on every cell. (An empty view, which may hold a
+        // null pointer, is never read.)
         static_assert(std::endian::native == std::endian::little);
-        if (!text.empty()) // an empty view may hold a null pointer, which memcpy must not get
-            std::memcpy(&c, text.data(), text.size());
+        for (std::size_t i = 0; i < text.size(); ++i)
+            c |= Cell{static_cast<unsigned char>(text[i])} << (8 * i);
         return c;
     }
     if (arena_.size() + text.size() > 0xFFFFFFFFu || text.size() > 0x7FFFFFFFu)
