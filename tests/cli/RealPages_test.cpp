@@ -25,7 +25,6 @@ std::vector<std::string> linesOf(const std::string& bytes) {
 
 struct TableLine {
     int index = 0, start = 0, end = -1;
-    bool candidate = false;
 };
 
 std::vector<TableLine> parseTables(const std::string& out) {
@@ -34,23 +33,20 @@ std::vector<TableLine> parseTables(const std::string& out) {
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
-        std::string index, start, end, check;
+        std::string index, start, end;
         std::getline(fields, index, '\t');
         std::getline(fields, start, '\t');
         std::getline(fields, end, '\t');
-        std::getline(fields, check, '\t');
-        tables.push_back({std::stoi(index), std::stoi(start), end.empty() ? -1 : std::stoi(end),
-                          check == "yes"});
+        tables.push_back({std::stoi(index), std::stoi(start), end.empty() ? -1 : std::stoi(end)});
     }
     return tables;
 }
 
 class RealPagesTest : public PageFixture {};
 
-// Every closed table of every real page: listing works and a save keeps every line outside the
-// table byte for byte. For the tables the editor would take as the link table (a candidate, or
-// table 0 when there is no choice) the save also keeps the rows as they were listed, and a
-// second save changes nothing.
+// Every closed table of every real page, taken as the link table: listing works, a save keeps
+// every line outside the table byte for byte and the rows as they were listed, and a second save
+// changes nothing.
 TEST_F(RealPagesTest, SaveKeepsEveryLineOutsideTheLinkTable) {
     int pages = 0;
     for (const auto& entry : std::filesystem::directory_iterator(ROWQUILL_REAL_PAGES)) {
@@ -69,7 +65,6 @@ TEST_F(RealPagesTest, SaveKeepsEveryLineOutsideTheLinkTable) {
         const CliRun list = runCli({"list", page});
         EXPECT_TRUE(list.exitCode == 0 || list.err.find("--table") != std::string::npos)
             << name << list.err;
-        const bool tableZeroByDefault = list.exitCode == 0;
 
         for (const TableLine& t : found) {
             if (t.end < 0)
@@ -92,8 +87,6 @@ TEST_F(RealPagesTest, SaveKeepsEveryLineOutsideTheLinkTable) {
                 ASSERT_EQ(out[out.size() - i], in[in.size() - i])
                     << name << " table " << table << " line " << in.size() - i;
 
-            if (!t.candidate && !(t.index == 0 && tableZeroByDefault))
-                continue;
             EXPECT_EQ(runCli({"list", page, "--table", table}).out, before.out)
                 << name << " table " << table;
             ASSERT_EQ(runCli({"save", page, "--table", table}).exitCode, 0);
