@@ -180,15 +180,15 @@ void CommandRunner::listRows() {
 }
 
 void CommandRunner::addRow(const CliArguments& args) {
-    // The writer escapes nothing, so a text that would not read back as the same row is refused
-    // rather than written.
+    // The writer puts the texts in as they stand, so a text that would not read back as the same
+    // row is refused rather than written.
     if (!startsWithNoCase(args.address, "http://") && !startsWithNoCase(args.address, "https://"))
         fail("the address must begin with http:// or https://; other addresses are not read "
              "back as link rows");
     if (hasLineBreak(args.address) || args.address.find_first_of("\"<>") != std::string::npos)
         fail("the address must not hold a line break, '\"', '<' or '>'");
-    if (hasLineBreak(args.title) || args.title.find_first_of("<>") != std::string::npos)
-        fail("the title must not hold a line break, '<' or '>'");
+    if (hasLineBreak(args.title) || args.title.find('<') != std::string::npos)
+        fail("the title must not hold a line break or '<'");
     if (hasLineBreak(args.description) || args.description.find('<') != std::string::npos)
         fail("the description must not hold a line break or '<'");
     const std::string address = toPage(args.address, "address");

@@ -238,6 +238,9 @@ TEST_F(CliTest, TextsGoInAndOutInThePagesCodePage) {
     page = writePage("tab.html",
                      "<TABLE>\n" + rowLines({"http://t/", "a\tb", "c"}, "\n") + "</TABLE>\n");
     EXPECT_EQ(runCli({"list", page}).out, "http://t/\ta b\tc\n");
+    // A title holding ">" and a description holding ">" and quotes read back as given.
+    EXPECT_EQ(runCli({"add", page, "http://g/", "a>b", "\"x\" > y"}).exitCode, 0);
+    EXPECT_EQ(runCli({"list", page}).out, "http://t/\ta b\tc\nhttp://g/\ta>b\t\"x\" > y\n");
 }
 
 TEST_F(CliTest, NewWritesTheTemplateAndRefusesAnExistingFile) {
