@@ -20,9 +20,10 @@ void ensureApplication() {
     static int argc = 1;
     static char name[] = "stored-grids-test";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app;
+    // Left alive to the end of the process: destroying it among the exit-time destructors runs
+    // after Qt's own globals are gone.
     if (!QCoreApplication::instance())
-        app = std::make_unique<QApplication>(argc, argv);
+        new QApplication(argc, argv);
 }
 
 const std::string kTitle =
