@@ -70,40 +70,14 @@ bool loadTable(LinkTableEngine& e, std::string bytes, int t) {
     return true;
 }
 
-bool isTag(std::string_view token, std::string_view upperTag) {
-    if (token.size() < upperTag.size())
-        return false;
-    for (std::size_t i = 0; i < upperTag.size(); ++i) {
-        char c = token[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != upperTag[i])
-            return false;
-    }
-    return true;
-}
-
-// Corners where the page format itself cannot carry a row through a save unchanged (nothing
-// is escaped): a title holding ">" ends the anchor tag it is written into; an address holding
-// a double quote ends its attribute; an empty address read from an unclosed quote is written
-// as an empty one, so the row is no longer shown. A row whose tokens hold a further "<TR>" (a
-// row without its own "</TR>") is stored only up to that "<TR>", so the rows after it show up
-// as rows of their own after the save.
-bool rowsCannotRoundTrip(const LinkTableEngine& e, const std::vector<Row>& rows) {
+// Corners where the page format itself cannot carry a row through a save unchanged: an address
+// holding a double quote (read from a single-quoted HREF) ends its attribute when written; an
+// empty address read from an unclosed quote is written as an empty one, so the row is no
+// longer shown.
+bool rowsCannotRoundTrip(const std::vector<Row>& rows) {
     for (const Row& r : rows)
-        if (r.title.find('>') != std::string::npos || r.address.find('"') != std::string::npos ||
-            r.address.empty())
+        if (r.address.find('"') != std::string::npos || r.address.empty())
             return true;
-    for (int k = 1; k <= static_cast<int>(rows.size()); ++k) {
-        const long long first = e.TrGrid.number(LinkTableEngine::FirstToken, k, -1);
-        const long long last = e.TrGrid.number(LinkTableEngine::LastToken, k, -1);
-        for (long long i = first + 1; i >= 1 && i <= last; ++i) {
-            const std::string_view tok =
-                e.TagGrid.view(LinkTableEngine::TagText, static_cast<int>(i));
-            if ((isTag(tok, "<TR>") && tok.size() == 4) || isTag(tok, "</TABLE"))
-                return true;
-        }
-    }
     return false;
 }
 
@@ -136,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const long long start = first.TableGrid.number(LinkTableEngine::StartLine, t, -1);
     const long long end = first.TableGrid.number(LinkTableEngine::EndLine, t, -1);
     const std::vector<Row> before = shownRows(first);
-    const bool cornered = rowsCannotRoundTrip(first, before);
+    const bool cornered = rowsCannotRoundTrip(before);
 
     const std::string saved = saveToMemory(first);
     if (before.empty())
