@@ -48,6 +48,8 @@ class RealPagesTest : public PageFixture {};
 // every line outside the table byte for byte and the rows as they were listed, and a second save
 // changes nothing.
 TEST_F(RealPagesTest, SaveKeepsEveryLineOutsideTheLinkTable) {
+    if (!std::filesystem::is_directory(ROWQUILL_REAL_PAGES))
+        GTEST_SKIP() << "no real pages beside this checkout: " << ROWQUILL_REAL_PAGES;
     int pages = 0;
     for (const auto& entry : std::filesystem::directory_iterator(ROWQUILL_REAL_PAGES)) {
         const std::string ext = entry.path().extension().string();
