@@ -73,11 +73,16 @@ bool loadTable(LinkTableEngine& e, std::string bytes, int t) {
 // Corners where the page format itself cannot carry a row through a save unchanged: an address
 // holding a double quote (read from a single-quoted HREF) ends its attribute when written; an
 // empty address read from an unclosed quote is written as an empty one, so the row is no
-// longer shown.
+// longer shown; a title holding a double quote followed by http:// or https:// is written as
+// it stands into the TITLE attribute, where it reads back as the row's address.
 bool rowsCannotRoundTrip(const std::vector<Row>& rows) {
-    for (const Row& r : rows)
-        if (r.address.find('"') != std::string::npos || r.address.empty())
+    for (const Row& r : rows) {
+        const std::string title = asciiUpper(r.title, Encoding::Utf8);
+        if (r.address.find('"') != std::string::npos || r.address.empty() ||
+            title.find("\"HTTP://") != std::string::npos ||
+            title.find("\"HTTPS://") != std::string::npos)
             return true;
+    }
     return false;
 }
 
