@@ -146,6 +146,7 @@ void LinkTableEngine::forgetTokens() {
     splitFirstLine_ = 0;
     splitLines_.clear();
     splitLines_.shrink_to_fit();
+    ownOpenLine_ = ownOpenCol_ = ownCloseLine_ = ownCloseCol_ = -1;
 }
 
 void LinkTableEngine::ClearGrids() {
@@ -224,6 +225,10 @@ bool LinkTableEngine::SplitTable(int t) {
         static_cast<int>(std::min<std::size_t>(2 * tags + (last - first) + 2, INT32_MAX)), bytes);
     std::string scratch;
     int row = 0;
+    // The tokens that begin last at or before the positions of the table's own tags hold them.
+    const long long startCol = TableGrid.number(StartCol, t, 1);
+    const long long endCol = TableGrid.number(EndCol, t, 1);
+    ownOpenLine_ = ownOpenCol_ = ownCloseLine_ = ownCloseCol_ = -1;
     int numberedLine = -1;
     char lineText[16];
     std::size_t lineTextSize = 0;
@@ -232,6 +237,14 @@ bool LinkTableEngine::SplitTable(int t) {
             numberedLine = line;
             lineTextSize = static_cast<std::size_t>(
                 std::to_chars(lineText, lineText + sizeof lineText, line).ptr - lineText);
+        }
+        if (line == first && col <= startCol) {
+            ownOpenLine_ = line;
+            ownOpenCol_ = col;
+        }
+        if (line < last || col <= endCol) {
+            ownCloseLine_ = line;
+            ownCloseCol_ = col;
         }
         char colText[24];
         const auto colEnd = std::to_chars(colText, colText + sizeof colText, col).ptr;

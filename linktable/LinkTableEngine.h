@@ -126,9 +126,14 @@ private:
     // through LastToken, never the table's closing tag. {-1, -1} when TrGrid holds no usable
     // range.
     std::pair<int, int> rowTokenRange(int k) const;
+    // As above, given the tokens holding the table's own opening and closing tags (ownTagTokens).
+    std::pair<int, int> rowTokenRange(int k, int ownOpen, int ownClose) const;
     // Index of the table's opening tag among the tokens and of its closing tag (-1 when none).
     int openingTagToken() const;
     int closingTagToken() const;
+    // Indexes of the tokens that hold the tags FindTables found the table by (its StartLine and
+    // StartCol, EndLine and EndCol when split), -1 when gone. A row holding one is never stored.
+    std::pair<int, int> ownTagTokens() const;
     struct RowTokens {
         std::string anchor;
         std::string_view texts[10];
@@ -151,6 +156,11 @@ private:
     // from line splitFirstLine_ on; it tells which tokens ended their line in the file.
     int splitFirstLine_ = 0;
     std::vector<std::uint32_t> splitLines_;
+    // Line and Col, as split, of the tokens holding the table's own opening and closing tags.
+    long long ownOpenLine_ = -1;
+    long long ownOpenCol_ = -1;
+    long long ownCloseLine_ = -1;
+    long long ownCloseCol_ = -1;
 };
 
 } // namespace rowquill

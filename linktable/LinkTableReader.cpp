@@ -173,21 +173,53 @@ int LinkTableEngine::closingTagToken() const {
     return -1;
 }
 
+std::pair<int, int> LinkTableEngine::ownTagTokens() const {
+    auto find = [this](long long line, long long col, bool fromEnd) {
+        if (line < 0)
+            return -1;
+        const int n = TagGrid.rowCount();
+        for (int j = 0; j < n; ++j) {
+            const int i = fromEnd ? n - 1 - j : j;
+            if (TagGrid.number(TagCol, i, -1) == col && TagGrid.number(TagLine, i, -1) == line)
+                return i;
+        }
+        return -1;
+    };
+    return {find(ownOpenLine_, ownOpenCol_, false), find(ownCloseLine_, ownCloseCol_, true)};
+}
+
 std::pair<int, int> LinkTableEngine::rowTokenRange(int k) const {
+    const auto [open, close] = ownTagTokens();
+    return rowTokenRange(k, open, close);
+}
+
+std::pair<int, int> LinkTableEngine::rowTokenRange(int k, int ownOpen, int ownClose) const {
     const int n = TagGrid.rowCount();
     const long long first = TrGrid.number(FirstToken, k, -1);
     long long last = TrGrid.number(LastToken, k, -1);
     if (first < 0 || first >= n || last < first)
         return {-1, -1};
     last = std::min<long long>(last, n - 1);
+    // The table's opening tag is never part of a row.
+    if (startsWithUpper(TagGrid.view(TagText, static_cast<int>(first)), "<TABLE"))
+        return {-1, -1};
+    // Nor are the tokens holding the tags the table was found by, wherever they stand: a row
+    // running into its table's closing tag ends before it, and a row holding either tag inside
+    // one of its own tokens is left as it is.
+    if (ownClose > first && last >= ownClose) {
+        if (!startsWithUpper(TagGrid.view(TagText, ownClose), "</TABLE"))
+            return {-1, -1};
+        last = ownClose - 1;
+    }
+    if (ownOpen >= first && ownOpen <= last)
+        return {-1, -1};
+    if (ownClose == first)
+        return {-1, -1};
     // A row without "</TR>" runs to the table's last token; the closing tag (the last one, as a
     // cell may hold such text too) and what follows it stay.
     const int close = closingTagToken();
     if (close > first && last >= close)
         last = close - 1;
-    // The table's opening tag is never part of a row.
-    if (startsWithUpper(TagGrid.view(TagText, static_cast<int>(first)), "<TABLE"))
-        return {-1, -1};
     return {static_cast<int>(first), static_cast<int>(last)};
 }
 

@@ -68,8 +68,9 @@ void LinkTableEngine::StoreShownRows() {
     ranges.reserve(static_cast<std::size_t>(shown));
     bool sameSize = true;
     int previousLast = -1;
+    const auto [ownOpen, ownClose] = ownTagTokens();
     for (int k = 1; k <= shown; ++k) {
-        const auto [first, last] = rowTokenRange(k);
+        const auto [first, last] = rowTokenRange(k, ownOpen, ownClose);
         // A row whose tokens cannot be found, or would overlap the row before, is left alone.
         if (first < 0 || first <= previousLast || last >= n)
             continue;

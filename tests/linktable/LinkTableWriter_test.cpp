@@ -145,6 +145,65 @@ TEST(WriteTable, TagsOverLinesAreWrittenWithTheirLineBreaks) {
                            "<TR><TD><IMG\r\nalt=\"x\nz\">w<TD>v</TR>\n</TABLE>");
 }
 
+// Opens table t as the command-line tool's --table does: split it and read its rows.
+void openTable(LinkTableEngine& e, const std::string& bytes, int t) {
+    ASSERT_TRUE(e.Load(bytes));
+    ASSERT_LT(t, e.TableGrid.rowCount());
+    e.ClearGrids();
+    e.TableIndex = t;
+    ASSERT_TRUE(e.SplitTable(t));
+    e.ReadLinkRows();
+}
+
+// Start line and column of every table FindTables records, and whether it is closed (rows
+// written in the writer's layout may move a table's end).
+std::vector<std::string> tableLines(const LinkTableEngine& e) {
+    std::vector<std::string> out;
+    for (int t = 0; t < e.TableGrid.rowCount(); ++t)
+        out.push_back(e.TableGrid.cell(LinkTableEngine::StartLine, t) + ":" +
+                      e.TableGrid.cell(LinkTableEngine::StartCol, t) +
+                      (e.TableGrid.cell(LinkTableEngine::EndLine, t).empty() ? " open" : ""));
+    return out;
+}
+
+TEST(WriteTable, TheTablesOwnTagsAreNeverReplacedByARow) {
+    struct Case {
+        const char* name;
+        std::string page;
+        int table;
+    };
+    const Case cases[] = {
+        {"opening tag after the row's <TR> on its line",
+         "<TABLE>\n<TR><TD><TABLE><TR><TD>x</TD></TR>\n</TABLE></TD></TR>\n<TR><TD><TABLE>\n"
+         "<TR><TD><A HREF=\"http://a/\">A</A></TD><TD>a</TD></TR>\n"
+         "<TR><TD><A HREF=\"http://b/\">B</A></TD><TD>b</TD></TR>\n</TABLE></TD></TR>\n</TABLE>\n",
+         1},
+        {"opening tag inside an anchor tag",
+         "<P>x</P>\n<TR><TD><A HREF=\"http://c/\" x<TABLE>C</A></TD><TD>d</TD></TR>\n</TABLE>\n",
+         0},
+        {"closing tag inside an anchor tag", "<TABLE>\n<TR><TD><A HREF=\"http://a/</TABLE\">", 0},
+        {"closing tag inside an anchor tag before more rows",
+         "<TABLE>\n<TR><TD><A HREF=\"http://a/\">a</A><TD>b</TR>\n"
+         "<TR><TD><A HREF=\"http://c/</TABLE\">c</A><TD>d</TR>\n",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkTableEngine e;
+        openTable(e, c.page, c.table);
+        const std::vector<Row> rows = shownRows(e);
+        const std::vector<std::string> tables = tableLines(e);
+        const std::string once = save(e);
+
+        LinkTableEngine again;
+        openTable(again, once, c.table);
+        EXPECT_EQ(tableLines(again), tables);
+        EXPECT_EQ(shownRows(again), rows);
+        EXPECT_EQ(save(again), once);
+        EXPECT_EQ(save(e), once);
+    }
+}
+
 TEST(SaveDocument, WritesAtomicallyAndReportsFailure) {
     LinkTableEngine e;
     ASSERT_TRUE(open(e, page(concat({kHead, writerRow("http://a/", "A", "d"), kTail}))));
