@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 
 namespace rowquill {
@@ -39,6 +40,7 @@ DocumentText::Entry DocumentText::makeEntry(std::size_t offset, std::size_t leng
 }
 
 bool DocumentText::load(std::string bytes) {
+    touch();
     clear();
     // Offsets are 32-bit; lines of a gigabyte or more cannot be held either.
     if (bytes.size() >= 0xFFFFFFFFu)
@@ -104,6 +106,7 @@ bool DocumentText::load(std::string bytes) {
 }
 
 void DocumentText::clear() {
+    touch();
     buf_.clear();
     buf_.shrink_to_fit();
     lines_.clear();
@@ -125,6 +128,7 @@ LineEnding DocumentText::ending(int i) const {
 }
 
 void DocumentText::deleteLines(int first, int count) {
+    touch();
     first = std::clamp(first, 0, lineCount());
     count = std::clamp(count, 0, lineCount() - first);
     if (count == 0)
@@ -162,6 +166,7 @@ void DocumentText::appendLineTo(std::string& buf, std::vector<Entry>& entries, i
 
 void DocumentText::replaceLines(int first, int count,
                                 const std::function<void(LineWriter&)>& produce) {
+    touch();
     first = std::clamp(first, 0, lineCount());
     count = std::clamp(count, 0, lineCount() - first);
     const int total = lineCount();
@@ -202,6 +207,11 @@ void DocumentText::replaceLines(int first, int count,
     std::vector<Entry>().swap(ne);
     liveBytes_ = buf_.size();
     fixEndings();
+}
+
+void DocumentText::touch() {
+    static std::atomic<std::uint64_t> revisions{0};
+    revision_ = ++revisions;
 }
 
 void DocumentText::fixEndings() {

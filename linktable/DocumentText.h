@@ -72,6 +72,10 @@ public:
     // written line keeps that missing ending.
     void replaceLines(int first, int count, const std::function<void(LineWriter&)>& produce);
 
+    // Changes with every change of the lines; never the same for two different texts in one
+    // process, copies of one text aside.
+    std::uint64_t revision() const { return revision_; }
+
     std::size_t byteSize() const;
     std::string toBytes() const;
     void write(const ByteSink& sink) const;
@@ -90,8 +94,11 @@ private:
     void fixEndings();
     void compactIfWasteful();
 
+    void touch();
+
     std::string buf_;
     std::vector<Entry> lines_;
+    std::uint64_t revision_ = 0;
     std::size_t liveBytes_ = 0;
     LineEnding usual_ = LineEnding::CRLF;
     // Used by LineWriter while replaceLines runs.

@@ -127,7 +127,6 @@ bool LinkTableEngine::Load(std::string bytes) {
     markFound_ = inCodePage(kMarkFoundUtf8, encoding);
     markLink_ = inCodePage(kMarkLinkUtf8, encoding);
     const bool loaded = document.load(std::move(bytes));
-    ++documentRevision_;
     ClearGrids();
     TableIndex = -1;
     TableGrid.clear();
@@ -207,7 +206,7 @@ bool LinkTableEngine::SplitTable(int t) {
     // The tokens of this very table are in place already when nothing has changed since they
     // were split: a load splits the link table twice, and this keeps the second split free.
     if (t == tokensTable_ && splitRevision_ != 0 && splitRevision_ == TagGrid.revision() &&
-        splitDocumentRevision_ == documentRevision_ && tokensFirstLine_ == first &&
+        splitDocumentRevision_ == document.revision() && tokensFirstLine_ == first &&
         tokensLineCount_ == last - first + 1)
         return true;
 
@@ -268,7 +267,7 @@ bool LinkTableEngine::SplitTable(int t) {
     tokensFirstLine_ = first;
     tokensLineCount_ = last - first + 1;
     splitRevision_ = TagGrid.revision();
-    splitDocumentRevision_ = documentRevision_;
+    splitDocumentRevision_ = document.revision();
     return true;
 }
 

@@ -140,6 +140,8 @@ private:
         long long cols[10];
     };
     void buildRowTokens(int k, bool blank, RowTokens& out) const;
+    // The ten tokens from `start` would be rebuilt into the very lines they were split from.
+    bool rowReadsAsWritten(int start, const RowTokens& row) const;
 
     std::string markFound_;
     std::string markLink_;
@@ -151,7 +153,6 @@ private:
     // TagGrid's and the document's revisions right after the last split (0: none).
     std::uint64_t splitRevision_ = 0;
     std::uint64_t splitDocumentRevision_ = 0;
-    std::uint64_t documentRevision_ = 1;
     // Length (low 30 bits) and ending (top two bits) of each line read by the last split,
     // from line splitFirstLine_ on; it tells which tokens ended their line in the file.
     int splitFirstLine_ = 0;

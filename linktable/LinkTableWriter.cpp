@@ -56,6 +56,37 @@ void LinkTableEngine::StoreRow(int start, int k, bool blank) {
     }
 }
 
+bool LinkTableEngine::rowReadsAsWritten(int start, const RowTokens& row) const {
+    // Rebuilt, the row's tokens are written one to a line (the title and "</A>" after the anchor)
+    // with the usual ending. Original tokens of the same texts and positions, each line of which
+    // ended its line in the file with the usual ending, give exactly those lines; they are kept,
+    // so the lines come back as read and a save of unchanged rows rewrites nothing.
+    if (start < 0 || start + 9 >= TagGrid.rowCount())
+        return false;
+    long long expectedCol = 1;
+    for (int j = 0; j < 10; ++j) {
+        const int i = start + j;
+        if (TagGrid.view(TagText, i) != row.texts[j])
+            return false;
+        const long long line = TagGrid.number(TagLine, i, -1);
+        const long long col = TagGrid.number(TagCol, i, -1);
+        if (line < 0 || col != expectedCol)
+            return false;
+        expectedCol = j == 2 || j == 3 ? col + static_cast<long long>(row.texts[j].size()) : 1;
+        if (tokentext::findBreak(row.texts[j]) != std::string_view::npos)
+            return false;
+        // Tokens 2 and 3 go on with the title and "</A>" on their line.
+        if (j == 2 || j == 3)
+            continue;
+        long long endLine = 0;
+        LineEnding e = LineEnding::None;
+        if (!tokenEndsSourceLine(row.texts[j], false, line, col, endLine, e) ||
+            e != document.usualEnding())
+            return false;
+    }
+    return true;
+}
+
 void LinkTableEngine::StoreShownRows() {
     const int shown = LinkGrid.rowCount() - 2;
     if (shown <= 0)
@@ -87,6 +118,8 @@ void LinkTableEngine::StoreShownRows() {
         // so that saving unchanged rows leaves no garbage behind.
         for (const Range& range : ranges) {
             buildRowTokens(range.k, false, row);
+            if (rowReadsAsWritten(range.first, row))
+                continue;
             for (int j = 0; j < 10; ++j) {
                 const int i = range.first + j;
                 if (TagGrid.view(TagText, i) != row.texts[j])
@@ -214,6 +247,10 @@ void LinkTableEngine::WriteTable(int t) {
     e = tokensFirstLine_ + tokensLineCount_ - 1;
     if (s < 0 || e < s || e >= document.lineCount())
         return;
+    // Tokens exactly as split from lines still in place give back those very lines.
+    if (splitRevision_ != 0 && splitRevision_ == TagGrid.revision() &&
+        splitDocumentRevision_ == document.revision())
+        return;
     const int before = document.lineCount();
     const int n = TagGrid.rowCount();
     document.replaceLines(static_cast<int>(s), static_cast<int>(e - s + 1), [&](LineWriter& w) {
@@ -247,7 +284,6 @@ void LinkTableEngine::WriteTable(int t) {
         if (open)
             w.endLine(ending);
     });
-    ++documentRevision_;
     tokensTable_ = t;
     tokensFirstLine_ = static_cast<int>(s);
     tokensLineCount_ = document.lineCount() - (before - static_cast<int>(e - s + 1));
