@@ -215,6 +215,11 @@ std::pair<int, int> LinkTableEngine::rowTokenRange(int k, int ownOpen, int ownCl
         return {-1, -1};
     if (ownClose == first)
         return {-1, -1};
+    // Text before the opening tag on the table's first line, or after the closing tag on its
+    // last line, is split with the table; a row stored there would be rewritten onto lines
+    // outside the table and vanish from it at the next load.
+    if ((ownOpen >= 0 && first < ownOpen) || (ownClose >= 0 && first > ownClose))
+        return {-1, -1};
     // A row without "</TR>" runs to the table's last token; the closing tag (the last one, as a
     // cell may hold such text too) and what follows it stay.
     const int close = closingTagToken();

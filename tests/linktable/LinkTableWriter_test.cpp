@@ -186,6 +186,14 @@ TEST(WriteTable, TheTablesOwnTagsAreNeverReplacedByARow) {
          "<TABLE>\n<TR><TD><A HREF=\"http://a/\">a</A><TD>b</TR>\n"
          "<TR><TD><A HREF=\"http://c/</TABLE\">c</A><TD>d</TR>\n",
          0},
+        {"rows before the opening tag on the table's first line",
+         "<P><TR><TD><A HREF=\"http://a/\">a</A></TD><TD>b</TD></TR><TABLE>\n"
+         "<TR><TD><A HREF=\"http://c/\">c</A></TD><TD>d</TD></TR>\n</TABLE>\n",
+         0},
+        {"rows after the closing tag on the table's last line",
+         "<TABLE>\n<TR><TD><A HREF=\"http://a/\">a</A></TD><TD>b</TD></TR>\n"
+         "</TABLE><TR><TD><A HREF=\"http://c/\">c</A></TD><TD>d</TD></TR>\n",
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
