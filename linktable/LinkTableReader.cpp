@@ -73,6 +73,9 @@ bool anchorHref(std::string_view tag, std::string_view& value) {
 
 void LinkTableEngine::ReadLinkRows() {
     const int n = TagGrid.rowCount();
+    // A row's cells end at the table's own closing tag: what follows it on the table's last line
+    // is outside the table, and a row read across it would be written back twice.
+    const int ownClose = ownTagTokens().second;
     // Cell-1 anchor of each row read, for rows whose address is not an absolute one.
     std::vector<int> anchors(1, -1);
     int r = 0;
@@ -122,6 +125,8 @@ void LinkTableEngine::ReadLinkRows() {
                 LinkGrid.setCell(cell, k, v);
                 awaited = false;
             }
+            if (j == ownClose)
+                break;
         }
         if (j >= n)
             j = n - 1;

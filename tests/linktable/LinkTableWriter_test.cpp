@@ -190,6 +190,10 @@ TEST(WriteTable, TheTablesOwnTagsAreNeverReplacedByARow) {
          "<P><TR><TD><A HREF=\"http://a/\">a</A></TD><TD>b</TD></TR><TABLE>\n"
          "<TR><TD><A HREF=\"http://c/\">c</A></TD><TD>d</TD></TR>\n</TABLE>\n",
          0},
+        {"a row without </TR> running past the closing tag",
+         "<TABLE>\n<TR><TD><A HREF=\"http://a/\">a</A></TD><TD>b</TD></TR>\n<TR>\n"
+         "</TABLE> tail<TR><TD><A HREF=\"http://c/\">c</A></TD><TD>d</TD></TR>\n",
+         0},
         {"rows after the closing tag on the table's last line",
          "<TABLE>\n<TR><TD><A HREF=\"http://a/\">a</A></TD><TD>b</TD></TR>\n"
          "</TABLE><TR><TD><A HREF=\"http://c/\">c</A></TD><TD>d</TD></TR>\n",
