@@ -1,5 +1,6 @@
 #include "widgets/ComboGridForm.h"
 
+#include "tests/widgets/DecodedForm.h"
 #include "platform/Filer.h"
 #include "widgets/CmbGrid.h"
 #include "widgets/CmbGridStream.h"
@@ -29,37 +30,7 @@ void ensureApplication() {
 const std::string kTitle =
     "\x83\x8A\x83\x93\x83\x4E\x90\xE6\x81\x40\x83\x5E\x83\x43\x83\x67\x83\x8B";
 
-// A stored form decoded without a grid: the ordinary properties, a cell table and the kinds.
-struct DecodedForm {
-    int colCount = -1, rowCount = -1, fixedCols = -1, fixedRows = -1;
-    StringTable cells{0, 0};
-    std::vector<TCellKind> kinds;
-
-    explicit DecodedForm(std::string_view stream) {
-        TReader reader(stream);
-        ReadProperties(reader, [this](TFiler& f) {
-            f.DefineProperty(
-                "ColCount", [this](TReader& r) { colCount = r.ReadInteger(); }, {}, true);
-            f.DefineProperty(
-                "RowCount", [this](TReader& r) { rowCount = r.ReadInteger(); }, {}, true);
-            f.DefineProperty(
-                "FixedCols", [this](TReader& r) { fixedCols = r.ReadInteger(); }, {}, true);
-            f.DefineProperty(
-                "FixedRows", [this](TReader& r) { fixedRows = r.ReadInteger(); }, {}, true);
-            f.DefineProperty(
-                "CellData",
-                [this](TReader& r) {
-                    cells.setColCount(colCount);
-                    cells.setRowCount(rowCount);
-                    ReadCellData(r, cells);
-                },
-                {}, true);
-            f.DefineProperty(
-                "CellKind", [this](TReader& r) { ReadCellKind(r, kinds); }, {}, true);
-        });
-        EXPECT_TRUE(reader.AtEnd());
-    }
-};
+using testing::DecodedForm;
 
 class ComboGridFormTest : public ::testing::Test {
 protected:

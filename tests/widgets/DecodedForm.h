@@ -1,0 +1,49 @@
+#pragma once
+
+// Test support: a stored combo-grid form decoded without a grid.
+#include "platform/Filer.h"
+#include "platform/FormReader.h"
+#include "platform/text/StringTable.h"
+#include "widgets/CellKind.h"
+#include "widgets/CmbGridStream.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+namespace rowquill::testing {
+
+// A stored form decoded without a grid: the ordinary properties, a cell table and the kinds.
+struct DecodedForm {
+    int colCount = -1, rowCount = -1, fixedCols = -1, fixedRows = -1;
+    StringTable cells{0, 0};
+    std::vector<TCellKind> kinds;
+
+    explicit DecodedForm(std::string_view stream) {
+        TReader reader(stream);
+        ReadProperties(reader, [this](TFiler& f) {
+            f.DefineProperty(
+                "ColCount", [this](TReader& r) { colCount = r.ReadInteger(); }, {}, true);
+            f.DefineProperty(
+                "RowCount", [this](TReader& r) { rowCount = r.ReadInteger(); }, {}, true);
+            f.DefineProperty(
+                "FixedCols", [this](TReader& r) { fixedCols = r.ReadInteger(); }, {}, true);
+            f.DefineProperty(
+                "FixedRows", [this](TReader& r) { fixedRows = r.ReadInteger(); }, {}, true);
+            f.DefineProperty(
+                "CellData",
+                [this](TReader& r) {
+                    cells.setColCount(colCount);
+                    cells.setRowCount(rowCount);
+                    ReadCellData(r, cells);
+                },
+                {}, true);
+            f.DefineProperty(
+                "CellKind", [this](TReader& r) { ReadCellKind(r, kinds); }, {}, true);
+        });
+        EXPECT_TRUE(reader.AtEnd());
+    }
+};
+
+} // namespace rowquill::testing
