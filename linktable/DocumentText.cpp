@@ -143,6 +143,7 @@ void DocumentText::deleteLines(int first, int count) {
         Entry& e = lines_.back();
         e.lenEnd &= kMaxLineLength;
     }
+    fixEndings();
     compactIfWasteful();
 }
 
@@ -217,9 +218,19 @@ void DocumentText::touch() {
 void DocumentText::fixEndings() {
     // Only the last line may lack an ending; a line that lost its place as the last one gets the
     // usual ending.
+    constexpr auto cr = static_cast<std::uint32_t>(LineEnding::CR);
+    constexpr auto lf = static_cast<std::uint32_t>(LineEnding::LF);
     for (std::size_t i = 0; i + 1 < lines_.size(); ++i) {
         if ((lines_[i].lenEnd >> 30) == 0)
             lines_[i].lenEnd |= static_cast<std::uint32_t>(usual_) << 30;
+        // A line ending in CR before an empty line ending in LF would read back as one CR LF
+        // break, losing the empty line; such a pair only comes from rebuilt lines, and the line
+        // then ends in CR LF instead.
+        const Entry& next = lines_[i + 1];
+        if ((lines_[i].lenEnd >> 30) == cr && (next.lenEnd & kMaxLineLength) == 0 &&
+            (next.lenEnd >> 30) == lf)
+            lines_[i].lenEnd = (lines_[i].lenEnd & kMaxLineLength) |
+                               (static_cast<std::uint32_t>(LineEnding::CRLF) << 30);
     }
 }
 

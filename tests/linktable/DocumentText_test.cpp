@@ -96,6 +96,20 @@ TEST(DocumentText, ReplaceLinesSplitsWrittenBreaksAndKeepsMissingFinalEnding) {
     EXPECT_EQ(linesOf(again), linesOf(d));
 }
 
+TEST(DocumentText, ARebuiltCrLineNeverSwallowsTheEmptyLfLineAfterIt) {
+    DocumentText d;
+    d.load("a\rb\rc\rT\n\nz\r");
+    ASSERT_EQ(d.usualEnding(), LineEnding::CR);
+    d.replaceLines(3, 1, [](LineWriter& w) {
+        w.append("U");
+        w.endLine(LineEnding::None);
+    });
+    DocumentText again;
+    again.load(d.toBytes());
+    EXPECT_EQ(again.lineCount(), 6);
+    EXPECT_EQ(linesOf(again), linesOf(d));
+}
+
 TEST(DocumentText, ManyEditsStayLinearAndCompact) {
     std::string bytes;
     for (int i = 0; i < 20000; ++i)
