@@ -7,6 +7,8 @@
 
 namespace rowquill {
 
+using namespace tokentext;
+
 namespace {
 
 constexpr std::string_view kRowTemplate[10] = {
@@ -28,9 +30,18 @@ void LinkTableEngine::buildRowTokens(int k, bool blank, RowTokens& out) const {
         out.anchor.append("<A HREF=\"").append(address).append("\" TITLE=\"");
         // A ">" in the attribute would end the tag early, and the title read back would take
         // in the rest of the tag; the title itself is read from the anchor's text.
-        for (char c : title) {
+        // An address read back is the first double quote followed by http:// or https:// in
+        // the tag; when the row's own address is no such one, a title beginning so would be
+        // read as the address, so its colon is written as a character reference there.
+        const bool absolute =
+            startsWithUpper(address, "HTTP://") || startsWithUpper(address, "HTTPS://");
+        for (std::size_t i = 0; i < title.size(); ++i) {
+            const char c = title[i];
             if (c == '>')
                 out.anchor.append("&gt;");
+            else if (c == ':' && !absolute && title.substr(i).starts_with("://") &&
+                     (endsWithUpper(out.anchor, "\"HTTP") || endsWithUpper(out.anchor, "\"HTTPS")))
+                out.anchor.append("&#58;");
             else
                 out.anchor.push_back(c);
         }

@@ -27,6 +27,10 @@ inline bool startsWithUpper(std::string_view s, std::string_view pat) {
     return s.size() >= pat.size() && equalsUpper(s.substr(0, pat.size()), pat);
 }
 
+inline bool endsWithUpper(std::string_view s, std::string_view pat) {
+    return s.size() >= pat.size() && equalsUpper(s.substr(s.size() - pat.size()), pat);
+}
+
 // Index of the first occurrence of the upper-case pattern `pat` at or after `from`, or npos.
 inline std::size_t findUpper(std::string_view s, std::string_view pat, std::size_t from = 0) {
     if (pat.empty())

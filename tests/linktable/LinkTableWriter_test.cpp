@@ -216,6 +216,25 @@ TEST(WriteTable, TheTablesOwnTagsAreNeverReplacedByARow) {
     }
 }
 
+TEST(WriteTable, ATitleThatIsAnAddressNeverBecomesTheRowsAddress) {
+    const std::string page =
+        "<TABLE>\n<TR><TD><A HREF=\"page.html\">http://example.com/</A></TD><TD>d</TD></TR>\n"
+        "<TR><TD><A HREF=\"mailto:a@b\">HTTPS://x/</A></TD><TD>e</TD></TR>\n"
+        "<TR><TD><A HREF=\"http://a/\">http://a/</A></TD><TD>f</TD></TR>\n</TABLE>\n";
+    LinkTableEngine e;
+    openTable(e, page, 0);
+    const std::vector<Row> rows = shownRows(e);
+    ASSERT_EQ(rows.size(), 3u);
+    const std::string once = save(e);
+    // The row whose own address is absolute keeps the plain layout.
+    EXPECT_NE(once.find("<A HREF=\"http://a/\" TITLE=\"http://a/\">http://a/</A>"),
+              std::string::npos);
+    LinkTableEngine again;
+    openTable(again, once, 0);
+    EXPECT_EQ(shownRows(again), rows);
+    EXPECT_EQ(save(again), once);
+}
+
 TEST(SaveDocument, WritesAtomicallyAndReportsFailure) {
     LinkTableEngine e;
     ASSERT_TRUE(open(e, page(concat({kHead, writerRow("http://a/", "A", "d"), kTail}))));
