@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linktable/DocumentText.h"
 #include "linktable/LinkTableEngine.h"
 
 #include <ostream>
@@ -14,6 +15,16 @@ inline std::string page(const std::vector<std::string>& lines, const char* eol =
     for (const auto& l : lines)
         s += l + eol;
     return s;
+}
+
+// The page's lines as they stand in the file, each with its own ending.
+inline std::vector<std::string> linesWithEndings(const std::string& bytes) {
+    DocumentText d;
+    d.load(bytes);
+    std::vector<std::string> out;
+    for (int i = 0; i < d.lineCount(); ++i)
+        out.push_back(std::string(d.line(i)) + std::string(endingBytes(d.ending(i))));
+    return out;
 }
 
 // Loads `bytes`, chooses the link table (first candidate) and reads its rows.

@@ -76,15 +76,6 @@ std::string randomPage(std::mt19937& rng) {
     return page;
 }
 
-std::vector<std::string> linesWithEndings(const std::string& bytes) {
-    DocumentText d;
-    d.load(bytes);
-    std::vector<std::string> out;
-    for (int i = 0; i < d.lineCount(); ++i)
-        out.push_back(std::string(d.line(i)) + std::string(endingBytes(d.ending(i))));
-    return out;
-}
-
 TEST(RandomPages, RoundTripsKeepLinesRowsAndAreStable) {
     std::mt19937 rng(20240611);
     int withRows = 0;

@@ -18,15 +18,6 @@ std::string readFile(const fs::path& p) {
     return bytes;
 }
 
-std::vector<std::string> linesOf(const std::string& bytes) {
-    DocumentText d;
-    d.load(bytes);
-    std::vector<std::string> out;
-    for (int i = 0; i < d.lineCount(); ++i)
-        out.push_back(std::string(d.line(i)) + std::string(endingBytes(d.ending(i))));
-    return out;
-}
-
 class GoldenPages : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenPages, SaveGivesTheExpectedPageWhichSavesToItself) {
@@ -80,8 +71,8 @@ TEST(RealPages, LoadSaveAndRereadLoseNoRowAndKeepEveryOtherLine) {
             if (rows.empty()) {
                 EXPECT_EQ(saved, input);
             }
-            const auto before = linesOf(input);
-            const auto after = linesOf(saved);
+            const auto before = linesWithEndings(input);
+            const auto after = linesWithEndings(saved);
             const std::size_t tailLines = before.size() - static_cast<std::size_t>(last) - 1;
             ASSERT_GE(after.size(), static_cast<std::size_t>(first) + tailLines);
             EXPECT_TRUE(std::equal(before.begin(), before.begin() + first, after.begin()));
