@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/LinkGrid.h"
+#include "tests/QtTestApplication.h"
 #include "app/main.h"
 #include "linktable/LinkTableEngine.h"
 #include "platform/FakePreviewBrowser.h"
@@ -22,16 +23,6 @@
 #include <vector>
 
 namespace rowquill::testing {
-
-inline void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "app-test";
-    static char* argv[] = {name, nullptr};
-    // Left alive until the process ends: tearing it down among the exit handlers races the
-    // widgets' own static data.
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
 
 inline std::unique_ptr<TPreviewBrowser> makeFakeBrowser(QWidget* parent) {
     return std::make_unique<FakePreviewBrowser>(parent);
@@ -77,7 +68,7 @@ inline std::vector<Link> fiveLinks() {
 class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApplication();
+        rowquill::testing::ensureApplication();
         ASSERT_TRUE(tmp.isValid());
         dir = QDir(tmp.path()).canonicalPath() + QLatin1Char('/');
         iniPath = (dir + QStringLiteral("rowquill.ini")).toStdString();

@@ -1,4 +1,5 @@
 #include "linktable/TableChoice.h"
+#include "tests/QtTestApplication.h"
 
 #include "platform/text/CodePage.h"
 
@@ -12,16 +13,6 @@
 
 namespace rowquill {
 namespace {
-
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "choice-test";
-    static char* argv[] = {name, nullptr};
-    // Left alive until the process ends: tearing it down among the exit handlers races the
-    // widgets' own static data.
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
 
 std::string sjis(const char* utf8) {
     std::string out;
@@ -43,7 +34,7 @@ StringTable tables(const std::vector<bool>& candidate) {
 class TableChoiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApplication();
+        rowquill::testing::ensureApplication();
         TfTableChoice::ChosenTable = -7;
     }
     // Shows the dialog as LoadDocument does, with one row per candidate.

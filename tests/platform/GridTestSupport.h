@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/TStringGrid.h"
+#include "tests/QtTestApplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -15,16 +16,6 @@
 
 namespace rowquill::testing {
 
-inline void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "grid-test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing QApplication down from an exit handler, after Qt's own globals
-    // are gone, crashes the test program at its end.
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
-
 // Reaches the grid's protected hooks.
 class TestGrid : public TStringGrid {
 public:
@@ -38,7 +29,7 @@ public:
 class GridFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApplication();
+        rowquill::testing::ensureApplication();
         window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);

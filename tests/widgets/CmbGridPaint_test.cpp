@@ -27,7 +27,7 @@ QRect inkBox(const QImage& img, const QRect& within) {
 class DrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::ensureComboApplication();
+        testing::ensureApplication();
         font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
         font.setPixelSize(12);
     }

@@ -1,4 +1,5 @@
 #include "widgets/ComboGridForm.h"
+#include "tests/QtTestApplication.h"
 
 #include "tests/widgets/DecodedForm.h"
 #include "platform/Filer.h"
@@ -17,16 +18,6 @@
 namespace rowquill {
 namespace {
 
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "stored-grids-test";
-    static char* argv[] = {name, nullptr};
-    // Left alive to the end of the process: destroying it among the exit-time destructors runs
-    // after Qt's own globals are gone.
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
-
 const std::string kTitle =
     "\x83\x8A\x83\x93\x83\x4E\x90\xE6\x81\x40\x83\x5E\x83\x43\x83\x67\x83\x8B";
 
@@ -35,7 +26,7 @@ using testing::DecodedForm;
 class ComboGridFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApplication();
+        rowquill::testing::ensureApplication();
         grid_ = std::make_unique<TComboGrid>();
     }
     std::unique_ptr<TComboGrid> grid_;

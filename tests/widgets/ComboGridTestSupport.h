@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/CmbGrid.h"
+#include "tests/QtTestApplication.h"
 #include "widgets/ComboInplaceEdit.h"
 #include "widgets/InplaceListBox.h"
 
@@ -16,16 +17,6 @@
 #include <vector>
 
 namespace rowquill::testing {
-
-inline void ensureComboApplication() {
-    static int argc = 1;
-    static char name[] = "combo-grid-test";
-    static char* argv[] = {name, nullptr};
-    // Left alive to the end of the process: destroying it among the exit-time destructors runs
-    // after Qt's own globals are gone.
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
 
 // Reaches the combo grid's protected decisions.
 class TestComboGrid : public TComboGrid {
@@ -52,7 +43,7 @@ struct Click {
 class ComboGridFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureComboApplication();
+        rowquill::testing::ensureApplication();
         window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
