@@ -1,5 +1,7 @@
 #include "linktable/DocumentText.h"
 
+#include "linktable/TokenText.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -7,18 +9,8 @@
 
 namespace rowquill {
 
-namespace {
-
-std::size_t findBreak(std::string_view s, std::size_t from = 0) {
-    for (std::size_t i = from; i < s.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c <= '\r' && (c == '\r' || c == '\n'))
-            return i;
-    }
-    return std::string_view::npos;
-}
-
-} // namespace
+using tokentext::findBreak;
+using tokentext::nextBreak;
 
 std::string_view endingBytes(LineEnding e) {
     switch (e) {
@@ -45,23 +37,16 @@ bool DocumentText::load(std::string bytes) {
     // Offsets are 32-bit; lines of a gigabyte or more cannot be held either.
     if (bytes.size() >= 0xFFFFFFFFu)
         return false;
-    buf_ = std::move(bytes);
+    buf_ = std::make_shared<const std::string>(std::move(bytes));
     std::array<std::size_t, 4> counts{};
-    const char* data = buf_.data();
-    const std::size_t size = buf_.size();
+    const char* data = buf_->data();
+    const std::size_t size = buf_->size();
     // A generous guess of the line count: room never written costs no memory.
     lines_.reserve(size / 8 + 16);
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < size) {
-        // Most bytes are far above CR, so one comparison rules them out.
-        std::size_t at = i;
-        while (at < size) {
-            const unsigned char c = static_cast<unsigned char>(data[at]);
-            if (c <= '\r' && (c == '\r' || c == '\n'))
-                break;
-            ++at;
-        }
+        const std::size_t at = nextBreak(data, size, i);
         if (at == size)
             break;
         LineEnding e;
@@ -107,24 +92,10 @@ bool DocumentText::load(std::string bytes) {
 
 void DocumentText::clear() {
     touch();
-    buf_.clear();
-    buf_.shrink_to_fit();
+    buf_ = std::make_shared<const std::string>();
     lines_.clear();
     liveBytes_ = 0;
     usual_ = LineEnding::CRLF;
-}
-
-std::string_view DocumentText::line(int i) const {
-    if (i < 0 || i >= lineCount())
-        return {};
-    const Entry& e = lines_[static_cast<std::size_t>(i)];
-    return {buf_.data() + e.offset, e.lenEnd & kMaxLineLength};
-}
-
-LineEnding DocumentText::ending(int i) const {
-    if (i < 0 || i >= lineCount())
-        return LineEnding::None;
-    return static_cast<LineEnding>(lines_[static_cast<std::size_t>(i)].lenEnd >> 30);
 }
 
 void DocumentText::deleteLines(int first, int count) {
@@ -161,7 +132,7 @@ void DocumentText::appendLineTo(std::string& buf, std::vector<Entry>& entries, i
     const Entry& e = lines_[static_cast<std::size_t>(i)];
     const std::size_t len = e.lenEnd & kMaxLineLength;
     entries.push_back(Entry{static_cast<std::uint32_t>(buf.size()), e.lenEnd});
-    buf.append(buf_, e.offset, len);
+    buf.append(*buf_, e.offset, len);
     buf.append(endingBytes(static_cast<LineEnding>(e.lenEnd >> 30)));
 }
 
@@ -202,11 +173,10 @@ void DocumentText::replaceLines(int first, int count,
         appendLineTo(nb, ne, i);
     if (keepMissingEnding && wroteAny)
         ne.back().lenEnd &= kMaxLineLength;
-    buf_.swap(nb);
+    buf_ = std::make_shared<const std::string>(std::move(nb));
     lines_.swap(ne);
-    std::string().swap(nb);
     std::vector<Entry>().swap(ne);
-    liveBytes_ = buf_.size();
+    liveBytes_ = buf_->size();
     fixEndings();
 }
 
@@ -235,7 +205,7 @@ void DocumentText::fixEndings() {
 }
 
 void DocumentText::compactIfWasteful() {
-    const std::size_t waste = buf_.size() - liveBytes_;
+    const std::size_t waste = buf_->size() - liveBytes_;
     if (waste < (1u << 16) || waste < liveBytes_)
         return;
     std::string nb;
@@ -244,9 +214,9 @@ void DocumentText::compactIfWasteful() {
     ne.reserve(lines_.size());
     for (int i = 0; i < lineCount(); ++i)
         appendLineTo(nb, ne, i);
-    buf_.swap(nb);
+    buf_ = std::make_shared<const std::string>(std::move(nb));
     lines_.swap(ne);
-    liveBytes_ = buf_.size();
+    liveBytes_ = buf_->size();
 }
 
 std::size_t DocumentText::byteSize() const {
@@ -265,15 +235,15 @@ void DocumentText::write(const ByteSink& sink) const {
     std::string pending;
     auto flush = [&] {
         if (haveRun && runEnd > runStart)
-            sink(std::string_view(buf_.data() + runStart, runEnd - runStart));
+            sink(std::string_view(buf_->data() + runStart, runEnd - runStart));
         haveRun = false;
     };
     for (const Entry& e : lines_) {
         const std::size_t len = e.lenEnd & kMaxLineLength;
         const std::string_view end = endingBytes(static_cast<LineEnding>(e.lenEnd >> 30));
         const bool endingInPlace =
-            e.offset + len + end.size() <= buf_.size() &&
-            std::string_view(buf_.data() + e.offset + len, end.size()) == end;
+            e.offset + len + end.size() <= buf_->size() &&
+            std::string_view(buf_->data() + e.offset + len, end.size()) == end;
         if (haveRun && e.offset == runEnd && endingInPlace) {
             runEnd = e.offset + len + end.size();
             continue;
@@ -284,7 +254,7 @@ void DocumentText::write(const ByteSink& sink) const {
             runEnd = e.offset + len + end.size();
             haveRun = true;
         } else {
-            sink(std::string_view(buf_.data() + e.offset, len));
+            sink(std::string_view(buf_->data() + e.offset, len));
             if (!end.empty())
                 sink(end);
         }

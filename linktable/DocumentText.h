@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,8 +58,17 @@ public:
 
     int lineCount() const { return static_cast<int>(lines_.size()); }
     // The bytes of line `i` without its ending; valid until the next change.
-    std::string_view line(int i) const;
-    LineEnding ending(int i) const;
+    std::string_view line(int i) const {
+        if (i < 0 || i >= lineCount())
+            return {};
+        const Entry& e = lines_[static_cast<std::size_t>(i)];
+        return {buf_->data() + e.offset, e.lenEnd & kMaxLineLength};
+    }
+    LineEnding ending(int i) const {
+        if (i < 0 || i >= lineCount())
+            return LineEnding::None;
+        return static_cast<LineEnding>(lines_[static_cast<std::size_t>(i)].lenEnd >> 30);
+    }
     // The most common ending of the loaded file; CR LF when it had none.
     LineEnding usualEnding() const { return usual_; }
     void setUsualEnding(LineEnding e) { usual_ = e == LineEnding::None ? LineEnding::CRLF : e; }
@@ -75,6 +85,10 @@ public:
     // Changes with every change of the lines; never the same for two different texts in one
     // process, copies of one text aside.
     std::uint64_t revision() const { return revision_; }
+
+    // The buffer the lines are views into. It is never changed: a change of the text builds a
+    // new buffer, so holders of this one may keep views into it for as long as they hold it.
+    const std::shared_ptr<const std::string>& bytes() const { return buf_; }
 
     std::size_t byteSize() const;
     std::string toBytes() const;
@@ -96,7 +110,8 @@ private:
 
     void touch();
 
-    std::string buf_;
+    // Never changed in place: a change builds a new buffer, so views handed out by bytes() stay.
+    std::shared_ptr<const std::string> buf_ = std::make_shared<const std::string>();
     std::vector<Entry> lines_;
     std::uint64_t revision_ = 0;
     std::size_t liveBytes_ = 0;

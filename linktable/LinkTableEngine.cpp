@@ -57,13 +57,13 @@ void tokenize(const DocumentText& doc, int first, int last, std::string& scratch
         bool moved = false;
         while (pos < s.size()) {
             if (s[pos] != '<') {
-                const std::size_t lt = s.find('<', pos);
+                const std::size_t lt = findByte(s, '<', pos);
                 const std::size_t end = lt == std::string_view::npos ? s.size() : lt;
                 emit(s.substr(pos, end - pos), line, static_cast<long long>(pos) + 1);
                 pos = end;
                 continue;
             }
-            const std::size_t gt = s.find('>', pos + 1);
+            const std::size_t gt = findByte(s, '>', pos + 1);
             if (gt != std::string_view::npos) {
                 emit(s.substr(pos, gt + 1 - pos), line, static_cast<long long>(pos) + 1);
                 pos = gt + 1;
@@ -143,6 +143,7 @@ void LinkTableEngine::forgetTokens() {
     tokensLineCount_ = 0;
     splitRevision_ = 0;
     splitFirstLine_ = 0;
+    splitLineCount_ = 0;
     splitLines_.clear();
     splitLines_.shrink_to_fit();
     ownOpenLine_ = ownOpenCol_ = ownCloseLine_ = ownCloseCol_ = -1;
@@ -212,31 +213,28 @@ bool LinkTableEngine::SplitTable(int t) {
 
     // Room for the most tokens the lines can give (reserved room that is never written costs
     // no memory), so the table fills in one pass without growing step by step.
-    std::size_t bytes = 0;
+    // The lines stand in the document's buffer in order, so one count over the bytes from the
+    // first line to the end of the last counts every "<" of the table (and perhaps a few more).
+    const char* spanBegin = document.line(first).data();
+    const char* spanEnd = document.line(last).data() + document.line(last).size();
     std::size_t tags = 0;
-    for (int i = first; i <= last; ++i) {
-        const std::string_view s = document.line(i);
-        bytes += s.size() + 2;
-        tags += static_cast<std::size_t>(std::count(s.begin(), s.end(), '<'));
+    if (spanBegin && spanEnd >= spanBegin) {
+        tags = countByte(spanBegin, static_cast<std::size_t>(spanEnd - spanBegin), '<');
+    } else {
+        for (int i = first; i <= last; ++i)
+            tags += countByte(document.line(i).data(), document.line(i).size(), '<');
     }
     TagGrid.clear();
+    // Token texts are views into the document's bytes, which the table keeps while it holds them.
+    TagGrid.borrowFrom(document.bytes());
     TagGrid.reserve(
-        static_cast<int>(std::min<std::size_t>(2 * tags + (last - first) + 2, INT32_MAX)), bytes);
+        static_cast<int>(std::min<std::size_t>(2 * tags + (last - first) + 2, INT32_MAX)));
     std::string scratch;
-    int row = 0;
     // The tokens that begin last at or before the positions of the table's own tags hold them.
     const long long startCol = TableGrid.number(StartCol, t, 1);
     const long long endCol = TableGrid.number(EndCol, t, 1);
     ownOpenLine_ = ownOpenCol_ = ownCloseLine_ = ownCloseCol_ = -1;
-    int numberedLine = -1;
-    char lineText[16];
-    std::size_t lineTextSize = 0;
     tokenize(document, first, last, scratch, [&](std::string_view text, int line, long long col) {
-        if (line != numberedLine) {
-            numberedLine = line;
-            lineTextSize = static_cast<std::size_t>(
-                std::to_chars(lineText, lineText + sizeof lineText, line).ptr - lineText);
-        }
         if (line == first && col <= startCol) {
             ownOpenLine_ = line;
             ownOpenCol_ = col;
@@ -245,24 +243,12 @@ bool LinkTableEngine::SplitTable(int t) {
             ownCloseLine_ = line;
             ownCloseCol_ = col;
         }
-        char colText[24];
-        const auto colEnd = std::to_chars(colText, colText + sizeof colText, col).ptr;
-        TagGrid.setCell(TagText, row, text);
-        TagGrid.setCell(TagLine, row, std::string_view(lineText, lineTextSize));
-        TagGrid.setCell(TagCol, row,
-                        std::string_view(colText, static_cast<std::size_t>(colEnd - colText)));
-        ++row;
+        TagGrid.appendToken(text, line, static_cast<int>(col));
     });
-    TagGrid.setRowCount(row);
 
     splitFirstLine_ = first;
-    splitLines_.assign(static_cast<std::size_t>(last - first + 1), 0);
-    for (int i = first; i <= last; ++i) {
-        const std::size_t len = std::min<std::size_t>(document.line(i).size(), kUnknownLength);
-        splitLines_[static_cast<std::size_t>(i - first)] =
-            static_cast<std::uint32_t>(len) |
-            (static_cast<std::uint32_t>(document.ending(i)) << 30);
-    }
+    splitLineCount_ = last - first + 1;
+    splitLines_.clear();
     tokensTable_ = t;
     tokensFirstLine_ = first;
     tokensLineCount_ = last - first + 1;
@@ -278,7 +264,7 @@ bool LinkTableEngine::IsLinkTable() const {
     int least = 99;
     const int n = TagGrid.rowCount();
     for (int i = 0; i < n; ++i) {
-        const std::string_view v = TagGrid.view(TagText, i);
+        const std::string_view v = TagGrid.text(i);
         if (!isTag(v))
             continue;
         if (equalsUpper(v, "<TR>")) {
@@ -299,7 +285,7 @@ void LinkTableEngine::ReadFirstRow(int t) {
     const int n = TagGrid.rowCount();
     int tr = -1;
     for (int i = 0; i < n; ++i) {
-        if (equalsUpper(TagGrid.view(TagText, i), "<TR>")) {
+        if (equalsUpper(TagGrid.text(i), "<TR>")) {
             tr = i;
             break;
         }
@@ -313,7 +299,7 @@ void LinkTableEngine::ReadFirstRow(int t) {
     int cell = 0;
     bool awaited = false;
     for (int i = tr + 1; i < n; ++i) {
-        const std::string_view v = TagGrid.view(TagText, i);
+        const std::string_view v = TagGrid.text(i);
         if (equalsUpper(v, "<TD>")) {
             ++cell;
             awaited = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "linktable/DocumentText.h"
+#include "linktable/TokenTable.h"
 #include "platform/text/AtomicWrite.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/StringTable.h"
@@ -46,7 +47,7 @@ public:
 
     DocumentText document;
     StringTable TableGrid{7, 0};
-    StringTable TagGrid{3, 0};
+    TokenTable TagGrid;
     StringTable TrGrid{2, 2};
     // Row 0 holds the headings; the engine writes rows from 1 only.
     StringTable LinkGrid{3, 2};
@@ -153,10 +154,16 @@ private:
     // TagGrid's and the document's revisions right after the last split (0: none).
     std::uint64_t splitRevision_ = 0;
     std::uint64_t splitDocumentRevision_ = 0;
-    // Length (low 30 bits) and ending (top two bits) of each line read by the last split,
-    // from line splitFirstLine_ on; it tells which tokens ended their line in the file.
+    // The lines read by the last split, from splitFirstLine_ on; they tell which tokens ended
+    // their line in the file. While the document is as split they are read from it; before the
+    // engine changes it, their length (low 30 bits) and ending (top two bits) are kept in
+    // splitLines_.
     int splitFirstLine_ = 0;
+    int splitLineCount_ = 0;
     std::vector<std::uint32_t> splitLines_;
+    // Length and ending of split line `index`, as above; false when no longer known.
+    bool splitLine(std::size_t index, std::uint32_t& info) const;
+    void keepSplitLines();
     // Line and Col, as split, of the tokens holding the table's own opening and closing tags.
     long long ownOpenLine_ = -1;
     long long ownOpenCol_ = -1;

@@ -76,15 +76,21 @@ void LinkTableEngine::ReadLinkRows() {
     // A row's cells end at the table's own closing tag: what follows it on the table's last line
     // is outside the table, and a row read across it would be written back twice.
     const int ownClose = ownTagTokens().second;
+    // Cell texts are views into the bytes the tokens were split from. A row takes at least two
+    // tokens; room reserved and never written costs no memory.
+    LinkGrid.borrowFrom(TagGrid.borrowed());
+    LinkGrid.reserve(n / 2 + 2);
+    TrGrid.reserve(n / 2 + 2);
     // Cell-1 anchor of each row read, for rows whose address is not an absolute one.
     std::vector<int> anchors(1, -1);
+    anchors.reserve(static_cast<std::size_t>(n / 2 + 2));
     int r = 0;
     int k = 0;
     while (true) {
         ++k;
         int tr = -1;
         for (int i = r; i < n; ++i) {
-            if (equalsUpper(TagGrid.view(TagText, i), "<TR>")) {
+            if (equalsUpper(TagGrid.text(i), "<TR>")) {
                 tr = i;
                 break;
             }
@@ -98,7 +104,7 @@ void LinkTableEngine::ReadLinkRows() {
         int anchor = -1;
         int j = tr + 1;
         for (; j < n; ++j) {
-            const std::string_view v = TagGrid.view(TagText, j);
+            const std::string_view v = TagGrid.text(j);
             if (equalsUpper(v, "<TD>")) {
                 ++cell;
                 awaited = true;
@@ -158,7 +164,7 @@ void LinkTableEngine::ReadLinkRows() {
         if (a < 0 || !LinkGrid.view(0, row).empty())
             continue;
         std::string_view href;
-        if (anchorHref(TagGrid.view(TagText, a), href))
+        if (anchorHref(TagGrid.text(a), href))
             LinkGrid.setCell(0, row, href);
     }
 }
@@ -166,14 +172,14 @@ void LinkTableEngine::ReadLinkRows() {
 int LinkTableEngine::openingTagToken() const {
     const int n = TagGrid.rowCount();
     for (int i = 0; i < n; ++i)
-        if (startsWithUpper(TagGrid.view(TagText, i), "<TABLE"))
+        if (startsWithUpper(TagGrid.text(i), "<TABLE"))
             return i;
     return -1;
 }
 
 int LinkTableEngine::closingTagToken() const {
     for (int i = TagGrid.rowCount() - 1; i >= 0; --i)
-        if (findUpper(TagGrid.view(TagText, i), "</TABLE") != std::string_view::npos)
+        if (findUpper(TagGrid.text(i), "</TABLE") != std::string_view::npos)
             return i;
     return -1;
 }
@@ -206,13 +212,13 @@ std::pair<int, int> LinkTableEngine::rowTokenRange(int k, int ownOpen, int ownCl
         return {-1, -1};
     last = std::min<long long>(last, n - 1);
     // The table's opening tag is never part of a row.
-    if (startsWithUpper(TagGrid.view(TagText, static_cast<int>(first)), "<TABLE"))
+    if (startsWithUpper(TagGrid.text(static_cast<int>(first)), "<TABLE"))
         return {-1, -1};
     // Nor are the tokens holding the tags the table was found by, wherever they stand: a row
     // running into its table's closing tag ends before it, and a row holding either tag inside
     // one of its own tokens is left as it is.
     if (ownClose > first && last >= ownClose) {
-        if (!startsWithUpper(TagGrid.view(TagText, ownClose), "</TABLE"))
+        if (!startsWithUpper(TagGrid.text(ownClose), "</TABLE"))
             return {-1, -1};
         last = ownClose - 1;
     }

@@ -35,7 +35,11 @@ void LinkTableEngine::buildRowTokens(int k, bool blank, RowTokens& out) const {
         // read as the address, so its colon is written as a character reference there.
         const bool absolute =
             startsWithUpper(address, "HTTP://") || startsWithUpper(address, "HTTPS://");
-        for (std::size_t i = 0; i < title.size(); ++i) {
+        // Titles without ">" or ":" (nearly all) go in as they are.
+        const bool plain = title.find_first_of(">:") == std::string_view::npos;
+        if (plain)
+            out.anchor.append(title);
+        for (std::size_t i = 0; !plain && i < title.size(); ++i) {
             const char c = title[i];
             if (c == '>')
                 out.anchor.append("&gt;");
@@ -77,18 +81,20 @@ bool LinkTableEngine::rowReadsAsWritten(int start, const RowTokens& row) const {
     long long expectedCol = 1;
     for (int j = 0; j < 10; ++j) {
         const int i = start + j;
-        if (TagGrid.view(TagText, i) != row.texts[j])
+        if (TagGrid.text(i) != row.texts[j])
             return false;
         const long long line = TagGrid.number(TagLine, i, -1);
         const long long col = TagGrid.number(TagCol, i, -1);
         if (line < 0 || col != expectedCol)
             return false;
         expectedCol = j == 2 || j == 3 ? col + static_cast<long long>(row.texts[j].size()) : 1;
-        if (tokentext::findBreak(row.texts[j]) != std::string_view::npos)
-            return false;
-        // Tokens 2 and 3 go on with the title and "</A>" on their line.
-        if (j == 2 || j == 3)
+        // Tokens 2 and 3 go on with the title and "</A>" on their line. (A token over several
+        // lines fails the checks of the position after it, or of the end of its line.)
+        if (j == 2 || j == 3) {
+            if (tokentext::findBreak(row.texts[j]) != std::string_view::npos)
+                return false;
             continue;
+        }
         long long endLine = 0;
         LineEnding e = LineEnding::None;
         if (!tokenEndsSourceLine(row.texts[j], false, line, col, endLine, e) ||
@@ -133,9 +139,9 @@ void LinkTableEngine::StoreShownRows() {
                 continue;
             for (int j = 0; j < 10; ++j) {
                 const int i = range.first + j;
-                if (TagGrid.view(TagText, i) != row.texts[j])
+                if (TagGrid.text(i) != row.texts[j])
                     TagGrid.setCell(TagText, i, row.texts[j]);
-                if (!TagGrid.view(TagLine, i).empty())
+                if (!TagGrid.isEmpty(TagLine, i))
                     TagGrid.setCell(TagLine, i, {});
                 if (TagGrid.number(TagCol, i, -1) != row.cols[j])
                     TagGrid.setNumber(TagCol, i, row.cols[j]);
@@ -151,24 +157,20 @@ void LinkTableEngine::StoreShownRows() {
     for (const Range& range : ranges)
         newCount += 10 - (range.last - range.first + 1);
     for (int i = 0; i < n; ++i) {
-        const std::string_view v = TagGrid.view(TagText, i);
+        const std::string_view v = TagGrid.text(i);
         if (v.size() > 7)
             longBytes += v.size();
     }
-    StringTable fresh(3, 0);
+    TokenTable fresh;
+    fresh.borrowFrom(TagGrid.borrowed());
     fresh.reserve(newCount, longBytes + longBytes / 8);
-    fresh.setRowCount(newCount);
     // Where each old token went: old index plus the growth of the rows stored before it.
     std::vector<std::pair<int, int>> shifts; // (first old index after a stored row, shift)
     shifts.reserve(ranges.size());
     int out = 0;
     int in = 0;
     auto copyToken = [&](int from) {
-        for (int c = 0; c < 3; ++c) {
-            const std::string_view v = TagGrid.view(c, from);
-            if (!v.empty())
-                fresh.setCell(c, out, v);
-        }
+        fresh.appendRowFrom(TagGrid, from);
         ++out;
     };
     for (const Range& range : ranges) {
@@ -176,8 +178,7 @@ void LinkTableEngine::StoreShownRows() {
             copyToken(in++);
         buildRowTokens(range.k, false, row);
         for (int j = 0; j < 10; ++j) {
-            fresh.setCell(TagText, out, row.texts[j]);
-            fresh.setNumber(TagCol, out, row.cols[j]);
+            fresh.appendToken(row.texts[j], TokenTable::kUnset, static_cast<int>(row.cols[j]));
             ++out;
         }
         in = range.last + 1;
@@ -214,6 +215,30 @@ void LinkTableEngine::StoreShownRows() {
     splitRevision_ = 0;
 }
 
+bool LinkTableEngine::splitLine(std::size_t index, std::uint32_t& info) const {
+    if (index >= static_cast<std::size_t>(splitLineCount_))
+        return false;
+    if (!splitLines_.empty()) {
+        info = splitLines_[index];
+        return true;
+    }
+    if (splitDocumentRevision_ != document.revision())
+        return false;
+    const int i = splitFirstLine_ + static_cast<int>(index);
+    info = static_cast<std::uint32_t>(std::min<std::size_t>(document.line(i).size(), kUnknownLength)) |
+           (static_cast<std::uint32_t>(document.ending(i)) << 30);
+    return true;
+}
+
+void LinkTableEngine::keepSplitLines() {
+    if (!splitLines_.empty() || splitLineCount_ == 0 || splitDocumentRevision_ != document.revision())
+        return;
+    std::vector<std::uint32_t> kept(static_cast<std::size_t>(splitLineCount_));
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        splitLine(i, kept[i]);
+    splitLines_ = std::move(kept);
+}
+
 bool LinkTableEngine::tokenEndsSourceLine(std::string_view text, bool multiLine, long long line,
                                           long long col, long long& endLine, LineEnding& e) const {
     endLine = line;
@@ -236,10 +261,9 @@ bool LinkTableEngine::tokenEndsSourceLine(std::string_view text, bool multiLine,
     }
     if (endLine < splitFirstLine_ || col < 1)
         return false;
-    const std::size_t index = static_cast<std::size_t>(endLine - splitFirstLine_);
-    if (index >= splitLines_.size())
+    std::uint32_t info = 0;
+    if (!splitLine(static_cast<std::size_t>(endLine - splitFirstLine_), info))
         return false;
-    const std::uint32_t info = splitLines_[index];
     if ((info & kUnknownLength) != lastLength)
         return false;
     e = static_cast<LineEnding>(info >> 30);
@@ -264,12 +288,14 @@ void LinkTableEngine::WriteTable(int t) {
         return;
     const int before = document.lineCount();
     const int n = TagGrid.rowCount();
+    // The lines as split go away with the change; the tokens' record of them must not.
+    keepSplitLines();
     document.replaceLines(static_cast<int>(s), static_cast<int>(e - s + 1), [&](LineWriter& w) {
         bool open = false;
         LineEnding ending = LineEnding::None;
         long long previousEnd = -2;
         for (int i = 0; i < n; ++i) {
-            const std::string_view text = TagGrid.view(TagText, i);
+            const std::string_view text = TagGrid.text(i);
             const long long line = TagGrid.number(TagLine, i, -1);
             const long long col = TagGrid.number(TagCol, i, -1);
             if (text.empty() && line == -1 && col == -1)

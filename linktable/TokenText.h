@@ -1,6 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace rowquill::tokentext {
@@ -8,6 +11,44 @@ namespace rowquill::tokentext {
 // Case-insensitive matching of ASCII patterns in page bytes. Every pattern begins with a byte
 // below 0x40 ("<" or a double quote), which is never part of a double-byte character in the
 // code pages of a page, so a match here is exactly a match in the upper-cased line.
+
+// Index of the first `c` in `s` at or after `from`, or npos. Most searches here run over a few
+// bytes of a short line, where a plain loop beats a library call; long runs go to memchr.
+inline std::size_t findByte(std::string_view s, char c, std::size_t from = 0) {
+    const std::size_t n = s.size();
+    if (from >= n)
+        return std::string_view::npos;
+    if (n - from > 48) {
+        const void* at = std::memchr(s.data() + from, c, n - from);
+        return at ? static_cast<std::size_t>(static_cast<const char*>(at) - s.data())
+                  : std::string_view::npos;
+    }
+    for (std::size_t i = from; i < n; ++i)
+        if (s[i] == c)
+            return i;
+    return std::string_view::npos;
+}
+
+// Number of bytes `c` in the `n` bytes at `p`, eight at a time.
+inline std::size_t countByte(const char* p, std::size_t n, char c) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t pattern = ones * static_cast<unsigned char>(c);
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        const std::uint64_t x = w ^ pattern;
+        // High bit of each byte set exactly where that byte of x is zero.
+        const std::uint64_t zero =
+            ~(((x & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | x | 0x7F7F7F7F7F7F7F7Full);
+        // One per matching byte, summed into the top byte (at most eight, so no carry).
+        count += static_cast<std::size_t>(((zero >> 7) * ones) >> 56);
+    }
+    for (; i < n; ++i)
+        count += p[i] == c;
+    return count;
+}
 
 inline char upper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -37,7 +78,7 @@ inline std::size_t findUpper(std::string_view s, std::string_view pat, std::size
         return from <= s.size() ? from : std::string_view::npos;
     const char first = pat[0];
     while (from + pat.size() <= s.size()) {
-        const std::size_t at = s.find(first, from);
+        const std::size_t at = findByte(s, first, from);
         if (at == std::string_view::npos || at + pat.size() > s.size())
             return std::string_view::npos;
         if (equalsUpper(s.substr(at, pat.size()), pat))
@@ -47,14 +88,33 @@ inline std::size_t findUpper(std::string_view s, std::string_view pat, std::size
     return std::string_view::npos;
 }
 
+// Index of the first CR or LF at or after `from` in the `size` bytes at `data`, or `size`. Eight
+// bytes at a time: the document's loader runs this over every byte of a page.
+inline std::size_t nextBreak(const char* data, std::size_t size, std::size_t from) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    std::size_t i = from;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, data + i, 8);
+        const std::uint64_t lf = w ^ (ones * '\n');
+        const std::uint64_t cr = w ^ (ones * '\r');
+        // High bit of a byte set exactly where that byte of lf or cr is zero.
+        const std::uint64_t hit =
+            ~(((lf & low7) + low7) | lf | low7) | ~(((cr & low7) + low7) | cr | low7);
+        if (hit)
+            return i + static_cast<std::size_t>(std::countr_zero(hit) / 8);
+    }
+    for (; i < size; ++i)
+        if (data[i] == '\n' || data[i] == '\r')
+            return i;
+    return size;
+}
+
 // Index of the first CR or LF at or after `from`, or npos.
 inline std::size_t findBreak(std::string_view s, std::size_t from = 0) {
-    for (std::size_t i = from; i < s.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c <= '\r' && (c == '\r' || c == '\n'))
-            return i;
-    }
-    return std::string_view::npos;
+    const std::size_t at = nextBreak(s.data(), s.size(), from);
+    return at < s.size() ? at : std::string_view::npos;
 }
 
 inline bool isTag(std::string_view s) {

@@ -17,7 +17,7 @@ void StringTable::setColCount(int n) {
     n = std::max(n, 0);
     for (std::size_t c = static_cast<std::size_t>(n); c < cols_.size(); ++c)
         for (Cell cell : cols_[c])
-            dropCell(cell);
+            texts_.drop(cell);
     cols_.resize(static_cast<std::size_t>(n));
     ++revision_;
     compactIfWasteful();
@@ -29,7 +29,7 @@ void StringTable::setRowCount(int n) {
         for (auto& col : cols_) {
             if (col.size() > static_cast<std::size_t>(n)) {
                 for (std::size_t r = static_cast<std::size_t>(n); r < col.size(); ++r)
-                    dropCell(col[r]);
+                    texts_.drop(col[r]);
                 col.resize(static_cast<std::size_t>(n));
             }
         }
@@ -39,29 +39,20 @@ void StringTable::setRowCount(int n) {
     compactIfWasteful();
 }
 
-StringTable::Cell StringTable::makeCell(std::string_view text) {
-    if (text.size() <= 7) {
-        Cell c = kInlineFlag | (Cell{text.size()} << 56);
-        // Little-endian: bytes 0..6 of the cell hold the text, byte 7 the flag and length. The
-        // bytes are shifted in rather than copied through memory: a short copy followed by a
-        // whole-word read stalls the processor on every cell. (An empty view, which may hold a
-        // null pointer, is never read.)
-        static_assert(std::endian::native == std::endian::little);
-        for (std::size_t i = 0; i < text.size(); ++i)
-            c |= Cell{static_cast<unsigned char>(text[i])} << (8 * i);
-        return c;
-    }
-    if (arena_.size() + text.size() > 0xFFFFFFFFu || text.size() > 0x7FFFFFFFu)
-        throw std::length_error("string table holds more text than it can address");
-    const Cell off = arena_.size();
-    arena_.append(text);
-    liveArenaBytes_ += text.size();
-    return off | (Cell{text.size()} << 32);
+void StringTable::compactIfWasteful() {
+    texts_.compactIfWasteful([this](auto&& visit) {
+        for (auto& col : cols_)
+            for (Cell& c : col)
+                visit(c);
+    });
 }
 
-void StringTable::dropCell(Cell c) {
-    if (!(c & kInlineFlag))
-        liveArenaBytes_ -= c >> 32;
+void StringTable::borrowFrom(std::shared_ptr<const std::string> source) {
+    texts_.borrowFrom(std::move(source), [this](auto&& visit) {
+        for (auto& col : cols_)
+            for (Cell& c : col)
+                visit(c);
+    });
 }
 
 void StringTable::setCell(int col, int row, std::string_view text) {
@@ -72,13 +63,13 @@ void StringTable::setCell(int col, int row, std::string_view text) {
         if (text.empty())
             return;
         if (static_cast<std::size_t>(row) == column.size())
-            column.push_back(kInlineFlag);
+            column.push_back(CellTexts::kEmpty);
         else
-            column.resize(static_cast<std::size_t>(row) + 1, kInlineFlag);
+            column.resize(static_cast<std::size_t>(row) + 1, CellTexts::kEmpty);
     }
     Cell& slot = column[static_cast<std::size_t>(row)];
-    const Cell fresh = makeCell(text);
-    dropCell(slot);
+    const Cell fresh = texts_.make(text);
+    texts_.drop(slot);
     slot = fresh;
     ++revision_;
     compactIfWasteful();
@@ -124,7 +115,7 @@ void StringTable::insertRows(int at, int n) {
     at = std::max(at, 0);
     for (auto& col : cols_) {
         if (static_cast<std::size_t>(at) < col.size())
-            col.insert(col.begin() + at, static_cast<std::size_t>(n), kInlineFlag);
+            col.insert(col.begin() + at, static_cast<std::size_t>(n), CellTexts::kEmpty);
     }
     rowCount_ += n;
     ++revision_;
@@ -140,7 +131,7 @@ void StringTable::deleteRows(int at, int n) {
         const auto first = col.begin() + at;
         const auto last = col.begin() + std::min<std::size_t>(col.size(), static_cast<std::size_t>(at + n));
         for (auto it = first; it != last; ++it)
-            dropCell(*it);
+            texts_.drop(*it);
         col.erase(first, last);
     }
     rowCount_ -= n;
@@ -151,8 +142,7 @@ void StringTable::deleteRows(int at, int n) {
 void StringTable::clear() {
     for (auto& col : cols_)
         col.clear();
-    arena_.clear();
-    liveArenaBytes_ = 0;
+    texts_.clear();
     rowCount_ = 0;
     ++revision_;
 }
@@ -160,24 +150,7 @@ void StringTable::clear() {
 void StringTable::reserve(int rows, std::size_t textBytes) {
     for (auto& col : cols_)
         col.reserve(static_cast<std::size_t>(std::max(rows, 0)));
-    arena_.reserve(arena_.size() + textBytes);
-}
-
-void StringTable::compact() {
-    std::string fresh;
-    fresh.reserve(liveArenaBytes_);
-    for (auto& col : cols_) {
-        for (Cell& c : col) {
-            if (c & kInlineFlag)
-                continue;
-            const std::size_t off = c & 0xFFFFFFFFu;
-            const std::size_t len = c >> 32;
-            const Cell newOff = fresh.size();
-            fresh.append(arena_, off, len);
-            c = newOff | (Cell{len} << 32);
-        }
-    }
-    arena_.swap(fresh);
+    texts_.reserve(textBytes);
 }
 
 } // namespace rowquill

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/text/CellTexts.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +15,8 @@ namespace rowquill {
 // are kept as decimal text. Cells may be written in rows beyond the row count: they are kept and
 // show once the count grows. Lowering the row count drops the rows beyond it.
 //
-// Each cell takes eight bytes: texts of up to seven bytes live in the cell itself, longer ones in
-// one shared arena that is compacted when it holds more garbage than live text.
+// Each cell takes eight bytes (see CellTexts): texts of up to seven bytes live in the cell itself,
+// longer ones in one shared arena, or in borrowed bytes the table was filled from.
 class StringTable {
 public:
     explicit StringTable(int colCount = 1, int rowCount = 0);
@@ -33,10 +36,7 @@ public:
         const auto& column = cols_[static_cast<std::size_t>(col)];
         if (static_cast<std::size_t>(row) >= column.size())
             return {};
-        const Cell& c = column[static_cast<std::size_t>(row)];
-        if (c & kInlineFlag)
-            return {reinterpret_cast<const char*>(&c), static_cast<std::size_t>((c >> 56) & 0x7)};
-        return {arena_.data() + (c & 0xFFFFFFFFu), static_cast<std::size_t>(c >> 32)};
+        return texts_.view(column[static_cast<std::size_t>(row)]);
     }
     // Writing a negative column or row, or a column at or beyond colCount(), is ignored.
     void setCell(int col, int row, std::string_view text);
@@ -55,25 +55,20 @@ public:
     // filling a large table does not grow its storage step by step.
     void reserve(int rows, std::size_t textBytes = 0);
 
+    // Texts set from now on that lie inside `source` are kept as views into it, which the table
+    // holds until it borrows other bytes or is cleared.
+    void borrowFrom(std::shared_ptr<const std::string> source);
+
     // Bumped by every change; views use it to know they must repaint.
     std::uint64_t revision() const { return revision_; }
 
 private:
-    using Cell = std::uint64_t;
-    static constexpr Cell kInlineFlag = Cell{1} << 63;
+    using Cell = CellTexts::Cell;
 
-    Cell makeCell(std::string_view text);
-    void dropCell(Cell c);
-    void compactIfWasteful() {
-        const std::size_t waste = arena_.size() - liveArenaBytes_;
-        if (waste >= (1u << 16) && waste >= liveArenaBytes_)
-            compact();
-    }
-    void compact();
+    void compactIfWasteful();
 
     std::vector<std::vector<Cell>> cols_;
-    std::string arena_;
-    std::size_t liveArenaBytes_ = 0;
+    CellTexts texts_;
     int rowCount_ = 0;
     std::uint64_t revision_ = 0;
 };
