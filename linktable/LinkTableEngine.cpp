@@ -161,31 +161,37 @@ void LinkTableEngine::ClearGrids() {
 }
 
 bool LinkTableEngine::FindTables() {
-    int n = 0;
-    bool open = false;
-    const int lines = document.lineCount();
-    for (int i = 0; i < lines; ++i) {
-        const std::string_view s = document.line(i);
-        if (!open) {
-            const std::size_t p = findUpper(s, "<TABLE");
+    // A save runs this again on the text it was opened with; the scan's findings still hold.
+    if (foundRevision_ != document.revision()) {
+        found_.clear();
+        bool open = false;
+        const int lines = document.lineCount();
+        for (int i = 0; i < lines; ++i) {
+            const std::string_view s = document.line(i);
+            const std::size_t p = findUpper(s, open ? "</TABLE" : "<TABLE");
             if (p == std::string_view::npos)
                 continue;
-            TableGrid.setRowCount(n + 1);
-            TableGrid.setCell(Mark, n, markFound_);
-            TableGrid.setNumber(StartLine, n, i);
-            TableGrid.setNumber(StartCol, n, static_cast<long long>(p) + 1);
-            TableGrid.setCell(EndLine, n, {});
-            TableGrid.setCell(EndCol, n, {});
-            open = true;
-        } else {
-            const std::size_t p = findUpper(s, "</TABLE");
-            if (p == std::string_view::npos)
-                continue;
-            TableGrid.setNumber(EndLine, n, i);
-            TableGrid.setNumber(EndCol, n, static_cast<long long>(p) + 1);
-            open = false;
-            ++n;
+            if (!open)
+                found_.push_back(FoundTable{i, static_cast<int>(p) + 1, -1, -1});
+            else
+                found_.back().endLine = i, found_.back().endCol = static_cast<int>(p) + 1;
+            open = !open;
         }
+        foundRevision_ = document.revision();
+    }
+    int n = 0;
+    for (const FoundTable& f : found_) {
+        TableGrid.setRowCount(n + 1);
+        TableGrid.setCell(Mark, n, markFound_);
+        TableGrid.setNumber(StartLine, n, f.startLine);
+        TableGrid.setNumber(StartCol, n, f.startCol);
+        TableGrid.setCell(EndLine, n, {});
+        TableGrid.setCell(EndCol, n, {});
+        if (f.endLine < 0)
+            break;
+        TableGrid.setNumber(EndLine, n, f.endLine);
+        TableGrid.setNumber(EndCol, n, f.endCol);
+        ++n;
     }
     return n > 0;
 }
@@ -211,40 +217,38 @@ bool LinkTableEngine::SplitTable(int t) {
         tokensLineCount_ == last - first + 1)
         return true;
 
-    // Room for the most tokens the lines can give (reserved room that is never written costs
-    // no memory), so the table fills in one pass without growing step by step.
-    // The lines stand in the document's buffer in order, so one count over the bytes from the
-    // first line to the end of the last counts every "<" of the table (and perhaps a few more).
+    // Room for the tokens of a table of usual density (reserved room that is never written
+    // costs no memory), so that a large table fills without growing step by step. The lines
+    // stand in the document's buffer in order, so the table's bytes are the span between them.
     const char* spanBegin = document.line(first).data();
     const char* spanEnd = document.line(last).data() + document.line(last).size();
-    std::size_t tags = 0;
-    if (spanBegin && spanEnd >= spanBegin) {
-        tags = countByte(spanBegin, static_cast<std::size_t>(spanEnd - spanBegin), '<');
-    } else {
-        for (int i = first; i <= last; ++i)
-            tags += countByte(document.line(i).data(), document.line(i).size(), '<');
-    }
+    const std::size_t span = spanEnd >= spanBegin ? static_cast<std::size_t>(spanEnd - spanBegin) : 0;
     TagGrid.clear();
     // Token texts are views into the document's bytes, which the table keeps while it holds them.
     TagGrid.borrowFrom(document.bytes());
-    TagGrid.reserve(
-        static_cast<int>(std::min<std::size_t>(2 * tags + (last - first) + 2, INT32_MAX)));
+    TagGrid.reserve(static_cast<int>(
+        std::min<std::size_t>(span / 8 + static_cast<std::size_t>(last - first) + 2, INT32_MAX)));
     std::string scratch;
     // The tokens that begin last at or before the positions of the table's own tags hold them.
     const long long startCol = TableGrid.number(StartCol, t, 1);
     const long long endCol = TableGrid.number(EndCol, t, 1);
-    ownOpenLine_ = ownOpenCol_ = ownCloseLine_ = ownCloseCol_ = -1;
-    tokenize(document, first, last, scratch, [&](std::string_view text, int line, long long col) {
-        if (line == first && col <= startCol) {
-            ownOpenLine_ = line;
-            ownOpenCol_ = col;
-        }
-        if (line < last || col <= endCol) {
-            ownCloseLine_ = line;
-            ownCloseCol_ = col;
-        }
-        TagGrid.appendToken(text, line, static_cast<int>(col));
-    });
+    long long openLine = -1, openCol = -1, closeLine = -1, closeCol = -1;
+    tokenize(document, first, last, scratch,
+             [&](std::string_view text, int line, long long col) __attribute__((always_inline)) {
+                 if (line == first && col <= startCol) {
+                     openLine = line;
+                     openCol = col;
+                 }
+                 if (line < last || col <= endCol) {
+                     closeLine = line;
+                     closeCol = col;
+                 }
+                 TagGrid.appendToken(text, line, static_cast<int>(col));
+             });
+    ownOpenLine_ = openLine;
+    ownOpenCol_ = openCol;
+    ownCloseLine_ = closeLine;
+    ownCloseCol_ = closeCol;
 
     splitFirstLine_ = first;
     splitLineCount_ = last - first + 1;
@@ -264,17 +268,14 @@ bool LinkTableEngine::IsLinkTable() const {
     int least = 99;
     const int n = TagGrid.rowCount();
     for (int i = 0; i < n; ++i) {
-        const std::string_view v = TagGrid.text(i);
-        if (!isTag(v))
-            continue;
-        if (equalsUpper(v, "<TR>")) {
+        if (TagGrid.textMatches(i, kTrTag)) {
             if (started) {
                 most = std::max(most, cells);
                 least = std::min(least, cells);
                 cells = 0;
             }
             started = true;
-        } else if (started && equalsUpper(v, "<TD>")) {
+        } else if (started && TagGrid.textMatches(i, kTdTag)) {
             ++cells;
         }
     }
@@ -285,7 +286,7 @@ void LinkTableEngine::ReadFirstRow(int t) {
     const int n = TagGrid.rowCount();
     int tr = -1;
     for (int i = 0; i < n; ++i) {
-        if (equalsUpper(TagGrid.text(i), "<TR>")) {
+        if (TagGrid.textMatches(i, kTrTag)) {
             tr = i;
             break;
         }
@@ -300,14 +301,14 @@ void LinkTableEngine::ReadFirstRow(int t) {
     bool awaited = false;
     for (int i = tr + 1; i < n; ++i) {
         const std::string_view v = TagGrid.text(i);
-        if (equalsUpper(v, "<TD>")) {
+        if (TagGrid.textMatches(i, kTdTag)) {
             ++cell;
             awaited = true;
         } else if (!isTag(v) && awaited && (cell == 1 || cell == 2) && !isBlank(v)) {
             TableGrid.setCell(FirstCell - 1 + cell, t, v);
             awaited = false;
         }
-        if (equalsUpper(v, "</TR>"))
+        if (TagGrid.textMatches(i, kTrEndTag))
             break;
     }
 }

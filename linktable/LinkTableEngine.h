@@ -127,8 +127,9 @@ private:
     // through LastToken, never the table's closing tag. {-1, -1} when TrGrid holds no usable
     // range.
     std::pair<int, int> rowTokenRange(int k) const;
-    // As above, given the tokens holding the table's own opening and closing tags (ownTagTokens).
-    std::pair<int, int> rowTokenRange(int k, int ownOpen, int ownClose) const;
+    // As above, given the tokens holding the table's own opening and closing tags (ownTagTokens)
+    // and the table's last closing tag (closingTagToken).
+    std::pair<int, int> rowTokenRange(int k, int ownOpen, int ownClose, int close) const;
     // Index of the table's opening tag among the tokens and of its closing tag (-1 when none).
     int openingTagToken() const;
     int closingTagToken() const;
@@ -143,6 +144,14 @@ private:
     void buildRowTokens(int k, bool blank, RowTokens& out) const;
     // The ten tokens from `start` would be rebuilt into the very lines they were split from.
     bool rowReadsAsWritten(int start, const RowTokens& row) const;
+
+    // Where the last scan of FindTables found tables (lines from 0, positions from 1; -1 while
+    // unclosed), and the document text it scanned.
+    struct FoundTable {
+        int startLine, startCol, endLine, endCol;
+    };
+    std::vector<FoundTable> found_;
+    std::uint64_t foundRevision_ = 0;
 
     std::string markFound_;
     std::string markLink_;

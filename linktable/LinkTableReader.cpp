@@ -90,7 +90,7 @@ void LinkTableEngine::ReadLinkRows() {
         ++k;
         int tr = -1;
         for (int i = r; i < n; ++i) {
-            if (equalsUpper(TagGrid.text(i), "<TR>")) {
+            if (TagGrid.textMatches(i, kTrTag)) {
                 tr = i;
                 break;
             }
@@ -105,7 +105,7 @@ void LinkTableEngine::ReadLinkRows() {
         int j = tr + 1;
         for (; j < n; ++j) {
             const std::string_view v = TagGrid.text(j);
-            if (equalsUpper(v, "<TD>")) {
+            if (TagGrid.textMatches(j, kTdTag)) {
                 ++cell;
                 awaited = true;
             } else if (isTag(v)) {
@@ -125,7 +125,7 @@ void LinkTableEngine::ReadLinkRows() {
                     if (anchor < 0 && anchorHref(v, href))
                         anchor = j;
                 }
-                if (equalsUpper(v, "</TR>"))
+                if (TagGrid.textMatches(j, kTrEndTag))
                     break;
             } else if (awaited && (cell == 1 || cell == 2) && !isBlank(v)) {
                 LinkGrid.setCell(cell, k, v);
@@ -201,10 +201,11 @@ std::pair<int, int> LinkTableEngine::ownTagTokens() const {
 
 std::pair<int, int> LinkTableEngine::rowTokenRange(int k) const {
     const auto [open, close] = ownTagTokens();
-    return rowTokenRange(k, open, close);
+    return rowTokenRange(k, open, close, closingTagToken());
 }
 
-std::pair<int, int> LinkTableEngine::rowTokenRange(int k, int ownOpen, int ownClose) const {
+std::pair<int, int> LinkTableEngine::rowTokenRange(int k, int ownOpen, int ownClose,
+                                                   int close) const {
     const int n = TagGrid.rowCount();
     const long long first = TrGrid.number(FirstToken, k, -1);
     long long last = TrGrid.number(LastToken, k, -1);
@@ -233,7 +234,6 @@ std::pair<int, int> LinkTableEngine::rowTokenRange(int k, int ownOpen, int ownCl
         return {-1, -1};
     // A row without "</TR>" runs to the table's last token; the closing tag (the last one, as a
     // cell may hold such text too) and what follows it stay.
-    const int close = closingTagToken();
     if (close > first && last >= close)
         last = close - 1;
     return {static_cast<int>(first), static_cast<int>(last)};

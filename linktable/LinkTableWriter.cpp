@@ -36,7 +36,8 @@ void LinkTableEngine::buildRowTokens(int k, bool blank, RowTokens& out) const {
         const bool absolute =
             startsWithUpper(address, "HTTP://") || startsWithUpper(address, "HTTPS://");
         // Titles without ">" or ":" (nearly all) go in as they are.
-        const bool plain = title.find_first_of(">:") == std::string_view::npos;
+        const bool plain =
+            std::none_of(title.begin(), title.end(), [](char c) { return c == '>' || c == ':'; });
         if (plain)
             out.anchor.append(title);
         for (std::size_t i = 0; !plain && i < title.size(); ++i) {
@@ -81,7 +82,7 @@ bool LinkTableEngine::rowReadsAsWritten(int start, const RowTokens& row) const {
     long long expectedCol = 1;
     for (int j = 0; j < 10; ++j) {
         const int i = start + j;
-        if (TagGrid.text(i) != row.texts[j])
+        if (!TagGrid.textEquals(i, row.texts[j]))
             return false;
         const long long line = TagGrid.number(TagLine, i, -1);
         const long long col = TagGrid.number(TagCol, i, -1);
@@ -111,32 +112,57 @@ void LinkTableEngine::StoreShownRows() {
     const int n = TagGrid.rowCount();
     struct Range {
         int k, first, last;
+        bool asWritten;
     };
     std::vector<Range> ranges;
     ranges.reserve(static_cast<std::size_t>(shown));
     bool sameSize = true;
     int previousLast = -1;
     const auto [ownOpen, ownClose] = ownTagTokens();
+    const int close = closingTagToken();
+    RowTokens row;
+    // Rows are checked in the same walk that finds their tokens. The walk fetches ahead: first
+    // the tokens and cells of a row some way on, then, once those are at hand, the bytes and
+    // lines they point to.
+    constexpr int kFar = 16;
+    constexpr int kNear = 8;
     for (int k = 1; k <= shown; ++k) {
-        const auto [first, last] = rowTokenRange(k, ownOpen, ownClose);
+        if (k + kFar <= shown) {
+            const long long f = TrGrid.number(FirstToken, k + kFar, -1);
+            for (int j = 0; j < 10; j += 4)
+                TagGrid.prefetch(static_cast<int>(f) + j);
+            LinkGrid.prefetchRow(k + kFar);
+        }
+        if (k + kNear <= shown) {
+            const int f = static_cast<int>(TrGrid.number(FirstToken, k + kNear, -1));
+            TagGrid.prefetch(f + 2, true);
+            document.prefetchLine(static_cast<int>(TagGrid.number(TagLine, f, -1)));
+            document.prefetchLine(static_cast<int>(TagGrid.number(TagLine, f + 9, -1)));
+        }
+        const auto [first, last] = rowTokenRange(k, ownOpen, ownClose, close);
         // A row whose tokens cannot be found, or would overlap the row before, is left alone.
         if (first < 0 || first <= previousLast || last >= n)
             continue;
-        ranges.push_back(Range{k, first, last});
+        const bool ten = last - first + 1 == 10;
+        bool asWritten = false;
+        if (ten && sameSize) {
+            buildRowTokens(k, false, row);
+            asWritten = rowReadsAsWritten(first, row);
+        }
+        ranges.push_back(Range{k, first, last, asWritten});
         previousLast = last;
-        sameSize = sameSize && last - first + 1 == 10;
+        sameSize = sameSize && ten;
     }
     if (ranges.empty())
         return;
 
-    RowTokens row;
     if (sameSize) {
         // Every row has the template's ten tokens: overwrite in place, and only what differs,
         // so that saving unchanged rows leaves no garbage behind.
         for (const Range& range : ranges) {
-            buildRowTokens(range.k, false, row);
-            if (rowReadsAsWritten(range.first, row))
+            if (range.asWritten)
                 continue;
+            buildRowTokens(range.k, false, row);
             for (int j = 0; j < 10; ++j) {
                 const int i = range.first + j;
                 if (TagGrid.text(i) != row.texts[j])

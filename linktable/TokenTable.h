@@ -39,6 +39,27 @@ public:
             return {};
         return texts_.view(rows_[static_cast<std::size_t>(row)].text);
     }
+    // Asks the processor to fetch token `row` (and the bytes of its text when `text`): a
+    // walk over a large table that touches a few tokens a row waits on memory otherwise.
+    void prefetch(int row, bool text = false) const {
+        if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
+            return;
+        const Row& r = rows_[static_cast<std::size_t>(row)];
+        __builtin_prefetch(&r);
+        if (text)
+            __builtin_prefetch(texts_.view(r.text).data());
+    }
+    // The token's text is `t`.
+    bool textEquals(int row, std::string_view t) const {
+        if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
+            return t.empty();
+        return texts_.equals(rows_[static_cast<std::size_t>(row)].text, t);
+    }
+    // The token's text matches `p` (see CellTexts::caseless).
+    bool textMatches(int row, const CellTexts::CaselessPattern& p) const {
+        return row >= 0 && static_cast<std::size_t>(row) < rows_.size() &&
+               CellTexts::matches(rows_[static_cast<std::size_t>(row)].text, p);
+    }
     // The cell read as a decimal integer; `def` when it is empty or not a whole number.
     long long number(int col, int row, long long def = -1) const {
         if ((col == Line || col == Col) && row >= 0 && static_cast<std::size_t>(row) < rows_.size()) {

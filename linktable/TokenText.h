@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/CellTexts.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -27,27 +29,6 @@ inline std::size_t findByte(std::string_view s, char c, std::size_t from = 0) {
         if (s[i] == c)
             return i;
     return std::string_view::npos;
-}
-
-// Number of bytes `c` in the `n` bytes at `p`, eight at a time.
-inline std::size_t countByte(const char* p, std::size_t n, char c) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    const std::uint64_t pattern = ones * static_cast<unsigned char>(c);
-    std::size_t count = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        const std::uint64_t x = w ^ pattern;
-        // High bit of each byte set exactly where that byte of x is zero.
-        const std::uint64_t zero =
-            ~(((x & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | x | 0x7F7F7F7F7F7F7F7Full);
-        // One per matching byte, summed into the top byte (at most eight, so no carry).
-        count += static_cast<std::size_t>(((zero >> 7) * ones) >> 56);
-    }
-    for (; i < n; ++i)
-        count += p[i] == c;
-    return count;
 }
 
 inline char upper(char c) {
@@ -116,6 +97,11 @@ inline std::size_t findBreak(std::string_view s, std::size_t from = 0) {
     const std::size_t at = nextBreak(s.data(), s.size(), from);
     return at < s.size() ? at : std::string_view::npos;
 }
+
+// The row and cell tags the reader walks by, matched against a token's cell in one step.
+inline constexpr CellTexts::CaselessPattern kTrTag = CellTexts::caseless("<TR>");
+inline constexpr CellTexts::CaselessPattern kTrEndTag = CellTexts::caseless("</TR>");
+inline constexpr CellTexts::CaselessPattern kTdTag = CellTexts::caseless("<TD>");
 
 inline bool isTag(std::string_view s) {
     return !s.empty() && s[0] == '<';

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,11 @@ public:
     static constexpr Cell kEmpty = Cell{1} << 63;
     static constexpr std::size_t kMaxLength = (std::size_t{1} << 30) - 1;
 
+private:
+    static constexpr Cell kInline = kEmpty;
+    static constexpr Cell kBorrowed = Cell{1} << 62;
+
+public:
     // Texts given to make() that lie inside `source` are kept as views into it from now on.
     // Cells viewing the bytes borrowed so far are turned into copies first (`forEachCell` calls
     // its argument on every stored cell).
@@ -35,18 +41,23 @@ public:
     }
     const std::shared_ptr<const std::string>& borrowed() const { return source_; }
 
+    // A text of up to seven bytes (the rest is ignored) as it is held in a cell.
+    static constexpr Cell inlineCell(std::string_view text) {
+        text = text.substr(0, 7);
+        // Little-endian: bytes 0..6 of the cell hold the text, byte 7 the flag and length. The
+        // bytes are shifted in rather than copied through memory: a short copy followed by a
+        // whole-word read stalls the processor on every cell.
+        static_assert(std::endian::native == std::endian::little);
+        Cell c = kInline | (Cell{text.size()} << 56);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            c |= Cell{static_cast<unsigned char>(text[i])} << (8 * i);
+        return c;
+    }
+
     // Throws std::length_error for a text longer than kMaxLength or an arena past 4 GB.
     Cell make(std::string_view text) {
-        if (text.size() <= 7) {
-            // Little-endian: bytes 0..6 of the cell hold the text, byte 7 the flag and length.
-            // The bytes are shifted in rather than copied through memory: a short copy followed
-            // by a whole-word read stalls the processor on every cell.
-            static_assert(std::endian::native == std::endian::little);
-            Cell c = kInline | (Cell{text.size()} << 56);
-            for (std::size_t i = 0; i < text.size(); ++i)
-                c |= Cell{static_cast<unsigned char>(text[i])} << (8 * i);
-            return c;
-        }
+        if (text.size() <= 7)
+            return inlineCell(text);
         if (source_ && text.size() <= kMaxLength) {
             const char* base = source_->data();
             if (text.data() >= base && text.data() + text.size() <= base + source_->size())
@@ -67,22 +78,36 @@ public:
         return {base + (c & 0xFFFFFFFFu), length(c)};
     }
 
+    // The stored cell `c` holds `text`. Short texts compare as one word.
+    bool equals(const Cell& c, std::string_view text) const {
+        if (text.size() <= 7)
+            return c == inlineCell(text);
+        return !(c & kInline) && length(c) == text.size() &&
+               std::memcmp(view(c).data(), text.data(), text.size()) == 0;
+    }
+
+    // A short upper-case ASCII pattern matched against cells in one step, ignoring the case of
+    // a to z in the cell.
+    struct CaselessPattern {
+        Cell value;
+        Cell mask;
+    };
+    // `upper` holds up to seven bytes.
+    static constexpr CaselessPattern caseless(std::string_view upper) {
+        Cell mask = ~Cell{0};
+        for (std::size_t i = 0; i < upper.size() && i < 7; ++i)
+            if (upper[i] >= 'A' && upper[i] <= 'Z')
+                mask &= ~(Cell{0x20} << (8 * i));
+        return {inlineCell(upper), mask};
+    }
+    static constexpr bool matches(const Cell& c, const CaselessPattern& p) { return (c & p.mask) == p.value; }
+
     // Compacts the arena when at least 64 KB and half of it are garbage.
     template <typename ForEachCell>
     void compactIfWasteful(ForEachCell&& forEachCell) {
         const std::size_t waste = arena_.size() - liveArenaBytes_;
-        if (waste < (1u << 16) || waste < liveArenaBytes_)
-            return;
-        std::string fresh;
-        fresh.reserve(liveArenaBytes_);
-        forEachCell([&](Cell& c) {
-            if (c & (kInline | kBorrowed))
-                return;
-            const Cell off = fresh.size();
-            fresh.append(arena_, c & 0xFFFFFFFFu, length(c));
-            c = off | (Cell{length(c)} << 32);
-        });
-        arena_.swap(fresh);
+        if (waste >= (1u << 16) && waste >= liveArenaBytes_)
+            compact(forEachCell);
     }
 
     // Every cell becomes invalid; borrowed bytes are let go.
@@ -94,9 +119,19 @@ public:
     void reserve(std::size_t textBytes) { arena_.reserve(arena_.size() + textBytes); }
 
 private:
-    static constexpr Cell kInline = kEmpty;
-    static constexpr Cell kBorrowed = Cell{1} << 62;
-
+    template <typename ForEachCell>
+    void compact(ForEachCell& forEachCell) {
+        std::string fresh;
+        fresh.reserve(liveArenaBytes_);
+        forEachCell([&](Cell& c) {
+            if (c & (kInline | kBorrowed))
+                return;
+            const Cell off = fresh.size();
+            fresh.append(arena_, c & 0xFFFFFFFFu, length(c));
+            c = off | (Cell{length(c)} << 32);
+        });
+        arena_.swap(fresh);
+    }
     static std::size_t length(Cell c) { return static_cast<std::size_t>((c >> 32) & kMaxLength); }
     Cell copy(std::string_view text) {
         if (text.size() > kMaxLength || arena_.size() + text.size() > 0xFFFFFFFFu)
