@@ -130,6 +130,9 @@ private:
     // As above, given the tokens holding the table's own opening and closing tags (ownTagTokens)
     // and the table's last closing tag (closingTagToken).
     std::pair<int, int> rowTokenRange(int k, int ownOpen, int ownClose, int close) const;
+    // The first anchor with an HREF in the first cell of the row whose tokens run from `first`
+    // ("<TR>") to `last`; -1 when none.
+    int cellOneAnchor(int first, int last) const;
     // Index of the table's opening tag among the tokens and of its closing tag (-1 when none).
     int openingTagToken() const;
     int closingTagToken() const;
@@ -140,8 +143,13 @@ private:
         std::string anchor;
         std::string_view texts[10];
         long long cols[10];
+        // When the anchor needs no character reference (`plainAnchor`), it is
+        // "<A HREF=\"" address "\" TITLE=\"" title "\">"; texts[2] is then built only on request.
+        bool plainAnchor = false;
+        std::string_view address;
     };
-    void buildRowTokens(int k, bool blank, RowTokens& out) const;
+    // `withAnchor` false leaves texts[2] empty for a plain anchor (its length is still known).
+    void buildRowTokens(int k, bool blank, RowTokens& out, bool withAnchor = true) const;
     // The ten tokens from `start` would be rebuilt into the very lines they were split from.
     bool rowReadsAsWritten(int start, const RowTokens& row) const;
 

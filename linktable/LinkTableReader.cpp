@@ -81,9 +81,7 @@ void LinkTableEngine::ReadLinkRows() {
     LinkGrid.borrowFrom(TagGrid.borrowed());
     LinkGrid.reserve(n / 2 + 2);
     TrGrid.reserve(n / 2 + 2);
-    // Cell-1 anchor of each row read, for rows whose address is not an absolute one.
-    std::vector<int> anchors(1, -1);
-    anchors.reserve(static_cast<std::size_t>(n / 2 + 2));
+    int rowsRead = 0;
     int r = 0;
     int k = 0;
     while (true) {
@@ -101,7 +99,6 @@ void LinkTableEngine::ReadLinkRows() {
         TrGrid.setNumber(FirstToken, k, tr);
         int cell = 0;
         bool awaited = false;
-        int anchor = -1;
         int j = tr + 1;
         for (; j < n; ++j) {
             const std::string_view v = TagGrid.text(j);
@@ -121,9 +118,6 @@ void LinkTableEngine::ReadLinkRows() {
                                                  : v.substr(q + 1, e - q - 1));
                         }
                     }
-                    std::string_view href;
-                    if (anchor < 0 && anchorHref(v, href))
-                        anchor = j;
                 }
                 if (TagGrid.textMatches(j, kTrEndTag))
                     break;
@@ -137,7 +131,7 @@ void LinkTableEngine::ReadLinkRows() {
         if (j >= n)
             j = n - 1;
         TrGrid.setNumber(LastToken, k, j);
-        anchors.push_back(anchor);
+        rowsRead = k;
         if (j == n - 1)
             break;
         r = j;
@@ -146,7 +140,7 @@ void LinkTableEngine::ReadLinkRows() {
     if (!LinkGrid.view(0, LinkGrid.rowCount() - 1).empty())
         LinkGrid.setRowCount(LinkGrid.rowCount() + 1);
 
-    if (anchors.size() == 1) {
+    if (rowsRead == 0) {
         // A table without rows: a row added to it goes right after its opening tag.
         const int open = openingTagToken();
         if (open >= 0) {
@@ -158,15 +152,32 @@ void LinkTableEngine::ReadLinkRows() {
 
     // Shown rows whose address is not an absolute one keep their anchor's address, so that
     // writing the row back does not lose it.
-    const int shownEnd = std::min<int>(LinkGrid.rowCount() - 1, static_cast<int>(anchors.size()));
+    const int shownEnd = std::min(LinkGrid.rowCount() - 1, rowsRead + 1);
     for (int row = 1; row < shownEnd; ++row) {
-        const int a = anchors[static_cast<std::size_t>(row)];
-        if (a < 0 || !LinkGrid.view(0, row).empty())
+        if (!LinkGrid.view(0, row).empty())
             continue;
+        const int a = cellOneAnchor(static_cast<int>(TrGrid.number(FirstToken, row, -1)),
+                                    static_cast<int>(TrGrid.number(LastToken, row, -1)));
         std::string_view href;
-        if (anchorHref(TagGrid.text(a), href))
+        if (a >= 0 && anchorHref(TagGrid.text(a), href))
             LinkGrid.setCell(0, row, href);
     }
+}
+
+int LinkTableEngine::cellOneAnchor(int first, int last) const {
+    if (first < 0)
+        return -1;
+    int cell = 0;
+    for (int i = first + 1; i <= last && i < TagGrid.rowCount(); ++i) {
+        if (TagGrid.textMatches(i, kTdTag)) {
+            ++cell;
+            continue;
+        }
+        std::string_view href;
+        if (cell == 1 && anchorHref(TagGrid.text(i), href))
+            return i;
+    }
+    return -1;
 }
 
 int LinkTableEngine::openingTagToken() const {

@@ -4,6 +4,7 @@
 #include "linktable/TokenText.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace rowquill {
 
@@ -11,51 +12,80 @@ using namespace tokentext;
 
 namespace {
 
+constexpr std::string_view kAnchorOpen = "<A HREF=\"";
+constexpr std::string_view kAnchorTitle = "\" TITLE=\"";
+constexpr std::string_view kAnchorClose = "\">";
+
 constexpr std::string_view kRowTemplate[10] = {
     "<TR>",  "<TD>",  "<A HREF=\"\" TITLE=\"\">", "", "</A>", "</TD>", "<TD>", "<BR>",
     "</TD>", "</TR>",
 };
 
+// `tag` is exactly "<A HREF=\"" address "\" TITLE=\"" title "\">".
+bool isPlainAnchor(std::string_view tag, std::string_view address, std::string_view title) {
+    if (tag.size() != kAnchorOpen.size() + address.size() + kAnchorTitle.size() + title.size() +
+                          kAnchorClose.size())
+        return false;
+    std::size_t at = 0;
+    for (const std::string_view part : {kAnchorOpen, address, kAnchorTitle, title, kAnchorClose}) {
+        if (!part.empty() && std::memcmp(tag.data() + at, part.data(), part.size()) != 0)
+            return false;
+        at += part.size();
+    }
+    return true;
+}
+
 } // namespace
 
-void LinkTableEngine::buildRowTokens(int k, bool blank, RowTokens& out) const {
+void LinkTableEngine::buildRowTokens(int k, bool blank, RowTokens& out, bool withAnchor) const {
     for (int j = 0; j < 10; ++j) {
         out.texts[j] = kRowTemplate[j];
         out.cols[j] = 1;
     }
+    out.plainAnchor = false;
+    std::size_t anchorSize = out.texts[2].size();
     if (!blank) {
         const std::string_view address = LinkGrid.view(0, k);
         const std::string_view title = LinkGrid.view(1, k);
-        out.anchor.clear();
-        out.anchor.append("<A HREF=\"").append(address).append("\" TITLE=\"");
+        out.address = address;
+        out.texts[3] = title;
+        out.texts[7] = LinkGrid.view(2, k);
         // A ">" in the attribute would end the tag early, and the title read back would take
         // in the rest of the tag; the title itself is read from the anchor's text.
         // An address read back is the first double quote followed by http:// or https:// in
         // the tag; when the row's own address is no such one, a title beginning so would be
         // read as the address, so its colon is written as a character reference there.
-        const bool absolute =
-            startsWithUpper(address, "HTTP://") || startsWithUpper(address, "HTTPS://");
         // Titles without ">" or ":" (nearly all) go in as they are.
-        const bool plain =
+        out.plainAnchor =
             std::none_of(title.begin(), title.end(), [](char c) { return c == '>' || c == ':'; });
-        if (plain)
-            out.anchor.append(title);
-        for (std::size_t i = 0; !plain && i < title.size(); ++i) {
-            const char c = title[i];
-            if (c == '>')
-                out.anchor.append("&gt;");
-            else if (c == ':' && !absolute && title.substr(i).starts_with("://") &&
-                     (endsWithUpper(out.anchor, "\"HTTP") || endsWithUpper(out.anchor, "\"HTTPS")))
-                out.anchor.append("&#58;");
-            else
-                out.anchor.push_back(c);
+        anchorSize = kAnchorOpen.size() + address.size() + kAnchorTitle.size() + title.size() +
+                     kAnchorClose.size();
+        if (!out.plainAnchor || withAnchor) {
+            out.anchor.clear();
+            out.anchor.append(kAnchorOpen).append(address).append(kAnchorTitle);
+            const bool absolute =
+                startsWithUpper(address, "HTTP://") || startsWithUpper(address, "HTTPS://");
+            if (out.plainAnchor)
+                out.anchor.append(title);
+            for (std::size_t i = 0; !out.plainAnchor && i < title.size(); ++i) {
+                const char c = title[i];
+                if (c == '>')
+                    out.anchor.append("&gt;");
+                else if (c == ':' && !absolute && title.substr(i).starts_with("://") &&
+                         (endsWithUpper(out.anchor, "\"HTTP") ||
+                          endsWithUpper(out.anchor, "\"HTTPS")))
+                    out.anchor.append("&#58;");
+                else
+                    out.anchor.push_back(c);
+            }
+            out.anchor.append(kAnchorClose);
+            anchorSize = out.anchor.size();
+            out.texts[2] = out.anchor;
+        } else {
+            out.texts[2] = {};
         }
-        out.anchor.append("\">");
-        out.texts[2] = out.anchor;
-        out.texts[3] = title;
-        out.texts[7] = LinkGrid.view(2, k);
     }
-    out.cols[3] = static_cast<long long>(out.texts[2].size()) + 1;
+    out.cols[3] = static_cast<long long>(anchorSize) + 1;
     out.cols[4] = static_cast<long long>(out.texts[3].size()) + 1;
 }
 
@@ -79,27 +109,37 @@ bool LinkTableEngine::rowReadsAsWritten(int start, const RowTokens& row) const {
     // so the lines come back as read and a save of unchanged rows rewrites nothing.
     if (start < 0 || start + 9 >= TagGrid.rowCount())
         return false;
+    const LineEnding usual = document.usualEnding();
     long long expectedCol = 1;
     for (int j = 0; j < 10; ++j) {
         const int i = start + j;
-        if (!TagGrid.textEquals(i, row.texts[j]))
+        std::size_t size = row.texts[j].size();
+        if (j == 2 && row.plainAnchor && row.texts[2].empty()) {
+            const std::string_view tag = TagGrid.text(i);
+            if (!isPlainAnchor(tag, row.address, row.texts[3]))
+                return false;
+            size = tag.size();
+        } else if (!TagGrid.textEquals(i, row.texts[j])) {
             return false;
+        }
         const long long line = TagGrid.number(TagLine, i, -1);
         const long long col = TagGrid.number(TagCol, i, -1);
         if (line < 0 || col != expectedCol)
             return false;
-        expectedCol = j == 2 || j == 3 ? col + static_cast<long long>(row.texts[j].size()) : 1;
+        expectedCol = j == 2 || j == 3 ? col + static_cast<long long>(size) : 1;
         // Tokens 2 and 3 go on with the title and "</A>" on their line. (A token over several
         // lines fails the checks of the position after it, or of the end of its line.)
         if (j == 2 || j == 3) {
-            if (tokentext::findBreak(row.texts[j]) != std::string_view::npos)
+            if (tokentext::findBreak(TagGrid.text(i)) != std::string_view::npos)
                 return false;
             continue;
         }
-        long long endLine = 0;
-        LineEnding e = LineEnding::None;
-        if (!tokenEndsSourceLine(row.texts[j], false, line, col, endLine, e) ||
-            e != document.usualEnding())
+        // The token ends its line in the file, and that line has the usual ending.
+        std::uint32_t info = 0;
+        if (line < splitFirstLine_ ||
+            !splitLine(static_cast<std::size_t>(line - splitFirstLine_), info) ||
+            (info & kUnknownLength) != static_cast<std::size_t>(col - 1) + size ||
+            static_cast<LineEnding>(info >> 30) != usual)
             return false;
     }
     return true;
@@ -146,7 +186,7 @@ void LinkTableEngine::StoreShownRows() {
         const bool ten = last - first + 1 == 10;
         bool asWritten = false;
         if (ten && sameSize) {
-            buildRowTokens(k, false, row);
+            buildRowTokens(k, false, row, false);
             asWritten = rowReadsAsWritten(first, row);
         }
         ranges.push_back(Range{k, first, last, asWritten});

@@ -56,13 +56,25 @@ public:
 
     // Throws std::length_error for a text longer than kMaxLength or an arena past 4 GB.
     Cell make(std::string_view text) {
+        if (source_) {
+            const char* base = source_->data();
+            const char* end = base + source_->size();
+            if (text.data() >= base && text.data() + text.size() <= end) {
+                // Inside the borrowed bytes a short text with eight bytes behind its start is
+                // read in one load and masked.
+                if (text.size() <= 7 && end - text.data() >= 8) {
+                    Cell c;
+                    std::memcpy(&c, text.data(), 8);
+                    c &= (Cell{1} << (8 * text.size())) - 1;
+                    return c | kInline | (Cell{text.size()} << 56);
+                }
+                if (text.size() > 7 && text.size() <= kMaxLength)
+                    return kBorrowed | (Cell{text.size()} << 32) |
+                           static_cast<Cell>(text.data() - base);
+            }
+        }
         if (text.size() <= 7)
             return inlineCell(text);
-        if (source_ && text.size() <= kMaxLength) {
-            const char* base = source_->data();
-            if (text.data() >= base && text.data() + text.size() <= base + source_->size())
-                return kBorrowed | (Cell{text.size()} << 32) | static_cast<Cell>(text.data() - base);
-        }
         return copy(text);
     }
     // Forgets a cell's text (its arena bytes become garbage).
