@@ -5,12 +5,35 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rowquill {
 
 using tokentext::findBreak;
-using tokentext::nextBreak;
+
+namespace {
+
+// Bit i set where byte i of the sixteen at `p` is a CR or an LF.
+unsigned breakMask16(const char* p) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+#else
+    unsigned mask = 0;
+    for (unsigned i = 0; i < 16; ++i)
+        mask |= static_cast<unsigned>(p[i] == '\n' || p[i] == '\r') << i;
+    return mask;
+#endif
+}
+
+} // namespace
 
 std::string_view endingBytes(LineEnding e) {
     switch (e) {
@@ -44,11 +67,10 @@ bool DocumentText::load(std::string bytes) {
     // A generous guess of the line count: room never written costs no memory.
     lines_.reserve(size / 8 + 16);
     std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < size) {
-        const std::size_t at = nextBreak(data, size, i);
-        if (at == size)
-            break;
+    // Each CR or LF at or after `start` ends a line (a CR right before an LF takes the LF along).
+    auto lineBreakAt = [&](std::size_t at) {
+        if (at < start)
+            return true;
         LineEnding e;
         std::size_t next;
         if (data[at] == '\n') {
@@ -61,14 +83,28 @@ bool DocumentText::load(std::string bytes) {
             e = LineEnding::CR;
             next = at + 1;
         }
-        if (at - start > kMaxLineLength) {
-            clear();
+        if (at - start > kMaxLineLength)
             return false;
-        }
         lines_.push_back(makeEntry(start, at - start, e));
         ++counts[static_cast<std::size_t>(e)];
         start = next;
-        i = next;
+        return true;
+    };
+    // Sixteen bytes at a time: a mask of where the breaks are, then each break in turn.
+    std::size_t block = 0;
+    for (; block + 16 <= size; block += 16) {
+        for (unsigned mask = breakMask16(data + block); mask != 0; mask &= mask - 1) {
+            if (!lineBreakAt(block + static_cast<std::size_t>(std::countr_zero(mask)))) {
+                clear();
+                return false;
+            }
+        }
+    }
+    for (; block < size; ++block) {
+        if ((data[block] == '\n' || data[block] == '\r') && !lineBreakAt(block)) {
+            clear();
+            return false;
+        }
     }
     if (start < size) {
         if (size - start > kMaxLineLength) {
