@@ -64,13 +64,6 @@ public:
         const Entry& e = lines_[static_cast<std::size_t>(i)];
         return {buf_->data() + e.offset, e.lenEnd & kMaxLineLength};
     }
-    // Asks the processor to fetch line i's bookkeeping and first bytes.
-    void prefetchLine(int i) const {
-        if (i < 0 || i >= lineCount())
-            return;
-        __builtin_prefetch(&lines_[static_cast<std::size_t>(i)]);
-        __builtin_prefetch(buf_->data() + lines_[static_cast<std::size_t>(i)].offset);
-    }
     LineEnding ending(int i) const {
         if (i < 0 || i >= lineCount())
             return LineEnding::None;

@@ -107,6 +107,31 @@ void tokenize(const DocumentText& doc, int first, int last, std::string& scratch
     }
 }
 
+// The link-table check over the tokens in order: every row after the first "<TR>" holds exactly
+// two "<TD>" (and there is a second row).
+class LinkTableCheck {
+public:
+    void see(bool tr, bool td) {
+        if (tr) {
+            if (started_) {
+                most_ = std::max(most_, cells_);
+                least_ = std::min(least_, cells_);
+                cells_ = 0;
+            }
+            started_ = true;
+        } else if (started_ && td) {
+            ++cells_;
+        }
+    }
+    bool passed() const { return most_ == 2 && least_ == 2; }
+
+private:
+    bool started_ = false;
+    int cells_ = 0;
+    int most_ = 0;
+    int least_ = 99;
+};
+
 } // namespace
 
 LinkTableEngine::LinkTableEngine() {
@@ -233,6 +258,7 @@ bool LinkTableEngine::SplitTable(int t) {
     const long long startCol = TableGrid.number(StartCol, t, 1);
     const long long endCol = TableGrid.number(EndCol, t, 1);
     long long openLine = -1, openCol = -1, closeLine = -1, closeCol = -1;
+    LinkTableCheck check;
     tokenize(document, first, last, scratch,
              [&](std::string_view text, int line, long long col) __attribute__((always_inline)) {
                  if (line == first && col <= startCol) {
@@ -244,7 +270,10 @@ bool LinkTableEngine::SplitTable(int t) {
                      closeCol = col;
                  }
                  TagGrid.appendToken(text, line, static_cast<int>(col));
+                 const int row = TagGrid.rowCount() - 1;
+                 check.see(TagGrid.textMatches(row, kTrTag), TagGrid.textMatches(row, kTdTag));
              });
+    splitIsLinkTable_ = check.passed();
     ownOpenLine_ = openLine;
     ownOpenCol_ = openCol;
     ownCloseLine_ = closeLine;
@@ -262,24 +291,14 @@ bool LinkTableEngine::SplitTable(int t) {
 }
 
 bool LinkTableEngine::IsLinkTable() const {
-    bool started = false;
-    int cells = 0;
-    int most = 0;
-    int least = 99;
+    // The split worked the answer out while it made the tokens.
+    if (splitRevision_ != 0 && splitRevision_ == TagGrid.revision())
+        return splitIsLinkTable_;
+    LinkTableCheck check;
     const int n = TagGrid.rowCount();
-    for (int i = 0; i < n; ++i) {
-        if (TagGrid.textMatches(i, kTrTag)) {
-            if (started) {
-                most = std::max(most, cells);
-                least = std::min(least, cells);
-                cells = 0;
-            }
-            started = true;
-        } else if (started && TagGrid.textMatches(i, kTdTag)) {
-            ++cells;
-        }
-    }
-    return most == 2 && least == 2;
+    for (int i = 0; i < n; ++i)
+        check.see(TagGrid.textMatches(i, kTrTag), TagGrid.textMatches(i, kTdTag));
+    return check.passed();
 }
 
 void LinkTableEngine::ReadFirstRow(int t) {

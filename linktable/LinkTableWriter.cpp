@@ -1,6 +1,7 @@
 // Storing link rows into the tokens and rebuilding the link table's lines from them.
 #include "linktable/LinkTableEngine.h"
 
+#include "linktable/ParallelChunks.h"
 #include "linktable/TokenText.h"
 
 #include <algorithm>
@@ -11,6 +12,9 @@ namespace rowquill {
 using namespace tokentext;
 
 namespace {
+
+// Tables of at least this many rows are checked for saving on two processors.
+constexpr int kParallelRows = 4096;
 
 constexpr std::string_view kAnchorOpen = "<A HREF=\"";
 constexpr std::string_view kAnchorTitle = "\" TITLE=\"";
@@ -154,45 +158,38 @@ void LinkTableEngine::StoreShownRows() {
         int k, first, last;
         bool asWritten;
     };
-    std::vector<Range> ranges;
-    ranges.reserve(static_cast<std::size_t>(shown));
-    bool sameSize = true;
-    int previousLast = -1;
+    // Each row's tokens, and whether they already stand as the writer would write them. The
+    // checks only read the tables, so a large table is checked in two halves at once.
     const auto [ownOpen, ownClose] = ownTagTokens();
     const int close = closingTagToken();
-    RowTokens row;
-    // Rows are checked in the same walk that finds their tokens. The walk fetches ahead: first
-    // the tokens and cells of a row some way on, then, once those are at hand, the bytes and
-    // lines they point to.
-    constexpr int kFar = 16;
-    constexpr int kNear = 8;
-    for (int k = 1; k <= shown; ++k) {
-        if (k + kFar <= shown) {
-            const long long f = TrGrid.number(FirstToken, k + kFar, -1);
-            for (int j = 0; j < 10; j += 4)
-                TagGrid.prefetch(static_cast<int>(f) + j);
-            LinkGrid.prefetchRow(k + kFar);
+    std::vector<Range> found(static_cast<std::size_t>(shown));
+    forEachChunk(shown, kParallelRows, [&](int begin, int end) {
+        RowTokens row;
+        for (int index = begin; index < end; ++index) {
+            const int k = index + 1;
+            const auto [first, last] = rowTokenRange(k, ownOpen, ownClose, close);
+            bool asWritten = false;
+            if (first >= 0 && last - first + 1 == 10) {
+                buildRowTokens(k, false, row, false);
+                asWritten = rowReadsAsWritten(first, row);
+            }
+            found[static_cast<std::size_t>(index)] = Range{k, first, last, asWritten};
         }
-        if (k + kNear <= shown) {
-            const int f = static_cast<int>(TrGrid.number(FirstToken, k + kNear, -1));
-            TagGrid.prefetch(f + 2, true);
-            document.prefetchLine(static_cast<int>(TagGrid.number(TagLine, f, -1)));
-            document.prefetchLine(static_cast<int>(TagGrid.number(TagLine, f + 9, -1)));
-        }
-        const auto [first, last] = rowTokenRange(k, ownOpen, ownClose, close);
-        // A row whose tokens cannot be found, or would overlap the row before, is left alone.
-        if (first < 0 || first <= previousLast || last >= n)
+    });
+    // A row whose tokens cannot be found, or would overlap the row before, is left alone.
+    std::vector<Range>& ranges = found;
+    std::size_t kept = 0;
+    bool sameSize = true;
+    int previousLast = -1;
+    for (const Range& range : found) {
+        if (range.first < 0 || range.first <= previousLast || range.last >= n)
             continue;
-        const bool ten = last - first + 1 == 10;
-        bool asWritten = false;
-        if (ten && sameSize) {
-            buildRowTokens(k, false, row, false);
-            asWritten = rowReadsAsWritten(first, row);
-        }
-        ranges.push_back(Range{k, first, last, asWritten});
-        previousLast = last;
-        sameSize = sameSize && ten;
+        ranges[kept++] = range;
+        previousLast = range.last;
+        sameSize = sameSize && range.last - range.first + 1 == 10;
     }
+    ranges.resize(kept);
+    RowTokens row;
     if (ranges.empty())
         return;
 

@@ -39,16 +39,6 @@ public:
             return {};
         return texts_.view(rows_[static_cast<std::size_t>(row)].text);
     }
-    // Asks the processor to fetch token `row` (and the bytes of its text when `text`): a
-    // walk over a large table that touches a few tokens a row waits on memory otherwise.
-    void prefetch(int row, bool text = false) const {
-        if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
-            return;
-        const Row& r = rows_[static_cast<std::size_t>(row)];
-        __builtin_prefetch(&r);
-        if (text)
-            __builtin_prefetch(texts_.view(r.text).data());
-    }
     // The token's text is `t`.
     bool textEquals(int row, std::string_view t) const {
         if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
