@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 using rowquill::StringTable;
 
 TEST(StringTable, NeverSetCellsReadEmptyAndNumbersUseDefault) {
@@ -69,4 +72,28 @@ TEST(StringTable, OverwritingManyTimesKeepsTextIntact) {
                                 std::string(40, '.'));
     for (int r = 0; r < 100; ++r)
         EXPECT_EQ(t.cell(0, r), "row " + std::to_string(r) + " round 49" + std::string(40, '.'));
+}
+
+// Texts set from borrowed bytes read the same as copies, keep those bytes alive, and become
+// copies when the table borrows other bytes.
+TEST(StringTable, BorrowedTextsReadLikeCopies) {
+    auto bytes = std::make_shared<const std::string>("a page's bytes, long enough to borrow from");
+    const std::string_view all(*bytes);
+    StringTable t(2, 2);
+    t.borrowFrom(bytes);
+    t.setCell(0, 0, all.substr(0, 6));
+    t.setCell(1, 1, all.substr(16, 26));
+    t.setCell(0, 1, "copied text, not borrowed");
+    std::weak_ptr<const std::string> watch = bytes;
+    bytes.reset();
+    EXPECT_FALSE(watch.expired());
+    EXPECT_EQ(t.cell(0, 0), "a page");
+    EXPECT_EQ(t.cell(1, 1), "long enough to borrow from");
+    t.borrowFrom(std::make_shared<const std::string>("something else"));
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(t.cell(1, 1), "long enough to borrow from");
+    EXPECT_EQ(t.cell(0, 1), "copied text, not borrowed");
+    StringTable copy = t;
+    t.clear();
+    EXPECT_EQ(copy.cell(1, 1), "long enough to borrow from");
 }
