@@ -176,6 +176,8 @@ void LinkTableEngine::forgetTokens() {
 
 void LinkTableEngine::ClearGrids() {
     LinkGrid.setRowCount(1);
+    // The rows read from the page are gone; its bytes need not be kept for them.
+    LinkGrid.borrowFrom(nullptr);
     LinkGrid.setRowCount(2);
     TrGrid.setRowCount(1);
     TrGrid.setRowCount(2);

@@ -160,7 +160,9 @@ void LinkTableEngine::StoreShownRows() {
     };
     // Each row's tokens, and whether they already stand as the writer would write them. The
     // checks only read the tables, so a large table is checked in two halves at once.
-    const auto [ownOpen, ownClose] = ownTagTokens();
+    const std::pair<int, int> own = ownTagTokens();
+    const int ownOpen = own.first;
+    const int ownClose = own.second;
     const int close = closingTagToken();
     std::vector<Range> found(static_cast<std::size_t>(shown));
     forEachChunk(shown, kParallelRows, [&](int begin, int end) {
