@@ -277,9 +277,11 @@ void DocumentText::write(const ByteSink& sink) const {
     for (const Entry& e : lines_) {
         const std::size_t len = e.lenEnd & kMaxLineLength;
         const std::string_view end = endingBytes(static_cast<LineEnding>(e.lenEnd >> 30));
+        const std::size_t after = e.offset + len;
         const bool endingInPlace =
-            e.offset + len + end.size() <= buf_->size() &&
-            std::string_view(buf_->data() + e.offset + len, end.size()) == end;
+            after + end.size() <= buf_->size() &&
+            (end.empty() || (buf_->data()[after] == end[0] &&
+                             (end.size() == 1 || buf_->data()[after + 1] == end[1])));
         if (haveRun && e.offset == runEnd && endingInPlace) {
             runEnd = e.offset + len + end.size();
             continue;
