@@ -1,5 +1,6 @@
 #include "linktable/LinkTableEngine.h"
 
+#include "linktable/TableSplitter.h"
 #include "linktable/TokenText.h"
 
 #include <algorithm>
@@ -36,101 +37,6 @@ std::string inCodePage(const char* utf8, Encoding enc) {
         return utf8;
     return out;
 }
-
-// Splits lines first..last of `doc` into tokens, calling emit(text, line, col) for each. A tag
-// runs from "<" to the next ">", on a later line of the range if need be (its text then holds
-// the line breaks as they stand in the file); the search for the next tag starts after the ">",
-// so the tokens always join back into exactly the lines they came from.
-template <typename Emit>
-void tokenize(const DocumentText& doc, int first, int last, std::string& scratch, Emit&& emit) {
-    int line = first;
-    std::size_t pos = 0;
-    while (line <= last) {
-        const std::string_view s = doc.line(line);
-        // An empty line is one empty text token; a line without "<" comes out below as one
-        // text token at position 1.
-        if (pos == 0 && s.empty()) {
-            emit(s, line, 1);
-            ++line;
-            continue;
-        }
-        bool moved = false;
-        while (pos < s.size()) {
-            if (s[pos] != '<') {
-                const std::size_t lt = findByte(s, '<', pos);
-                const std::size_t end = lt == std::string_view::npos ? s.size() : lt;
-                emit(s.substr(pos, end - pos), line, static_cast<long long>(pos) + 1);
-                pos = end;
-                continue;
-            }
-            const std::size_t gt = findByte(s, '>', pos + 1);
-            if (gt != std::string_view::npos) {
-                emit(s.substr(pos, gt + 1 - pos), line, static_cast<long long>(pos) + 1);
-                pos = gt + 1;
-                continue;
-            }
-            // The tag goes on past this line: look for its ">" on the following lines.
-            int m = line + 1;
-            std::size_t g = std::string_view::npos;
-            for (; m <= last; ++m) {
-                g = doc.line(m).find('>');
-                // The table's closing tag is never taken into another tag.
-                if (m == last && g != std::string_view::npos &&
-                    findUpper(doc.line(m), "</TABLE") < g)
-                    g = std::string_view::npos;
-                if (g != std::string_view::npos)
-                    break;
-            }
-            if (g == std::string_view::npos) {
-                // Never closed within the table: the rest of the line stands as one token.
-                emit(s.substr(pos), line, static_cast<long long>(pos) + 1);
-                pos = s.size();
-                continue;
-            }
-            scratch.assign(s.substr(pos));
-            scratch.append(endingBytes(doc.ending(line)));
-            for (int k = line + 1; k < m; ++k) {
-                scratch.append(doc.line(k));
-                scratch.append(endingBytes(doc.ending(k)));
-            }
-            scratch.append(doc.line(m).substr(0, g + 1));
-            emit(std::string_view(scratch), line, static_cast<long long>(pos) + 1);
-            line = m;
-            pos = g + 1;
-            moved = true;
-            break;
-        }
-        if (moved)
-            continue;
-        ++line;
-        pos = 0;
-    }
-}
-
-// The link-table check over the tokens in order: every row after the first "<TR>" holds exactly
-// two "<TD>" (and there is a second row).
-class LinkTableCheck {
-public:
-    void see(bool tr, bool td) {
-        if (tr) {
-            if (started_) {
-                most_ = std::max(most_, cells_);
-                least_ = std::min(least_, cells_);
-                cells_ = 0;
-            }
-            started_ = true;
-        } else if (started_ && td) {
-            ++cells_;
-        }
-    }
-    bool passed() const { return most_ == 2 && least_ == 2; }
-
-private:
-    bool started_ = false;
-    int cells_ = 0;
-    int most_ = 0;
-    int least_ = 99;
-};
 
 } // namespace
 
@@ -255,31 +161,15 @@ bool LinkTableEngine::SplitTable(int t) {
     TagGrid.borrowFrom(document.bytes());
     TagGrid.reserve(static_cast<int>(
         std::min<std::size_t>(span / 8 + static_cast<std::size_t>(last - first) + 2, INT32_MAX)));
-    std::string scratch;
     // The tokens that begin last at or before the positions of the table's own tags hold them.
-    const long long startCol = TableGrid.number(StartCol, t, 1);
-    const long long endCol = TableGrid.number(EndCol, t, 1);
-    long long openLine = -1, openCol = -1, closeLine = -1, closeCol = -1;
-    LinkTableCheck check;
-    tokenize(document, first, last, scratch,
-             [&](std::string_view text, int line, long long col) __attribute__((always_inline)) {
-                 if (line == first && col <= startCol) {
-                     openLine = line;
-                     openCol = col;
-                 }
-                 if (line < last || col <= endCol) {
-                     closeLine = line;
-                     closeCol = col;
-                 }
-                 TagGrid.appendToken(text, line, static_cast<int>(col));
-                 const int row = TagGrid.rowCount() - 1;
-                 check.see(TagGrid.textMatches(row, kTrTag), TagGrid.textMatches(row, kTdTag));
-             });
-    splitIsLinkTable_ = check.passed();
-    ownOpenLine_ = openLine;
-    ownOpenCol_ = openCol;
-    ownCloseLine_ = closeLine;
-    ownCloseCol_ = closeCol;
+    SplitFindings findings;
+    SplitLines(document, first, last, TableGrid.number(StartCol, t, 1),
+               TableGrid.number(EndCol, t, 1), TagGrid, findings);
+    splitIsLinkTable_ = findings.check.passed();
+    ownOpenLine_ = findings.openLine;
+    ownOpenCol_ = findings.openCol;
+    ownCloseLine_ = findings.closeLine;
+    ownCloseCol_ = findings.closeCol;
 
     splitFirstLine_ = first;
     splitLineCount_ = last - first + 1;

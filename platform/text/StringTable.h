@@ -38,17 +38,6 @@ public:
             return {};
         return texts_.view(column[static_cast<std::size_t>(row)]);
     }
-    // Asks the processor to fetch the cells of `row` (and the bytes of their texts when `texts`),
-    // for walks over large tables that would wait on memory otherwise.
-    void prefetchRow(int row, bool texts = false) const {
-        for (const auto& column : cols_) {
-            if (row < 0 || static_cast<std::size_t>(row) >= column.size())
-                continue;
-            __builtin_prefetch(&column[static_cast<std::size_t>(row)]);
-            if (texts)
-                __builtin_prefetch(texts_.view(column[static_cast<std::size_t>(row)]).data());
-        }
-    }
     // Writing a negative column or row, or a column at or beyond colCount(), is ignored.
     void setCell(int col, int row, std::string_view text);
 

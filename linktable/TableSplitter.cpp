@@ -1,0 +1,120 @@
+#include "linktable/TableSplitter.h"
+
+#include "linktable/TokenText.h"
+
+namespace rowquill {
+
+using namespace tokentext;
+
+namespace {
+
+class Splitter {
+public:
+    Splitter(const DocumentText& doc, int first, int last, long long startCol, long long endCol,
+             TokenTable& tokens)
+        : doc_(doc), first_(first), last_(last), startCol_(startCol), endCol_(endCol),
+          tokens_(tokens) {}
+
+    void run();
+    const SplitFindings& findings() const { return findings_; }
+
+private:
+    void emit(std::string_view text, int line, long long col) {
+        if (line == first_ && col <= startCol_) {
+            findings_.openLine = line;
+            findings_.openCol = col;
+        }
+        if (line < last_ || col <= endCol_) {
+            findings_.closeLine = line;
+            findings_.closeCol = col;
+        }
+        tokens_.appendToken(text, line, static_cast<int>(col));
+        const int row = tokens_.rowCount() - 1;
+        findings_.check.see(tokens_.textMatches(row, kTrTag), tokens_.textMatches(row, kTdTag));
+    }
+
+    const DocumentText& doc_;
+    const int first_;
+    const int last_;
+    const long long startCol_;
+    const long long endCol_;
+    TokenTable& tokens_;
+    SplitFindings findings_;
+    std::string scratch_;
+};
+
+void Splitter::run() {
+    int line = first_;
+    std::size_t pos = 0;
+    while (line <= last_) {
+        const std::string_view s = doc_.line(line);
+        // An empty line is one empty text token; a line without "<" comes out below as one
+        // text token at position 1.
+        if (pos == 0 && s.empty()) {
+            emit(s, line, 1);
+            ++line;
+            continue;
+        }
+        bool moved = false;
+        while (pos < s.size()) {
+            if (s[pos] != '<') {
+                const std::size_t lt = findByte(s, '<', pos);
+                const std::size_t end = lt == std::string_view::npos ? s.size() : lt;
+                emit(s.substr(pos, end - pos), line, static_cast<long long>(pos) + 1);
+                pos = end;
+                continue;
+            }
+            const std::size_t gt = findByte(s, '>', pos + 1);
+            if (gt != std::string_view::npos) {
+                emit(s.substr(pos, gt + 1 - pos), line, static_cast<long long>(pos) + 1);
+                pos = gt + 1;
+                continue;
+            }
+            // The tag goes on past this line: look for its ">" on the following lines.
+            int m = line + 1;
+            std::size_t g = std::string_view::npos;
+            for (; m <= last_; ++m) {
+                g = doc_.line(m).find('>');
+                // The table's closing tag is never taken into another tag.
+                if (m == last_ && g != std::string_view::npos &&
+                    findUpper(doc_.line(m), "</TABLE") < g)
+                    g = std::string_view::npos;
+                if (g != std::string_view::npos)
+                    break;
+            }
+            if (g == std::string_view::npos) {
+                // Never closed within the table: the rest of the line stands as one token.
+                emit(s.substr(pos), line, static_cast<long long>(pos) + 1);
+                pos = s.size();
+                continue;
+            }
+            scratch_.assign(s.substr(pos));
+            scratch_.append(endingBytes(doc_.ending(line)));
+            for (int k = line + 1; k < m; ++k) {
+                scratch_.append(doc_.line(k));
+                scratch_.append(endingBytes(doc_.ending(k)));
+            }
+            scratch_.append(doc_.line(m).substr(0, g + 1));
+            emit(std::string_view(scratch_), line, static_cast<long long>(pos) + 1);
+            line = m;
+            pos = g + 1;
+            moved = true;
+            break;
+        }
+        if (moved)
+            continue;
+        ++line;
+        pos = 0;
+    }
+}
+
+} // namespace
+
+void SplitLines(const DocumentText& doc, int first, int last, long long startCol,
+                long long endCol, TokenTable& tokens, SplitFindings& findings) {
+    Splitter splitter(doc, first, last, startCol, endCol, tokens);
+    splitter.run();
+    findings = splitter.findings();
+}
+
+} // namespace rowquill

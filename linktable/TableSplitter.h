@@ -1,0 +1,53 @@
+#pragma once
+
+#include "linktable/DocumentText.h"
+#include "linktable/TokenTable.h"
+
+#include <cstddef>
+#include <string>
+
+namespace rowquill {
+
+// The link-table check over tokens in order: every row after the first "<TR>" holds exactly two
+// "<TD>", and there is a second row.
+class LinkTableCheck {
+public:
+    void see(bool tr, bool td) {
+        if (tr) {
+            if (started_) {
+                most_ = most_ > cells_ ? most_ : cells_;
+                least_ = least_ < cells_ ? least_ : cells_;
+                cells_ = 0;
+            }
+            started_ = true;
+        } else if (started_ && td) {
+            ++cells_;
+        }
+    }
+    bool passed() const { return most_ == 2 && least_ == 2; }
+
+private:
+    bool started_ = false;
+    int cells_ = 0;
+    int most_ = 0;
+    int least_ = 99;
+};
+
+// What splitting a table's lines found besides the tokens: the link-table check, and where the
+// tokens holding the table's own opening and closing tags begin (the last tokens beginning at or
+// before the positions the table was found by; -1 when none).
+struct SplitFindings {
+    LinkTableCheck check;
+    long long openLine = -1, openCol = -1, closeLine = -1, closeCol = -1;
+};
+
+// Splits lines first..last of `doc` into tokens appended to `tokens` (which should borrow the
+// document's bytes). A tag runs from "<" to the next ">", on a later line of the range if need be
+// (its text then holds the line breaks as they stand in the file); the search for the next tag
+// starts after the ">", so the tokens always join back into exactly the lines they came from.
+// `startCol` and `endCol` are the positions of the table's opening tag on line `first` and of its
+// closing tag on line `last`.
+void SplitLines(const DocumentText& doc, int first, int last, long long startCol,
+                long long endCol, TokenTable& tokens, SplitFindings& findings);
+
+} // namespace rowquill
