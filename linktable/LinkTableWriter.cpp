@@ -164,7 +164,7 @@ void LinkTableEngine::StoreShownRows() {
     const int ownOpen = own.first;
     const int ownClose = own.second;
     const int close = closingTagToken();
-    std::vector<Range> found(static_cast<std::size_t>(shown));
+    std::vector<Range> ranges(static_cast<std::size_t>(shown));
     forEachChunk(shown, kParallelRows, [&](int begin, int end) {
         RowTokens row;
         for (int index = begin; index < end; ++index) {
@@ -175,15 +175,16 @@ void LinkTableEngine::StoreShownRows() {
                 buildRowTokens(k, false, row, false);
                 asWritten = rowReadsAsWritten(first, row);
             }
-            found[static_cast<std::size_t>(index)] = Range{k, first, last, asWritten};
+            ranges[static_cast<std::size_t>(index)] = Range{k, first, last, asWritten};
         }
     });
-    // A row whose tokens cannot be found, or would overlap the row before, is left alone.
-    std::vector<Range>& ranges = found;
+    // A row whose tokens cannot be found, or would overlap the row before, is left alone; the
+    // others are kept in order at the front.
     std::size_t kept = 0;
     bool sameSize = true;
     int previousLast = -1;
-    for (const Range& range : found) {
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        const Range range = ranges[i];
         if (range.first < 0 || range.first <= previousLast || range.last >= n)
             continue;
         ranges[kept++] = range;
@@ -191,10 +192,10 @@ void LinkTableEngine::StoreShownRows() {
         sameSize = sameSize && range.last - range.first + 1 == 10;
     }
     ranges.resize(kept);
-    RowTokens row;
     if (ranges.empty())
         return;
 
+    RowTokens row;
     if (sameSize) {
         // Every row has the template's ten tokens: overwrite in place, and only what differs,
         // so that saving unchanged rows leaves no garbage behind.
