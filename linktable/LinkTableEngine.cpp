@@ -4,9 +4,7 @@
 #include "linktable/TokenText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
-#include <cstring>
 
 namespace rowquill {
 

@@ -1,9 +1,7 @@
 #include "linktable/TokenTable.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
-#include <stdexcept>
 #include <utility>
 
 namespace rowquill {
