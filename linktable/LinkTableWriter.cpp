@@ -139,11 +139,9 @@ bool LinkTableEngine::rowReadsAsWritten(int start, const RowTokens& row) const {
             continue;
         }
         // The token ends its line in the file, and that line has the usual ending.
-        std::uint32_t info = 0;
-        if (line < splitFirstLine_ ||
-            !splitLine(static_cast<std::size_t>(line - splitFirstLine_), info) ||
-            (info & kUnknownLength) != static_cast<std::size_t>(col - 1) + size ||
-            static_cast<LineEnding>(info >> 30) != usual)
+        long long endLine = 0;
+        LineEnding e = LineEnding::None;
+        if (!tokenEndsSourceLine(TagGrid.text(i), false, line, col, endLine, e) || e != usual)
             return false;
     }
     return true;

@@ -32,19 +32,6 @@ bool plainDecimal(std::string_view s, std::int32_t& value) {
     return true;
 }
 
-long long parseNumber(std::string_view s, long long def) {
-    if (s.empty())
-        return def;
-    long long value = 0;
-    const char* first = s.data();
-    if (*first == '+')
-        ++first;
-    const auto [ptr, ec] = std::from_chars(first, s.data() + s.size(), value);
-    if (ec != std::errc() || ptr != s.data() + s.size() || first == s.data() + s.size())
-        return def;
-    return value;
-}
-
 } // namespace
 
 void TokenTable::compactIfWasteful() {
@@ -104,14 +91,14 @@ std::string TokenTable::cell(int col, int row) const {
 
 long long TokenTable::numberSlowly(int col, int row, long long def) const {
     if (col == Text)
-        return parseNumber(text(row), def);
+        return StringTable::readNumber(text(row), def);
     if (col != Line && col != Col)
         return def;
     const std::int32_t v = placeValue(col, row);
     if (v == kUnset)
         return def;
     if (v == kText)
-        return parseNumber((col == Line ? oddLines_ : oddCols_)[static_cast<std::size_t>(row)],
+        return StringTable::readNumber((col == Line ? oddLines_ : oddCols_)[static_cast<std::size_t>(row)],
                            def);
     return v;
 }

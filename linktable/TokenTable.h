@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/text/CellTexts.h"
+#include "platform/text/StringTable.h"
 
 #include <cstdint>
 #include <limits>

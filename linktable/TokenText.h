@@ -2,9 +2,7 @@
 
 #include "platform/text/CellTexts.h"
 
-#include <bit>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -69,33 +67,12 @@ inline std::size_t findUpper(std::string_view s, std::string_view pat, std::size
     return std::string_view::npos;
 }
 
-// Index of the first CR or LF at or after `from` in the `size` bytes at `data`, or `size`. Eight
-// bytes at a time: the document's loader runs this over every byte of a page.
-inline std::size_t nextBreak(const char* data, std::size_t size, std::size_t from) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
-    std::size_t i = from;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, data + i, 8);
-        const std::uint64_t lf = w ^ (ones * '\n');
-        const std::uint64_t cr = w ^ (ones * '\r');
-        // High bit of a byte set exactly where that byte of lf or cr is zero.
-        const std::uint64_t hit =
-            ~(((lf & low7) + low7) | lf | low7) | ~(((cr & low7) + low7) | cr | low7);
-        if (hit)
-            return i + static_cast<std::size_t>(std::countr_zero(hit) / 8);
-    }
-    for (; i < size; ++i)
-        if (data[i] == '\n' || data[i] == '\r')
-            return i;
-    return size;
-}
-
 // Index of the first CR or LF at or after `from`, or npos.
 inline std::size_t findBreak(std::string_view s, std::size_t from = 0) {
-    const std::size_t at = nextBreak(s.data(), s.size(), from);
-    return at < s.size() ? at : std::string_view::npos;
+    for (std::size_t i = from; i < s.size(); ++i)
+        if (s[i] == '\n' || s[i] == '\r')
+            return i;
+    return std::string_view::npos;
 }
 
 // The row and cell tags the reader walks by, matched against a token's cell in one step.

@@ -76,7 +76,10 @@ void StringTable::setCell(int col, int row, std::string_view text) {
 }
 
 long long StringTable::number(int col, int row, long long def) const {
-    const std::string_view s = view(col, row);
+    return readNumber(view(col, row), def);
+}
+
+long long StringTable::readNumber(std::string_view s, long long def) {
     if (s.empty())
         return def;
     // Plain short decimals, by far the most common content, are read without from_chars.

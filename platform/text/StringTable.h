@@ -43,6 +43,8 @@ public:
 
     // The cell read as a decimal integer; `def` when it is empty or not a whole number.
     long long number(int col, int row, long long def = -1) const;
+    // A cell's text read as number() reads it.
+    static long long readNumber(std::string_view text, long long def);
     void setNumber(int col, int row, long long value);
 
     // Inserts `n` empty rows at `at` in every column; the row count grows by `n`.
