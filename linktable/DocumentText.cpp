@@ -164,7 +164,7 @@ void DocumentText::insertLines(int at, const std::vector<std::string>& lines) {
     });
 }
 
-void DocumentText::appendLineTo(std::string& buf, std::vector<Entry>& entries, int i) const {
+void DocumentText::appendLineTo(std::string& buf, LargeVector<Entry>& entries, int i) const {
     const Entry& e = lines_[static_cast<std::size_t>(i)];
     const std::size_t len = e.lenEnd & kMaxLineLength;
     entries.push_back(Entry{static_cast<std::uint32_t>(buf.size()), e.lenEnd});
@@ -186,9 +186,9 @@ void DocumentText::replaceLines(int first, int count,
         replacedBytes += lines_[static_cast<std::size_t>(i)].lenEnd & kMaxLineLength;
 
     std::string nb;
-    std::vector<Entry> ne;
+    LargeVector<Entry> ne;
     // Room for what stays plus about as much again as what is replaced.
-    nb.reserve(liveBytes_ + replacedBytes / 8 + 64);
+    reserveWithLargePages(nb, liveBytes_ + replacedBytes / 8 + 64);
     ne.reserve(lines_.size() + 16);
     for (int i = 0; i < first; ++i)
         appendLineTo(nb, ne, i);
@@ -211,7 +211,7 @@ void DocumentText::replaceLines(int first, int count,
         ne.back().lenEnd &= kMaxLineLength;
     buf_ = std::make_shared<const std::string>(std::move(nb));
     lines_.swap(ne);
-    std::vector<Entry>().swap(ne);
+    LargeVector<Entry>().swap(ne);
     liveBytes_ = buf_->size();
     fixEndings();
 }
@@ -246,7 +246,7 @@ void DocumentText::compactIfWasteful() {
         return;
     std::string nb;
     nb.reserve(liveBytes_);
-    std::vector<Entry> ne;
+    LargeVector<Entry> ne;
     ne.reserve(lines_.size());
     for (int i = 0; i < lineCount(); ++i)
         appendLineTo(nb, ne, i);
@@ -302,7 +302,7 @@ void DocumentText::write(const ByteSink& sink) const {
 
 std::string DocumentText::toBytes() const {
     std::string out;
-    out.reserve(byteSize());
+    reserveWithLargePages(out, byteSize());
     write([&](std::string_view piece) { out.append(piece); });
     return out;
 }

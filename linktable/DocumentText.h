@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/text/AtomicWrite.h"
+#include "platform/text/LargePages.h"
 
 #include <cstdint>
 #include <functional>
@@ -104,7 +105,7 @@ private:
     static constexpr std::uint32_t kMaxLineLength = (1u << 30) - 1;
 
     static Entry makeEntry(std::size_t offset, std::size_t length, LineEnding e);
-    void appendLineTo(std::string& buf, std::vector<Entry>& entries, int i) const;
+    void appendLineTo(std::string& buf, LargeVector<Entry>& entries, int i) const;
     void fixEndings();
     void compactIfWasteful();
 
@@ -112,13 +113,13 @@ private:
 
     // Never changed in place: a change builds a new buffer, so views handed out by bytes() stay.
     std::shared_ptr<const std::string> buf_ = std::make_shared<const std::string>();
-    std::vector<Entry> lines_;
+    LargeVector<Entry> lines_;
     std::uint64_t revision_ = 0;
     std::size_t liveBytes_ = 0;
     LineEnding usual_ = LineEnding::CRLF;
     // Used by LineWriter while replaceLines runs.
     std::string* outBuf_ = nullptr;
-    std::vector<Entry>* outLines_ = nullptr;
+    LargeVector<Entry>* outLines_ = nullptr;
     std::size_t lineStart_ = 0;
 };
 

@@ -162,7 +162,7 @@ void LinkTableEngine::StoreShownRows() {
     const int ownOpen = own.first;
     const int ownClose = own.second;
     const int close = closingTagToken();
-    std::vector<Range> ranges(static_cast<std::size_t>(shown));
+    LargeVector<Range> ranges(static_cast<std::size_t>(shown));
     forEachChunk(shown, kParallelRows, [&](int begin, int end) {
         RowTokens row;
         for (int index = begin; index < end; ++index) {

@@ -118,7 +118,7 @@ private:
     // Keeps the odd texts, once there are any, one per stored row.
     void fitOdd();
 
-    std::vector<Row> rows_;
+    LargeVector<Row> rows_;
     int rowCount_ = 0;
     CellTexts texts_;
     // Line and position texts that are not plain numbers, by row; rarely used.

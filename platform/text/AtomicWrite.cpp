@@ -1,5 +1,7 @@
 #include "platform/text/AtomicWrite.h"
 
+#include "platform/text/LargePages.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -92,7 +94,7 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& err
     }
     bytes.clear();
     if (st.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        reserveWithLargePages(bytes, static_cast<std::size_t>(st.st_size));
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

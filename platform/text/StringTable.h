@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/text/CellTexts.h"
+#include "platform/text/LargePages.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,7 +70,7 @@ private:
 
     void compactIfWasteful();
 
-    std::vector<std::vector<Cell>> cols_;
+    std::vector<LargeVector<Cell>> cols_;
     CellTexts texts_;
     int rowCount_ = 0;
     std::uint64_t revision_ = 0;
