@@ -22,8 +22,20 @@ void reserveWithLargePages(Container& c, std::size_t count) {
 }
 
 // Blocks from this size on are mapped on their own, aligned to 2 MiB and advised as above, so
-// that even their first megabytes get large pages.
+// that even their first megabytes get large pages. Not under the address checker, which
+// watches only blocks from the heap.
 inline constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 20;
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kMapsLargeBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kMapsLargeBlocks = false;
+#else
+inline constexpr bool kMapsLargeBlocks = true;
+#endif
+#else
+inline constexpr bool kMapsLargeBlocks = true;
+#endif
 void* mapLargeBlock(std::size_t bytes); // throws std::bad_alloc
 void unmapLargeBlock(void* block, std::size_t bytes) noexcept;
 
@@ -39,12 +51,12 @@ struct LargePageAllocator {
     T* allocate(std::size_t n) {
         if (n > static_cast<std::size_t>(-1) / sizeof(T))
             throw std::bad_array_new_length();
-        if (n * sizeof(T) >= kLargeBlockBytes)
+        if (kMapsLargeBlocks && n * sizeof(T) >= kLargeBlockBytes)
             return static_cast<T*>(mapLargeBlock(n * sizeof(T)));
         return std::allocator<T>().allocate(n);
     }
     void deallocate(T* p, std::size_t n) noexcept {
-        if (n * sizeof(T) >= kLargeBlockBytes)
+        if (kMapsLargeBlocks && n * sizeof(T) >= kLargeBlockBytes)
             unmapLargeBlock(p, n * sizeof(T));
         else
             std::allocator<T>().deallocate(p, n);

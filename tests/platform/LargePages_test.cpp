@@ -15,7 +15,9 @@ TEST(LargePages, VectorKeepsItsEntriesAcrossSmallAndLargeBlocks) {
     for (std::size_t i = 0; i < n; ++i)
         v.push_back(i * 7);
     ASSERT_GE(v.capacity() * sizeof(std::uint64_t), rowquill::kLargeBlockBytes);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % (std::uintptr_t{1} << 21), 0u);
+    if (rowquill::kMapsLargeBlocks) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % (std::uintptr_t{1} << 21), 0u);
+    }
     for (std::size_t i = 0; i < n; i += 4099)
         ASSERT_EQ(v[i], i * 7);
     EXPECT_EQ(v.back(), (n - 1) * 7);
