@@ -164,6 +164,7 @@ bool LinkTableEngine::SplitTable(int t) {
     SplitLines(document, first, last, TableGrid.number(StartCol, t, 1),
                TableGrid.number(EndCol, t, 1), TagGrid, findings);
     splitIsLinkTable_ = findings.check.passed();
+    splitRowTags_ = findings.check.rowTags();
     ownOpenLine_ = findings.openLine;
     ownOpenCol_ = findings.openCol;
     ownCloseLine_ = findings.closeLine;

@@ -171,8 +171,9 @@ private:
     // TagGrid's and the document's revisions right after the last split (0: none).
     std::uint64_t splitRevision_ = 0;
     std::uint64_t splitDocumentRevision_ = 0;
-    // IsLinkTable's answer for the tokens of the last split.
+    // IsLinkTable's answer and the count of "<TR>" tokens for the tokens of the last split.
     bool splitIsLinkTable_ = false;
+    int splitRowTags_ = 0;
     // The lines read by the last split, from splitFirstLine_ on; they tell which tokens ended
     // their line in the file. While the document is as split they are read from it; before the
     // engine changes it, their length (low 30 bits) and ending (top two bits) are kept in

@@ -76,11 +76,14 @@ void LinkTableEngine::ReadLinkRows() {
     // A row's cells end at the table's own closing tag: what follows it on the table's last line
     // is outside the table, and a row read across it would be written back twice.
     const int ownClose = ownTagTokens().second;
-    // Cell texts are views into the bytes the tokens were split from. A row takes at least two
-    // tokens; room reserved and never written costs no memory.
+    // Cell texts are views into the bytes the tokens were split from. Each row begins at a
+    // "<TR>" token, whose count the split kept; after a change to the tokens, a row takes at
+    // least two of them.
     LinkGrid.borrowFrom(TagGrid.borrowed());
-    LinkGrid.reserve(n / 2 + 2);
-    TrGrid.reserve(n / 2 + 2);
+    const bool asSplit = splitRevision_ != 0 && splitRevision_ == TagGrid.revision();
+    const int rowRoom = (asSplit ? splitRowTags_ : n / 2) + 2;
+    LinkGrid.reserve(rowRoom);
+    TrGrid.reserve(rowRoom);
     int rowsRead = 0;
     int r = 0;
     int k = 0;

@@ -14,6 +14,7 @@ class LinkTableCheck {
 public:
     void see(bool tr, bool td) {
         if (tr) {
+            ++rowTags_;
             if (started_) {
                 most_ = most_ > cells_ ? most_ : cells_;
                 least_ = least_ < cells_ ? least_ : cells_;
@@ -25,8 +26,11 @@ public:
         }
     }
     bool passed() const { return most_ == 2 && least_ == 2; }
+    // How many "<TR>" tokens were seen: no more rows than this can be read.
+    int rowTags() const { return rowTags_; }
 
 private:
+    int rowTags_ = 0;
     bool started_ = false;
     int cells_ = 0;
     int most_ = 0;

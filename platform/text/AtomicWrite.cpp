@@ -2,6 +2,7 @@
 
 #include "platform/text/LargePages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -92,24 +93,31 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& err
         error = describe("cannot read", path, EISDIR);
         return false;
     }
+    // Read straight into the string, sized by the file as it stands; a file that grows
+    // meanwhile is read to its end all the same.
     bytes.clear();
-    if (st.st_size > 0)
-        reserveWithLargePages(bytes, static_cast<std::size_t>(st.st_size));
-    char buffer[1 << 16];
+    const std::size_t expected = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    reserveWithLargePages(bytes, expected + 1);
+    bytes.resize(std::max<std::size_t>(expected + 1, 1 << 16));
+    std::size_t got = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (got == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             error = describe("cannot read", path, errno);
             ::close(fd);
+            bytes.clear();
             return false;
         }
         if (n == 0)
             break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        got += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    bytes.resize(got);
     return true;
 }
 

@@ -24,7 +24,7 @@ void reserveWithLargePages(Container& c, std::size_t count) {
 // Blocks from this size on are mapped on their own, aligned to 2 MiB and advised as above, so
 // that even their first megabytes get large pages. Not under the address checker, which
 // watches only blocks from the heap.
-inline constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 19;
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool kMapsLargeBlocks = false;
 #elif defined(__has_feature)

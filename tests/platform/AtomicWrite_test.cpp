@@ -37,3 +37,25 @@ TEST_F(AtomicWriteTest, FailureLeavesTargetUntouchedAndReportsIt) {
     EXPECT_FALSE(readWholeFile((dir / "nope.html").string(), bytes, error));
     EXPECT_FALSE(readWholeFile(dir.string(), bytes, error));
 }
+
+// Sizes around the first read's room and the doubling after it, and a file that is no regular
+// file and reports no size, come back whole.
+TEST_F(AtomicWriteTest, ReadsWholeFilesOfAnySize) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535},
+                                   std::size_t{65536}, std::size_t{65537}, std::size_t{300001}}) {
+        std::string text(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            text[i] = static_cast<char>('a' + i % 23);
+        const std::string path = (dir / "sized.html").string();
+        std::string error;
+        ASSERT_TRUE(writeFileAtomically(path, text, error)) << error;
+        std::string bytes = "left over";
+        ASSERT_TRUE(readWholeFile(path, bytes, error)) << error;
+        EXPECT_EQ(bytes.size(), size);
+        EXPECT_TRUE(bytes == text) << "size " << size;
+    }
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(readWholeFile("/proc/self/status", bytes, error)) << error;
+    EXPECT_NE(bytes.find("Name:"), std::string::npos);
+}
