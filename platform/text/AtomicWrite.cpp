@@ -28,8 +28,8 @@ std::string describe(const std::string& what, const std::string& path, int err) 
 
 } // namespace
 
-bool writeFileAtomically(const std::string& path, const std::function<void(const ByteSink&)>& produce,
-                         std::string& error) {
+bool writeFileAtomically(const std::string& path,
+                         const std::function<void(const ByteSink&)>& produce, std::string& error) {
     std::string tmpl = folderOf(path) + "/.rowquill-XXXXXX";
     const int fd = mkstemp(tmpl.data());
     if (fd < 0) {
@@ -78,7 +78,8 @@ bool writeFileAtomically(const std::string& path, const std::function<void(const
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-    return writeFileAtomically(path, [&](const ByteSink& sink) { sink(bytes); }, error);
+    return writeFileAtomically(
+        path, [&](const ByteSink& sink) { sink(bytes); }, error);
 }
 
 bool readWholeFile(const std::string& path, std::string& bytes, std::string& error) {
@@ -98,7 +99,9 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& err
     bytes.clear();
     const std::size_t expected = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
     reserveWithLargePages(bytes, expected + 1);
-    bytes.resize(std::max<std::size_t>(expected + 1, 1 << 16));
+    // One byte more than the size, so that the end shows on the second read; files that tell
+    // no size (such as those of /proc) start with a page and double.
+    bytes.resize(std::max<std::size_t>(expected + 1, 4096));
     std::size_t got = 0;
     for (;;) {
         if (got == bytes.size())

@@ -15,8 +15,7 @@ namespace rowquill {
 void preferLargePages(const void* data, std::size_t bytes) noexcept;
 
 // reserve() on a vector or string, then the advice above for its whole capacity.
-template <typename Container>
-void reserveWithLargePages(Container& c, std::size_t count) {
+template <typename Container> void reserveWithLargePages(Container& c, std::size_t count) {
     c.reserve(count);
     preferLargePages(c.data(), c.capacity() * sizeof(*c.data()));
 }
@@ -40,13 +39,11 @@ void* mapLargeBlock(std::size_t bytes); // throws std::bad_alloc
 void unmapLargeBlock(void* block, std::size_t bytes) noexcept;
 
 // The standard allocator, except for large blocks (see above).
-template <typename T>
-struct LargePageAllocator {
+template <typename T> struct LargePageAllocator {
     using value_type = T;
 
     LargePageAllocator() noexcept = default;
-    template <typename U>
-    LargePageAllocator(const LargePageAllocator<U>&) noexcept {}
+    template <typename U> LargePageAllocator(const LargePageAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t n) {
         if (n > static_cast<std::size_t>(-1) / sizeof(T))
@@ -62,14 +59,12 @@ struct LargePageAllocator {
             std::allocator<T>().deallocate(p, n);
     }
 
-    template <typename U>
-    bool operator==(const LargePageAllocator<U>&) const noexcept {
+    template <typename U> bool operator==(const LargePageAllocator<U>&) const noexcept {
         return true;
     }
 };
 
 // A vector for tables of many thousands of entries.
-template <typename T>
-using LargeVector = std::vector<T, LargePageAllocator<T>>;
+template <typename T> using LargeVector = std::vector<T, LargePageAllocator<T>>;
 
 } // namespace rowquill

@@ -10,7 +10,8 @@ class AtomicWriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("rowquill-atomic-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              ("rowquill-atomic-" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -38,11 +39,11 @@ TEST_F(AtomicWriteTest, FailureLeavesTargetUntouchedAndReportsIt) {
     EXPECT_FALSE(readWholeFile(dir.string(), bytes, error));
 }
 
-// Sizes around the first read's room and the doubling after it, and a file that is no regular
-// file and reports no size, come back whole.
+// Sizes around the first read's room and the doubling after it, and a file that reports no size,
+// come back whole.
 TEST_F(AtomicWriteTest, ReadsWholeFilesOfAnySize) {
-    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535},
-                                   std::size_t{65536}, std::size_t{65537}, std::size_t{300001}}) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4095},
+                                   std::size_t{4096}, std::size_t{4097}, std::size_t{300001}}) {
         std::string text(size, '\0');
         for (std::size_t i = 0; i < size; ++i)
             text[i] = static_cast<char>('a' + i % 23);
@@ -56,6 +57,9 @@ TEST_F(AtomicWriteTest, ReadsWholeFilesOfAnySize) {
     }
     std::string bytes;
     std::string error;
-    ASSERT_TRUE(readWholeFile("/proc/self/status", bytes, error)) << error;
-    EXPECT_NE(bytes.find("Name:"), std::string::npos);
+    // Several pages long, read by doubling the room.
+    ASSERT_TRUE(readWholeFile("/proc/self/smaps", bytes, error)) << error;
+    EXPECT_GT(bytes.size(), 8192u);
+    EXPECT_EQ(bytes.find('\0'), std::string::npos);
+    EXPECT_EQ(bytes.back(), '\n');
 }
