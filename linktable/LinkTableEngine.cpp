@@ -143,9 +143,8 @@ bool LinkTableEngine::SplitTable(int t) {
     }
     // The tokens of this very table are in place already when nothing has changed since they
     // were split: a load splits the link table twice, and this keeps the second split free.
-    if (t == tokensTable_ && splitRevision_ != 0 && splitRevision_ == TagGrid.revision() &&
-        splitDocumentRevision_ == document.revision() && tokensFirstLine_ == first &&
-        tokensLineCount_ == last - first + 1)
+    if (t == tokensTable_ && tokensAsSplit() && splitDocumentRevision_ == document.revision() &&
+        tokensFirstLine_ == first && tokensLineCount_ == last - first + 1)
         return true;
 
     // Room for the tokens of a table of usual density (reserved room that is never written
@@ -153,7 +152,8 @@ bool LinkTableEngine::SplitTable(int t) {
     // stand in the document's buffer in order, so the table's bytes are the span between them.
     const char* spanBegin = document.line(first).data();
     const char* spanEnd = document.line(last).data() + document.line(last).size();
-    const std::size_t span = spanEnd >= spanBegin ? static_cast<std::size_t>(spanEnd - spanBegin) : 0;
+    const std::size_t span =
+        spanEnd >= spanBegin ? static_cast<std::size_t>(spanEnd - spanBegin) : 0;
     TagGrid.clear();
     // Token texts are views into the document's bytes, which the table keeps while it holds them.
     TagGrid.borrowFrom(document.bytes());
@@ -183,7 +183,7 @@ bool LinkTableEngine::SplitTable(int t) {
 
 bool LinkTableEngine::IsLinkTable() const {
     // The split worked the answer out while it made the tokens.
-    if (splitRevision_ != 0 && splitRevision_ == TagGrid.revision())
+    if (tokensAsSplit())
         return splitIsLinkTable_;
     LinkTableCheck check;
     const int n = TagGrid.rowCount();

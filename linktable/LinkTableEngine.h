@@ -174,6 +174,10 @@ private:
     // IsLinkTable's answer and the count of "<TR>" tokens for the tokens of the last split.
     bool splitIsLinkTable_ = false;
     int splitRowTags_ = 0;
+    // TagGrid holds the tokens of the last split, unchanged since.
+    bool tokensAsSplit() const {
+        return splitRevision_ != 0 && splitRevision_ == TagGrid.revision();
+    }
     // The lines read by the last split, from splitFirstLine_ on; they tell which tokens ended
     // their line in the file. While the document is as split they are read from it; before the
     // engine changes it, their length (low 30 bits) and ending (top two bits) are kept in

@@ -80,8 +80,7 @@ void LinkTableEngine::ReadLinkRows() {
     // "<TR>" token, whose count the split kept; after a change to the tokens, a row takes at
     // least two of them.
     LinkGrid.borrowFrom(TagGrid.borrowed());
-    const bool asSplit = splitRevision_ != 0 && splitRevision_ == TagGrid.revision();
-    const int rowRoom = (asSplit ? splitRowTags_ : n / 2) + 2;
+    const int rowRoom = (tokensAsSplit() ? splitRowTags_ : n / 2) + 2;
     LinkGrid.reserve(rowRoom);
     TrGrid.reserve(rowRoom);
     int rowsRead = 0;

@@ -289,13 +289,15 @@ bool LinkTableEngine::splitLine(std::size_t index, std::uint32_t& info) const {
     if (splitDocumentRevision_ != document.revision())
         return false;
     const int i = splitFirstLine_ + static_cast<int>(index);
-    info = static_cast<std::uint32_t>(std::min<std::size_t>(document.line(i).size(), kUnknownLength)) |
-           (static_cast<std::uint32_t>(document.ending(i)) << 30);
+    info =
+        static_cast<std::uint32_t>(std::min<std::size_t>(document.line(i).size(), kUnknownLength)) |
+        (static_cast<std::uint32_t>(document.ending(i)) << 30);
     return true;
 }
 
 void LinkTableEngine::keepSplitLines() {
-    if (!splitLines_.empty() || splitLineCount_ == 0 || splitDocumentRevision_ != document.revision())
+    if (!splitLines_.empty() || splitLineCount_ == 0 ||
+        splitDocumentRevision_ != document.revision())
         return;
     std::vector<std::uint32_t> kept(static_cast<std::size_t>(splitLineCount_));
     for (std::size_t i = 0; i < kept.size(); ++i)
@@ -347,8 +349,7 @@ void LinkTableEngine::WriteTable(int t) {
     if (s < 0 || e < s || e >= document.lineCount())
         return;
     // Tokens exactly as split from lines still in place give back those very lines.
-    if (splitRevision_ != 0 && splitRevision_ == TagGrid.revision() &&
-        splitDocumentRevision_ == document.revision())
+    if (tokensAsSplit() && splitDocumentRevision_ == document.revision())
         return;
     const int before = document.lineCount();
     const int n = TagGrid.rowCount();

@@ -56,12 +56,12 @@ void* mapLargeBlock(std::size_t bytes) {
     if (raw == MAP_FAILED)
         throw std::bad_alloc();
     const auto from = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t to = from + span + kLargePage;
     const std::uintptr_t begin = (from + kLargePage - 1) & ~(kLargePage - 1);
     if (begin > from)
         ::munmap(raw, begin - from);
-    const std::uintptr_t tail = from + span + kLargePage - (begin + span);
-    if (tail > 0)
-        ::munmap(reinterpret_cast<void*>(begin + span), tail);
+    if (to > begin + span)
+        ::munmap(reinterpret_cast<void*>(begin + span), to - (begin + span));
     advise(begin, begin + span);
     return reinterpret_cast<void*>(begin);
 }
