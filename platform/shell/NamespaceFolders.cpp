@@ -130,7 +130,7 @@ std::uint32_t NamespaceFolder::GetAttributesOf(const ITEMIDLIST* item, std::uint
     return onLast(item, [&](ShellFolder* folder, const ITEMIDLIST* last, bool own) -> std::uint32_t {
         if (!folder)
             return 0;
-        return own ? childAttributes(last) & mask : folder->GetAttributesOf(last, mask);
+        return own ? childAttributes(last, mask) & mask : folder->GetAttributesOf(last, mask);
     });
 }
 
@@ -226,7 +226,7 @@ int DesktopShellFolder::compareChildren(const ITEMIDLIST* a, const ITEMIDLIST* b
     return sign(std::string_view(IdListItemData(a)).compare(IdListItemData(b)));
 }
 
-std::uint32_t DesktopShellFolder::childAttributes(const ITEMIDLIST* child) {
+std::uint32_t DesktopShellFolder::childAttributes(const ITEMIDLIST* child, std::uint32_t) {
     const ItemParts parts = SplitItem(child);
     std::uint32_t attrs = SFGAO_FOLDER | SFGAO_HASSUBFOLDER | SFGAO_FILESYSANCESTOR |
                           SFGAO_HASPROPSHEET;
@@ -308,7 +308,7 @@ int ComputerShellFolder::compareChildren(const ITEMIDLIST* a, const ITEMIDLIST* 
     return sign(std::string_view(IdListItemData(a)).compare(IdListItemData(b)));
 }
 
-std::uint32_t ComputerShellFolder::childAttributes(const ITEMIDLIST*) {
+std::uint32_t ComputerShellFolder::childAttributes(const ITEMIDLIST*, std::uint32_t) {
     return SFGAO_FOLDER | SFGAO_HASSUBFOLDER | SFGAO_FILESYSANCESTOR | SFGAO_FILESYSTEM |
            SFGAO_DROPTARGET | SFGAO_HASPROPSHEET | SFGAO_CANLINK;
 }
@@ -413,6 +413,26 @@ std::shared_ptr<ShellFolder> FileSystemShellFolder::bindChild(const ITEMIDLIST* 
     return std::make_shared<FileSystemShellFolder>(ns_, QFile::decodeName(full));
 }
 
+int FileSystemShellFolder::CompareIDs(const ITEMIDLIST* a, const ITEMIDLIST* b) {
+    // Sorting a large folder compares one-item lists: read them in place.
+    if (a && b && IdListCount(a) == 1 && IdListCount(b) == 1) {
+        const std::string_view da = IdListItemData(a), db = IdListItemData(b);
+        if (da.empty() || db.empty())
+            return NamespaceFolder::CompareIDs(a, b);
+        const bool dirA = da[0] == ShellNamespace::KindDirectory;
+        const bool dirB = db[0] == ShellNamespace::KindDirectory;
+        if (dirA != dirB)
+            return dirA ? -1 : 1;
+        const std::string_view na = da.substr(1), nb = db.substr(1);
+        if (na == nb)
+            return 0;
+        const int r = CompareNames(QString::fromUtf8(na.data(), static_cast<qsizetype>(na.size())),
+                                   QString::fromUtf8(nb.data(), static_cast<qsizetype>(nb.size())));
+        return r != 0 ? r : sign(na.compare(nb));
+    }
+    return NamespaceFolder::CompareIDs(a, b);
+}
+
 int FileSystemShellFolder::compareChildren(const ITEMIDLIST* a, const ITEMIDLIST* b) {
     const ItemParts pa = SplitItem(a), pb = SplitItem(b);
     const bool da = pa.kind == ShellNamespace::KindDirectory;
@@ -425,26 +445,28 @@ int FileSystemShellFolder::compareChildren(const ITEMIDLIST* a, const ITEMIDLIST
     return r != 0 ? r : sign(pa.payload.compare(pb.payload));
 }
 
-std::uint32_t FileSystemShellFolder::childAttributes(const ITEMIDLIST* child) {
+std::uint32_t FileSystemShellFolder::childAttributes(const ITEMIDLIST* child, std::uint32_t mask) {
     const ItemParts parts = SplitItem(child);
-    const QByteArray full = joinPathBytes(pathBytes_, parts.payload);
-    std::uint32_t attrs = SFGAO_FILESYSTEM | SFGAO_CANCOPY | SFGAO_CANLINK | SFGAO_HASPROPSHEET;
-    struct stat lst;
-    if (::lstat(full.constData(), &lst) != 0)
+    if (parts.kind != ShellNamespace::KindDirectory && parts.kind != ShellNamespace::KindFile)
         return 0;
-    if (S_ISLNK(lst.st_mode))
-        attrs |= SFGAO_LINK;
-    struct stat st;
-    const bool isDir = ::stat(full.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-    if (isDir)
+    // Only what is asked for is looked up on disk: filling a large folder asks for one bit.
+    std::uint32_t attrs = SFGAO_FILESYSTEM | SFGAO_CANCOPY | SFGAO_CANLINK | SFGAO_HASPROPSHEET;
+    if (parts.kind == ShellNamespace::KindDirectory)
         attrs |= SFGAO_FOLDER | SFGAO_HASSUBFOLDER | SFGAO_FILESYSANCESTOR | SFGAO_DROPTARGET;
     if (parts.payload.startsWith('.'))
         attrs |= SFGAO_HIDDEN;
-    if (::access(full.constData(), W_OK) != 0)
+    const QByteArray full = joinPathBytes(pathBytes_, parts.payload);
+    if (mask & SFGAO_LINK) {
+        struct stat lst;
+        if (::lstat(full.constData(), &lst) == 0 && S_ISLNK(lst.st_mode))
+            attrs |= SFGAO_LINK;
+    }
+    if ((mask & SFGAO_READONLY) && ::access(full.constData(), W_OK) != 0)
         attrs |= SFGAO_READONLY;
-    if (::access(pathBytes_.constData(), W_OK) == 0)
+    if ((mask & (SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE)) &&
+        ::access(pathBytes_.constData(), W_OK) == 0)
         attrs |= SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE;
-    return attrs;
+    return attrs & mask;
 }
 
 std::optional<QString> FileSystemShellFolder::childName(const ITEMIDLIST* child, unsigned flags) {

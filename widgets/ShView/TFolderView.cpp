@@ -128,19 +128,9 @@ std::shared_ptr<ShellFolder> TFolderView::ParentFolder(QTreeWidgetItem* node) co
 }
 
 void TFolderView::setIcons(QTreeWidgetItem* node, int image, int selected) {
-    ShellIconList& icons = ShellIconList::instance();
     node->setData(0, ImageIndexRole, image);
     node->setData(0, SelectedIndexRole, selected);
-    QIcon icon = icons.icon(image);
-    if (selected != image) {
-        // The open picture shows while the node is selected.
-        const QIcon open = icons.icon(selected);
-        for (const QSize& size : open.availableSizes())
-            icon.addPixmap(open.pixmap(size), QIcon::Selected);
-        if (open.availableSizes().isEmpty())
-            icon.addPixmap(open.pixmap(16, 16), QIcon::Selected);
-    }
-    node->setIcon(0, icon);
+    node->setIcon(0, ShellIconList::instance().pairIcon(image, selected));
 }
 
 void TFolderView::SetNodeIcons(QTreeWidgetItem* node) {
