@@ -152,19 +152,18 @@ std::string CommandRunner::toPage(const std::string& utf8, const char* what) con
 
 void CommandRunner::listTables() {
     CliOutput out(out_, engine_.encoding);
-    std::vector<int> candidates;
     if (tablesFound_) {
         // Every table is checked; the choice itself does not matter here.
         engine_.onChooseTable = [](const std::vector<int>&) { return 0; };
         engine_.ChooseLinkTable();
-        candidates = engine_.candidates();
     }
     const StringTable& grid = engine_.TableGrid;
     for (int t = 0; t < grid.rowCount(); ++t) {
         const std::string index = std::to_string(t);
         const std::string_view start = grid.view(LinkTableEngine::StartLine, t);
         const std::string_view end = grid.view(LinkTableEngine::EndLine, t);
-        if (std::find(candidates.begin(), candidates.end(), t) != candidates.end())
+        // The check marks each table that passed.
+        if (tablesFound_ && grid.view(LinkTableEngine::Mark, t) == engine_.markLink())
             out.writeRecord({index, start, end, "yes", grid.view(LinkTableEngine::FirstCell, t),
                              grid.view(LinkTableEngine::SecondCell, t)});
         else

@@ -89,6 +89,8 @@ void LinkTableEngine::ClearGrids() {
     TrGrid.setCell(1, 0, {});
     TagGrid.clear();
     TagGrid.setRowCount(2);
+    read_.cells.clear();
+    read_.tokensHoldCells.clear();
 }
 
 bool LinkTableEngine::FindTables() {

@@ -82,6 +82,19 @@ public:
     // Table indexes that passed the check in the last ChooseLinkTable (marked in TableGrid).
     const std::vector<int>& candidates() const { return candidates_; }
     void ReadLinkRows();
+    // Takes table t as the link table whatever the check says: ClearGrids, split, read its rows.
+    // False (TableIndex set, nothing read) when the table cannot be split.
+    bool OpenTable(int t);
+
+    // The user's edit of cell `col` of link row `row` (from 1): the row takes the writer's
+    // layout at the next save, even when the text is the one read. Rows changed in the grid by
+    // other means are told by comparing their cells with what was read.
+    void SetLinkCell(int col, int row, std::string_view text);
+    // Writes the three cells of link row k as SetLinkCell does. When k is the grid's last row
+    // (the trailing row, as after Insert2 at the end), the grid grows by one so that the row is
+    // shown and stored and a new trailing row follows it.
+    void SetLinkRow(int k, std::string_view address, std::string_view title,
+                    std::string_view description);
 
     // Writes the ten tokens of link row k (or the blank template) over TagGrid rows
     // start .. start+9. Never inserts rows.
@@ -188,6 +201,18 @@ private:
     // Length and ending of split line `index`, as above; false when no longer known.
     bool splitLine(std::size_t index, std::uint32_t& info) const;
     void keepSplitLines();
+    // What the last ReadLinkRows read for each row (address, title, description; row 0 unused),
+    // and whether that row's tokens hold exactly that: true for rows read from the page's own
+    // tokens and for rows stored since; false for rows of tokens the engine wrote before the
+    // read (a blank inserted row). A row whose grid cells still equal what was read and whose
+    // tokens hold it is written back exactly as it stands.
+    struct ReadState {
+        StringTable cells{3, 0};
+        std::vector<bool> tokensHoldCells;
+    };
+    ReadState read_;
+    // Link row k is as the page has it: its tokens hold what was read, and its cells were not changed since.
+    bool rowUnchanged(int k) const;
     // Line and Col, as split, of the tokens holding the table's own opening and closing tags.
     long long ownOpenLine_ = -1;
     long long ownOpenCol_ = -1;

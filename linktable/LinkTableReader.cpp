@@ -69,13 +69,28 @@ bool anchorHref(std::string_view tag, std::string_view& value) {
     }
 }
 
+// An address as the grid shows it: a tag over several lines keeps its line breaks in the page,
+// but they are no part of the address. `scratch` holds the text when one had to be removed.
+std::string_view shownAddress(std::string_view raw, std::string& scratch) {
+    if (findBreak(raw) == std::string_view::npos)
+        return raw;
+    scratch.clear();
+    for (char c : raw)
+        if (c != '\r' && c != '\n')
+            scratch.push_back(c);
+    return scratch;
+}
+
 } // namespace
 
 void LinkTableEngine::ReadLinkRows() {
     const int n = TagGrid.rowCount();
-    // A row's cells end at the table's own closing tag: what follows it on the table's last line
-    // is outside the table, and a row read across it would be written back twice.
-    const int ownClose = ownTagTokens().second;
+    // Rows lie between the table's own tags: a "<TR>" before the opening tag on the table's first
+    // line, or after the closing tag on its last line, is outside the table. A row's cells end at
+    // the closing tag.
+    const auto [ownOpen, ownClose] = ownTagTokens();
+    const int rowsBegin = ownOpen >= 0 ? ownOpen + 1 : 0;
+    const int rowsEnd = ownClose >= 0 ? ownClose : n;
     // Cell texts are views into the bytes the tokens were split from. Each row begins at a
     // "<TR>" token, whose count the split kept; after a change to the tokens, a row takes at
     // least two of them.
@@ -83,13 +98,21 @@ void LinkTableEngine::ReadLinkRows() {
     const int rowRoom = (tokensAsSplit() ? splitRowTags_ : n / 2) + 2;
     LinkGrid.reserve(rowRoom);
     TrGrid.reserve(rowRoom);
+    // What this read finds is kept beside the grid, so that a save can tell the rows the user
+    // changed from those it must leave as they stand in the page.
+    read_.cells.setRowCount(1);
+    read_.cells.borrowFrom(TagGrid.borrowed());
+    read_.cells.reserve(rowRoom);
+    read_.tokensHoldCells.assign(1, false);
+    read_.tokensHoldCells.reserve(static_cast<std::size_t>(rowRoom));
+    std::string scratch;
     int rowsRead = 0;
-    int r = 0;
+    int r = rowsBegin;
     int k = 0;
-    while (true) {
+    while (r < rowsEnd) {
         ++k;
         int tr = -1;
-        for (int i = r; i < n; ++i) {
+        for (int i = r; i < rowsEnd; ++i) {
             if (TagGrid.textMatches(i, kTrTag)) {
                 tr = i;
                 break;
@@ -101,42 +124,60 @@ void LinkTableEngine::ReadLinkRows() {
         TrGrid.setNumber(FirstToken, k, tr);
         int cell = 0;
         bool awaited = false;
-        int j = tr + 1;
-        for (; j < n; ++j) {
+        bool hasAddress = false;
+        std::string_view address, texts[3];
+        // Tokens written by the engine carry no line: such a row is new or was stored.
+        bool fromPage = TagGrid.number(TagLine, tr, -1) >= 0;
+        // The row ends at its "</TR>", right before the next "<TR>" (the end tag is optional),
+        // or right before the table's closing tag.
+        int last = n - 1;
+        for (int j = tr + 1; j < n; ++j) {
+            if (j == rowsEnd || TagGrid.textMatches(j, kTrTag)) {
+                last = j - 1;
+                break;
+            }
+            fromPage = fromPage && TagGrid.number(TagLine, j, -1) >= 0;
             const std::string_view v = TagGrid.text(j);
             if (TagGrid.textMatches(j, kTdTag)) {
                 ++cell;
                 awaited = true;
             } else if (isTag(v)) {
-                if (cell == 1) {
-                    if (findUpper(v, "<A HREF") != std::string_view::npos) {
-                        const std::size_t q = absoluteAddressQuote(v);
-                        if (q != std::string_view::npos) {
-                            const std::size_t e = v.find('"', q + 1);
-                            LinkGrid.setRowCount(k + 1);
-                            LinkGrid.setCell(0, k,
-                                             e == std::string_view::npos
-                                                 ? std::string_view()
-                                                 : v.substr(q + 1, e - q - 1));
-                        }
+                if (cell == 1 && findUpper(v, "<A HREF") != std::string_view::npos) {
+                    const std::size_t q = absoluteAddressQuote(v);
+                    if (q != std::string_view::npos) {
+                        const std::size_t e = v.find('"', q + 1);
+                        hasAddress = true;
+                        address =
+                            e == std::string_view::npos ? std::string_view() : v.substr(q + 1, e - q - 1);
                     }
                 }
-                if (TagGrid.textMatches(j, kTrEndTag))
+                if (TagGrid.textMatches(j, kTrEndTag)) {
+                    last = j;
                     break;
+                }
             } else if (awaited && (cell == 1 || cell == 2) && !isBlank(v)) {
-                LinkGrid.setCell(cell, k, v);
+                texts[cell] = v;
                 awaited = false;
             }
-            if (j == ownClose)
-                break;
         }
-        if (j >= n)
-            j = n - 1;
-        TrGrid.setNumber(LastToken, k, j);
+        if (hasAddress) {
+            address = shownAddress(address, scratch);
+            LinkGrid.setRowCount(k + 1);
+            LinkGrid.setCell(0, k, address);
+        }
+        for (int c = 1; c <= 2; ++c)
+            if (!texts[c].empty())
+                LinkGrid.setCell(c, k, texts[c]);
+        read_.cells.setRowCount(k + 1);
+        read_.cells.setCell(0, k, address);
+        read_.cells.setCell(1, k, texts[1]);
+        read_.cells.setCell(2, k, texts[2]);
+        read_.tokensHoldCells.push_back(fromPage);
+        TrGrid.setNumber(LastToken, k, last);
         rowsRead = k;
-        if (j == n - 1)
+        if (last >= n - 1)
             break;
-        r = j;
+        r = last + 1;
     }
 
     if (!LinkGrid.view(0, LinkGrid.rowCount() - 1).empty())
@@ -144,7 +185,7 @@ void LinkTableEngine::ReadLinkRows() {
 
     if (rowsRead == 0) {
         // A table without rows: a row added to it goes right after its opening tag.
-        const int open = openingTagToken();
+        const int open = ownOpen >= 0 ? ownOpen : openingTagToken();
         if (open >= 0) {
             TrGrid.setRowCount(std::max(TrGrid.rowCount(), 2));
             TrGrid.setNumber(FirstToken, 1, open + 1);
@@ -156,14 +197,55 @@ void LinkTableEngine::ReadLinkRows() {
     // writing the row back does not lose it.
     const int shownEnd = std::min(LinkGrid.rowCount() - 1, rowsRead + 1);
     for (int row = 1; row < shownEnd; ++row) {
-        if (!LinkGrid.view(0, row).empty())
+        if (!read_.cells.view(0, row).empty())
             continue;
         const int a = cellOneAnchor(static_cast<int>(TrGrid.number(FirstToken, row, -1)),
                                     static_cast<int>(TrGrid.number(LastToken, row, -1)));
         std::string_view href;
-        if (a >= 0 && anchorHref(TagGrid.text(a), href))
+        if (a < 0 || !anchorHref(TagGrid.text(a), href))
+            continue;
+        href = shownAddress(href, scratch);
+        read_.cells.setCell(0, row, href);
+        if (LinkGrid.view(0, row).empty())
             LinkGrid.setCell(0, row, href);
     }
+}
+
+bool LinkTableEngine::OpenTable(int t) {
+    ClearGrids();
+    TableIndex = t;
+    if (!SplitTable(t))
+        return false;
+    ReadLinkRows();
+    return true;
+}
+
+void LinkTableEngine::SetLinkCell(int col, int row, std::string_view text) {
+    if (col < 0 || col > 2 || row < 1)
+        return;
+    LinkGrid.setCell(col, row, text);
+    if (static_cast<std::size_t>(row) < read_.tokensHoldCells.size())
+        read_.tokensHoldCells[static_cast<std::size_t>(row)] = false;
+}
+
+void LinkTableEngine::SetLinkRow(int k, std::string_view address, std::string_view title,
+                                 std::string_view description) {
+    if (k < 1)
+        return;
+    SetLinkCell(0, k, address);
+    SetLinkCell(1, k, title);
+    SetLinkCell(2, k, description);
+    if (k >= LinkGrid.rowCount() - 1)
+        LinkGrid.setRowCount(k + 2);
+}
+
+bool LinkTableEngine::rowUnchanged(int k) const {
+    if (k < 1 || k >= read_.cells.rowCount() || !read_.tokensHoldCells[static_cast<std::size_t>(k)])
+        return false;
+    for (int c = 0; c < 3; ++c)
+        if (LinkGrid.view(c, k) != read_.cells.view(c, k))
+            return false;
+    return true;
 }
 
 int LinkTableEngine::cellOneAnchor(int first, int last) const {

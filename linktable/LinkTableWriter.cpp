@@ -167,6 +167,11 @@ void LinkTableEngine::StoreShownRows() {
         RowTokens row;
         for (int index = begin; index < end; ++index) {
             const int k = index + 1;
+            // Rows the user did not change keep the layout they have in the page.
+            if (rowUnchanged(k)) {
+                ranges[static_cast<std::size_t>(index)] = Range{k, -1, -1, false};
+                continue;
+            }
             const auto [first, last] = rowTokenRange(k, ownOpen, ownClose, close);
             bool asWritten = false;
             if (first >= 0 && last - first + 1 == 10) {
@@ -192,6 +197,15 @@ void LinkTableEngine::StoreShownRows() {
     ranges.resize(kept);
     if (ranges.empty())
         return;
+    // The stored rows' tokens now hold what their cells hold: until the next change they are as
+    // good as read.
+    for (const Range& range : ranges) {
+        if (range.k >= read_.cells.rowCount())
+            continue;
+        for (int c = 0; c < 3; ++c)
+            read_.cells.setCell(c, range.k, LinkGrid.view(c, range.k));
+        read_.tokensHoldCells[static_cast<std::size_t>(range.k)] = true;
+    }
 
     RowTokens row;
     if (sameSize) {

@@ -42,6 +42,13 @@ inline std::string save(LinkTableEngine& e) {
     return out;
 }
 
+// The user edits every shown row (typing each cell's text anew), so that every row takes the
+// writer's layout at the next save.
+inline void editEveryRow(LinkTableEngine& e) {
+    for (int k = 1; k <= e.shownRowCount(); ++k)
+        e.SetLinkRow(k, e.LinkGrid.cell(0, k), e.LinkGrid.cell(1, k), e.LinkGrid.cell(2, k));
+}
+
 // The rows the grid shows before its trailing row.
 struct Row {
     std::string address, title, description;

@@ -29,11 +29,38 @@ TEST(WriteTable, WriterLayoutAndPagesWithoutShownRowsComeBackByteForByte) {
     }
 }
 
+TEST(WriteTable, RowsTheUserDidNotChangeComeBackAsRead) {
+    // Layouts other than the writer's: attributes, markup in the cells, text after an inline
+    // tag, lower-case tags, blanks between tags.
+    const std::vector<std::string> rows{
+        "<TR><TD><A HREF=\"http://a/\" TARGET=\"_blank\">a</A></TD><TD>d</TD></TR>",
+        "<TR><TD><B><A HREF=\"http://b/\">b</A></B></TD><TD><IMG SRC=\"x.gif\"> new!</TD></TR>",
+        "<tr> <td><a href=\"http://c/\">c</a></td> <td>text <i>then</i> more</td> </tr>",
+        "<TR><TD><A HREF=\"rel.html\">r</A><TD>e</TR>",
+        "<TR><TD><A HREF=\"http://e/\">e</A></TD><TD></TD></TR>",
+    };
+    const std::string p = page(concat({kHead, rows, kTail}));
+    LinkTableEngine e;
+    ASSERT_TRUE(open(e, p));
+    ASSERT_EQ(e.shownRowCount(), 5);
+    EXPECT_EQ(save(e), p);
+    // An edit rewrites that row alone.
+    e.SetLinkCell(1, 3, "C");
+    const std::string saved = save(e);
+    std::vector<std::string> expected = rows;
+    expected.erase(expected.begin() + 2);
+    const std::vector<std::string> rewritten = writerRow("http://c/", "C", "text ");
+    expected.insert(expected.begin() + 2, rewritten.begin(), rewritten.end());
+    EXPECT_EQ(saved, page(concat({kHead, expected, kTail})));
+    EXPECT_EQ(save(e), saved);
+}
+
 TEST(WriteTable, OneLineRowsGetTheEightLineLayout) {
     LinkTableEngine e;
     ASSERT_TRUE(
         open(e, page({"<TABLE>", "<TR><TD><A HREF=\"http://a/\">Title</A></TD><TD>Desc</TD></TR>",
                       "<TR><TD><A HREF=\"http://b/\"></A></TD><TD></TD></TR>", "</TABLE>"})));
+    editEveryRow(e);
     const std::string saved = save(e);
     EXPECT_EQ(saved, page(concat({{"<TABLE>"},
                                   writerRow("http://a/", "Title", "Desc"),
@@ -58,6 +85,7 @@ TEST(WriteTable, TitleWithGreaterThanSurvivesAReread) {
     LinkTableEngine e;
     ASSERT_TRUE(
         open(e, page({"<TABLE>", "<TR><TD><A HREF=\"http://a/\">a>b</A><TD>d</TR>", "</TABLE>"})));
+    editEveryRow(e);
     const std::string saved = save(e);
     EXPECT_NE(saved.find("<A HREF=\"http://a/\" TITLE=\"a&gt;b\">a>b</A>"), std::string::npos);
     LinkTableEngine again;
@@ -81,14 +109,15 @@ TEST(WriteTable, TextAroundTheTableTagsStaysOnItsLines) {
         page({"before<TABLE>", "<TR><TD><A HREF=\"http://a/\">t</A><TD>d</TR>", "</TABLE>after"});
     LinkTableEngine e;
     ASSERT_TRUE(open(e, p));
+    editEveryRow(e);
     EXPECT_EQ(
         save(e),
         page(concat({{"before<TABLE>"}, writerRow("http://a/", "t", "d"), {"</TABLE>after"}})));
 }
 
 TEST(WriteTable, RowsOfOtherShapesReplaceOnlyTheirOwnTokens) {
-    // Extra markup, blanks between tags, a row without "</TR>" that takes in the next row up to
-    // its "</TR>", and a trailing row sharing that line.
+    // Extra markup, blanks between tags, a row without "</TR>" that ends where the next row
+    // begins, and a trailing row sharing that row's line.
     const std::string p = page({
         "<TABLE>",
         "  <TR> <TD><B>b</B><A HREF=\"http://a/\">t</A></TD> <TD><I>x</I>d</TD></TR>",
@@ -98,11 +127,15 @@ TEST(WriteTable, RowsOfOtherShapesReplaceOnlyTheirOwnTokens) {
     });
     LinkTableEngine e;
     ASSERT_TRUE(open(e, p));
-    ASSERT_EQ(shownRows(e), (std::vector<Row>{{"http://a/", "b", "x"}, {"http://c/", "c", "e"}}));
+    ASSERT_EQ(shownRows(e), (std::vector<Row>{{"http://a/", "b", "x"},
+                                              {"http://c/", "c", "e"},
+                                              {"http://f/", "f", "g"}}));
+    editEveryRow(e);
     const std::string saved = save(e);
     EXPECT_EQ(saved, page(concat({{"<TABLE>", "  "},
                                   writerRow("http://a/", "b", "x"),
                                   writerRow("http://c/", "c", "e"),
+                                  writerRow("http://f/", "f", "g"),
                                   {"<TR><TD>rest<TD>r</TR>  ", "</TABLE>"}})));
     LinkTableEngine again;
     ASSERT_TRUE(open(again, saved));
@@ -116,6 +149,7 @@ TEST(WriteTable, RowWithoutCloseNeverTakesTheTableEnd) {
     LinkTableEngine e;
     ASSERT_TRUE(open(e, p));
     ASSERT_EQ(e.shownRowCount(), 1);
+    editEveryRow(e);
     const std::string saved = save(e);
     EXPECT_EQ(saved,
               page(concat({{"<TABLE>"}, writerRow("http://a/", "t", "d"), {"</TABLE> tail"}})));
@@ -130,6 +164,7 @@ TEST(WriteTable, RowEndingTheLineBeforeMoreTokensKeepsThemAll) {
               "</TABLE>"});
     LinkTableEngine e;
     ASSERT_TRUE(open(e, p));
+    editEveryRow(e);
     const std::string saved = save(e);
     EXPECT_EQ(saved, page(concat({{"<TABLE>"},
                                   writerRow("http://a/", "t", "d"),
@@ -141,6 +176,7 @@ TEST(WriteTable, TagsOverLinesAreWrittenWithTheirLineBreaks) {
                           "<TR><TD><IMG\r\nalt=\"x\nz\">w<TD>v</TR>\n</TABLE>";
     LinkTableEngine e;
     ASSERT_TRUE(open(e, p));
+    editEveryRow(e);
     EXPECT_EQ(save(e), page(concat({{"<TABLE>"}, writerRow("http://a/", "t", "d")})) +
                            "<TR><TD><IMG\r\nalt=\"x\nz\">w<TD>v</TR>\n</TABLE>");
 }
@@ -205,6 +241,7 @@ TEST(WriteTable, TheTablesOwnTagsAreNeverReplacedByARow) {
         openTable(e, c.page, c.table);
         const std::vector<Row> rows = shownRows(e);
         const std::vector<std::string> tables = tableLines(e);
+        editEveryRow(e);
         const std::string once = save(e);
 
         LinkTableEngine again;
@@ -225,6 +262,7 @@ TEST(WriteTable, ATitleThatIsAnAddressNeverBecomesTheRowsAddress) {
     openTable(e, page, 0);
     const std::vector<Row> rows = shownRows(e);
     ASSERT_EQ(rows.size(), 3u);
+    editEveryRow(e);
     const std::string once = save(e);
     // The row whose own address is absolute keeps the plain layout.
     EXPECT_NE(once.find("<A HREF=\"http://a/\" TITLE=\"http://a/\">http://a/</A>"),
