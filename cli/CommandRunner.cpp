@@ -109,11 +109,8 @@ void CommandRunner::chooseTable(const CliArguments& args) {
         if (t >= count)
             fail("there is no table " + std::to_string(t) + "; the page has " +
                  std::to_string(count) + (count == 1 ? " table" : " tables"));
-        engine_.ClearGrids();
-        engine_.TableIndex = t;
-        if (!engine_.SplitTable(t))
+        if (!engine_.OpenTable(t))
             fail("table " + std::to_string(t) + " cannot be read (it is not closed)");
-        engine_.ReadLinkRows();
         return;
     }
     std::vector<int> offered;
@@ -204,13 +201,8 @@ void CommandRunner::addRow(const CliArguments& args) {
     // last shown row's "</TR>".
     engine_.onQuestion = [](const std::string&) { return false; };
     const int k = engine_.Insert2(r);
-    StringTable& grid = engine_.LinkGrid;
-    grid.setCell(0, k, address);
-    grid.setCell(1, k, title);
-    grid.setCell(2, k, description);
     // A filled last row is followed by a new trailing row, so that the row is stored.
-    if (k >= grid.rowCount() - 1)
-        grid.setRowCount(k + 2);
+    engine_.SetLinkRow(k, address, title, description);
 }
 
 void CommandRunner::deleteRow(const CliArguments& args) {

@@ -7,6 +7,18 @@
 #include <string>
 #include <vector>
 
+namespace rowquill {
+
+// The engine's own tables, for tests that set up stale or hand-made states.
+class LinkTableEngineTestAccess {
+public:
+    static DocumentText& document(LinkTableEngine& e) { return e.document_; }
+    static StringTable& TableGrid(LinkTableEngine& e) { return e.tableGrid_; }
+    static TokenTable& TagGrid(LinkTableEngine& e) { return e.tagGrid_; }
+};
+
+} // namespace rowquill
+
 namespace rowquill::testing {
 
 // Joins lines with CR LF (and one after the last).

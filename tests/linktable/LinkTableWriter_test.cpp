@@ -44,13 +44,17 @@ TEST(WriteTable, RowsTheUserDidNotChangeComeBackAsRead) {
     ASSERT_TRUE(open(e, p));
     ASSERT_EQ(e.shownRowCount(), 5);
     EXPECT_EQ(save(e), p);
-    // An edit rewrites that row alone.
-    e.SetLinkCell(1, 3, "C");
+    // The window's editor writes cells directly: a cell typed over with its own text is no
+    // change, a changed cell rewrites its row alone. An edit through the engine rewrites the row
+    // whatever the text.
+    e.LinkGridForEditor().setCell(2, 1, "d");
+    e.LinkGridForEditor().setCell(1, 3, "C");
+    e.SetLinkCell(1, 5, "e");
     const std::string saved = save(e);
-    std::vector<std::string> expected = rows;
-    expected.erase(expected.begin() + 2);
-    const std::vector<std::string> rewritten = writerRow("http://c/", "C", "text ");
-    expected.insert(expected.begin() + 2, rewritten.begin(), rewritten.end());
+    const std::vector<std::string> expected = concat({{rows[0], rows[1]},
+                                                      writerRow("http://c/", "C", "text "),
+                                                      {rows[3]},
+                                                      writerRow("http://e/", "e", "")});
     EXPECT_EQ(saved, page(concat({kHead, expected, kTail})));
     EXPECT_EQ(save(e), saved);
 }
@@ -76,8 +80,8 @@ TEST(WriteTable, OneLineRowsGetTheEightLineLayout) {
 TEST(WriteTable, EditedCellsAreWrittenUnescaped) {
     LinkTableEngine e;
     ASSERT_TRUE(open(e, page(concat({kHead, writerRow("http://a/", "A", "d"), kTail}))));
-    e.LinkGrid.setCell(1, 1, "say \"hi\"");
-    e.LinkGrid.setCell(2, 1, "");
+    e.SetLinkCell(1, 1, "say \"hi\"");
+    e.SetLinkCell(2, 1, "");
     EXPECT_EQ(save(e), page(concat({kHead, writerRow("http://a/", "say \"hi\"", ""), kTail})));
 }
 
@@ -97,7 +101,7 @@ TEST(WriteTable, TableEndTypedIntoACellNeverDuplicatesLines) {
     LinkTableEngine e;
     ASSERT_TRUE(open(e, page(concat({kHead, writerRow("http://a/", "A", "d"),
                                      writerRow("http://b/", "B", "e"), kTail}))));
-    e.LinkGrid.setCell(2, 1, "</TABLE>");
+    e.SetLinkCell(2, 1, "</TABLE>");
     const std::string once = save(e);
     EXPECT_EQ(once, page(concat({kHead, writerRow("http://a/", "A", "</TABLE>"),
                                  writerRow("http://b/", "B", "e"), kTail})));
@@ -185,10 +189,7 @@ TEST(WriteTable, TagsOverLinesAreWrittenWithTheirLineBreaks) {
 void openTable(LinkTableEngine& e, const std::string& bytes, int t) {
     ASSERT_TRUE(e.Load(bytes));
     ASSERT_LT(t, e.TableGrid.rowCount());
-    e.ClearGrids();
-    e.TableIndex = t;
-    ASSERT_TRUE(e.SplitTable(t));
-    e.ReadLinkRows();
+    ASSERT_TRUE(e.OpenTable(t));
 }
 
 // Start line and column of every table FindTables records, and whether it is closed (rows
@@ -276,7 +277,7 @@ TEST(WriteTable, ATitleThatIsAnAddressNeverBecomesTheRowsAddress) {
 TEST(SaveDocument, WritesAtomicallyAndReportsFailure) {
     LinkTableEngine e;
     ASSERT_TRUE(open(e, page(concat({kHead, writerRow("http://a/", "A", "d"), kTail}))));
-    e.LinkGrid.setCell(1, 1, "B");
+    e.SetLinkCell(1, 1, "B");
     e.FindTables();
     std::string error;
     EXPECT_FALSE(e.SaveDocument("/nonexistent-dir/x.html", error));
@@ -293,14 +294,14 @@ TEST(SaveDocument, WritesAtomicallyAndReportsFailure) {
 
 TEST(StoreRow, WritesTheTemplateOrTheGridRow) {
     LinkTableEngine e;
-    e.TagGrid.setRowCount(10);
+    LinkTableEngineTestAccess::TagGrid(e).setRowCount(10);
     e.StoreRow(0, 1, true);
     EXPECT_EQ(tokens(e), (std::vector<std::string>{
                              "<TR>@:1", "<TD>@:1", "<A HREF=\"\" TITLE=\"\">@:1", "@:21", "</A>@:1",
                              "</TD>@:1", "<TD>@:1", "<BR>@:1", "</TD>@:1", "</TR>@:1"}));
-    e.LinkGrid.setCell(0, 1, "http://x/");
-    e.LinkGrid.setCell(1, 1, "T");
-    e.LinkGrid.setCell(2, 1, "D");
+    e.SetLinkCell(0, 1, "http://x/");
+    e.SetLinkCell(1, 1, "T");
+    e.SetLinkCell(2, 1, "D");
     e.StoreRow(0, 1, false);
     EXPECT_EQ(e.TagGrid.cell(0, 2), "<A HREF=\"http://x/\" TITLE=\"T\">");
     EXPECT_EQ(e.TagGrid.cell(2, 3), "31");
