@@ -47,33 +47,39 @@ shot() { # shot NAME [WINDOW]
 xdotool windowactivate --sync "$win"
 shot main "$win" 2
 
-# A cell being edited.
-xdotool key --window "$win" Down F2
-xdotool type --window "$win" --delay 40 " (編集中)"
-shot page
-xdotool key --window "$win" Escape
-
 # The About box, from the Help menu.
-xdotool key --window "$win" alt+h
+xdotool key alt+h
 sleep 0.5
 xdotool key a
-about=$(xdotool search --sync --onlyvisible --name 'ﾊﾞｰｼﾞｮﾝ情報' | head -1)
+sleep 1
+about=$(xdotool getactivewindow)
 shot about "$about"
-xdotool key --window "$about" Return
+xdotool key Return
 sleep 0.5
 
 # The new page's title dialog.
 xdotool windowactivate --sync "$win"
-xdotool key --window "$win" ctrl+n
+xdotool key ctrl+n
+sleep 1.5
+# With a page open, the program first offers to save it: "No" goes on to the new page.
+xdotool key alt+n
 sleep 1.5
 dialog=$(xdotool getactivewindow)
 shot newpage "$dialog"
-xdotool key --window "$dialog" Escape
+xdotool key Escape
 sleep 0.5
 
-# The preview pane.
+# A cell being edited.
 xdotool windowactivate --sync "$win"
-xdotool key --window "$win" ctrl+Next
+xdotool mousemove --window "$win" 370 117 click 1
+sleep 0.3
+xdotool key F2 End
+xdotool type --delay 40 " - new"
+shot page
+xdotool key Escape
+
+# The preview pane: its tab at the bottom left.
+xdotool mousemove --window "$win" 165 442 click 1
 shot preview "$win" 4
 
 kill "$app" 2>/dev/null || true

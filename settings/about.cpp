@@ -131,9 +131,9 @@ TAboutBox::TAboutBox(QObject* owner, TLaunchers launchers, QWidget* parent)
 
     Logo = new MakerLogo(QString::fromLatin1(maker::kLogo), Panel1);
     Logo->setObjectName(QStringLiteral("Logo"));
-    Logo->setGeometry(12, 112, 72, 34);
+    Logo->setGeometry(14, 120, 76, 32);
     MakerLine = MakeLabel(Panel1, QStringLiteral("© %1").arg(QString::fromLatin1(maker::kName)),
-                          Qt::black, 12, false, {12, 150});
+                          Qt::black, 11, false, {216, 146});
     MakerLine->setObjectName(QStringLiteral("MakerLine"));
 
     OKButton = new TButton(this, this);
