@@ -174,6 +174,8 @@ void TfMain::CreateActions() {
     connect(back1, &QAction::triggered, this, &TfMain::back1Execute);
     connect(next1, &QAction::triggered, this, &TfMain::next1Execute);
     connect(stop1, &QAction::triggered, this, &TfMain::stop1Execute);
+    connect(About, &QAction::triggered, this, &TfMain::AboutExecute);
+    connect(help, &QAction::triggered, this, &TfMain::helpExecute);
 }
 
 void TfMain::CreateMenus() {

@@ -3,6 +3,7 @@
 #include "platform/DialogHost.h"
 #include "platform/PreviewBrowser.h"
 #include "settings/IniFile.h"
+#include "settings/Launchers.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -29,6 +30,8 @@ struct TfMainServices {
     PreviewBrowserFactory makeBrowser = nullptr;
     std::string iniPath; // the settings file
     QStringList pages;   // opened in order when the window is created
+    TLaunchers launchers;   // web pages and mails; the desktop's own when not set
+    QString executablePath; // where the manual is looked for; the running program's when empty
 };
 
 // The program's main window: owns the open page (its text, the engine's tables and the link grid
@@ -119,6 +122,8 @@ public:
     void back1Execute();
     void next1Execute();
     void stop1Execute();
+    void AboutExecute();
+    void helpExecute();
 
     // --- preview pane ---
     void PageControl1Changing(int leavingPage);
@@ -167,6 +172,7 @@ private:
     static std::string PathBytes(const QString& path);
 
     DialogHost& dialogs() { return *services_.dialogs; }
+    TLaunchers Launchers() const;
 
     TfMainServices services_;
     std::unique_ptr<LinkTableEngine> engine_;
