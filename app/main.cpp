@@ -1,11 +1,13 @@
 // Entry point: starts the application and its main window on the pages named on the command line.
 #include "app/main.h"
 
+#include "app/Application.h"
 #include "platform/DialogHost.h"
 #include "platform/WebEngineBrowser.h"
 #include "settings/IniFile.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -16,10 +18,8 @@ int main(int argc, char** argv) {
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Rowquill"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Rowquill"));
-    // The help file's name; help opens the HTML manual beside the executable of that name.
-    app.setProperty("helpFile", QStringLiteral("ROWQUILL.HLP"));
+    QTranslator qtTexts;
+    rowquill::SetUpApplication(app, qtTexts);
 
     rowquill::QtDialogHost dialogs;
     rowquill::TfMainServices services;

@@ -164,6 +164,8 @@ private:
     int ChooseTable(const std::vector<int>& candidates);
     // Stores what is being typed in the link grid's editor into its cell.
     void CommitEdit();
+    // Gives the shown link grid the keyboard focus on a current cell.
+    void FocusLinkGrid();
     // Makes the link grid show and edit text in the engine's code page.
     void SyncGridEncoding();
     // Reads the file into the engine's document; false (with the error shown) when it cannot.
