@@ -12,6 +12,7 @@
 #include <vector>
 
 class QAction;
+class QPrinter;
 class QLabel;
 class QTabWidget;
 class QToolBar;
@@ -21,6 +22,7 @@ namespace rowquill {
 
 class LinkTableEngine;
 class TLinkGrid;
+class TGridPrinter;
 
 // What the main window needs from outside: the dialog host, the preview browser, the settings
 // file and the pages named on the command line.
@@ -88,6 +90,19 @@ public:
     QAction* home1 = nullptr;
     QAction* help = nullptr;
     QAction* About = nullptr;
+    QAction* Preview1 = nullptr; // the print preview, after Printer1 in the File menu
+
+    // --- printing ---
+    TGridPrinter* GridPrinter1 = nullptr; // bound to LinkGrid
+    // Shows the print dialog (with a preview button) and prints the link table on confirmation.
+    void Printer1Execute();
+    // Shows the page-setup dialog; its printer, paper and orientation apply to every later print.
+    void PageSet1Execute();
+    // Shows the print preview of the link table on the current printer's pages.
+    void Preview1Execute();
+    // Prints the link table on `printer`, showing a progress dialog whose Cancel stops the run.
+    // False when the run was refused, failed or was cancelled (the user was told).
+    bool PrintLinkTable(QPrinter& printer);
 
     // --- document lifecycle ---
     void ClearGrids();
@@ -145,6 +160,9 @@ private:
     void CreateToolBar();
     void CreatePages();
     void ApplyWindowSettings(const WindowSettings& window);
+    // Printing: GridPrinter1 from its stored form, and the actions' handlers.
+    void CreateGridPrinter();
+    void CreatePrintActions();
 
     // Creation and close.
     void FormCreate();

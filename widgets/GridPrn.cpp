@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 namespace rowquill {
 namespace {
@@ -474,17 +475,45 @@ QColor TGridPrinter::GetGridTextColor() const {
     return grid_ ? grid_->palette().color(QPalette::Text) : QColor(Qt::black);
 }
 
+namespace {
+
+// A printer with the settings of `from`: where it prints, the paper and the job's options.
+std::unique_ptr<QPrinter> copyOfPrinter(const QPrinter& from) {
+    auto to = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    to->setOutputFormat(from.outputFormat());
+    if (from.outputFormat() == QPrinter::NativeFormat)
+        to->setPrinterName(from.printerName());
+    to->setOutputFileName(from.outputFileName());
+    to->setResolution(from.resolution());
+    to->setPageLayout(from.pageLayout());
+    to->setColorMode(from.colorMode());
+    to->setCopyCount(from.copyCount());
+    to->setCollateCopies(from.collateCopies());
+    to->setDuplex(from.duplex());
+    to->setFullPage(from.fullPage());
+    to->setDocName(from.docName());
+    return to;
+}
+
+} // namespace
+
 QPrinter& CurrentPrinter() {
     // Kept to the end of the process, as the platform's printer object is.
-    static QPrinter* printer = [] {
-        auto* p = new QPrinter(QPrinter::HighResolution);
+    static std::unique_ptr<QPrinter>* printer = [] {
+        auto* p = new std::unique_ptr<QPrinter>(std::make_unique<QPrinter>(QPrinter::HighResolution));
         if (QPrinterInfo::availablePrinters().isEmpty()) {
-            p->setOutputFormat(QPrinter::PdfFormat);
-            p->setOutputFileName(QDir::home().filePath(QStringLiteral("rowquill.pdf")));
+            (*p)->setOutputFormat(QPrinter::PdfFormat);
+            (*p)->setOutputFileName(QDir::home().filePath(QStringLiteral("rowquill.pdf")));
         }
         return p;
     }();
-    return *printer;
+    // A job that could not start leaves Qt's printer marked active for good, refusing every
+    // later change and job; such a printer is replaced by a fresh one with its settings.
+    QPrinter& current = **printer;
+    if (!current.paintingActive() && (current.printerState() == QPrinter::Active ||
+                                      current.printerState() == QPrinter::Error))
+        *printer = copyOfPrinter(current);
+    return **printer;
 }
 
 } // namespace rowquill

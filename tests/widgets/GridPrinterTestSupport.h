@@ -83,7 +83,10 @@ inline int pdfPageCount(const QString& pdf) {
 inline QStringList pdfPageTexts(const QString& pdf) {
     const QByteArray all = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
                                                                  QStringLiteral("-")});
-    QStringList pages = QString::fromUtf8(all).split(QLatin1Char('\f'));
+    // Compatibility forms fold ligatures ("ﬁ") back into their letters.
+    QStringList pages = QString::fromUtf8(all)
+                            .normalized(QString::NormalizationForm_KC)
+                            .split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
