@@ -13,6 +13,7 @@
 #include <vector>
 
 class QAction;
+class QPrinter;
 class QLabel;
 class QTabWidget;
 class QToolBar;
@@ -22,6 +23,7 @@ namespace rowquill {
 
 class LinkTableEngine;
 class TLinkGrid;
+class TGridPrinter;
 
 // What the main window needs from outside: the dialog host, the preview browser, the settings
 // file and the pages named on the command line.
@@ -91,6 +93,19 @@ public:
     QAction* home1 = nullptr;
     QAction* help = nullptr;
     QAction* About = nullptr;
+    QAction* Preview1 = nullptr; // the print preview, after Printer1 in the File menu
+
+    // --- printing ---
+    TGridPrinter* GridPrinter1 = nullptr; // bound to LinkGrid
+    // Shows the print dialog (with a preview button) and prints the link table on confirmation.
+    void Printer1Execute();
+    // Shows the page-setup dialog; its printer, paper and orientation apply to every later print.
+    void PageSet1Execute();
+    // Shows the print preview of the link table on the current printer's pages.
+    void Preview1Execute();
+    // Prints the link table on `printer`, showing a progress dialog whose Cancel stops the run.
+    // False when the run was refused, failed or was cancelled (the user was told).
+    bool PrintLinkTable(QPrinter& printer);
 
     // --- document lifecycle ---
     void ClearGrids();
@@ -150,6 +165,9 @@ private:
     void CreateToolBar();
     void CreatePages();
     void ApplyWindowSettings(const WindowSettings& window);
+    // Printing: GridPrinter1 from its stored form, and the actions' handlers.
+    void CreateGridPrinter();
+    void CreatePrintActions();
 
     // Creation and close.
     void FormCreate();

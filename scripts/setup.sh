@@ -11,7 +11,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk libglib2.0-dev libx11-dev libatspi2.0-dev
-    xvfb xauth time qt6-translations-l10n
+    xvfb xauth time qt6-translations-l10n poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do
