@@ -174,6 +174,7 @@ void TfMain::CreateActions() {
     connect(back1, &QAction::triggered, this, &TfMain::back1Execute);
     connect(next1, &QAction::triggered, this, &TfMain::next1Execute);
     connect(stop1, &QAction::triggered, this, &TfMain::stop1Execute);
+    ConnectBrowserActions();
 }
 
 void TfMain::CreateMenus() {
@@ -252,6 +253,7 @@ void TfMain::CreatePages() {
 
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    InstallLinkDrops();
 }
 
 } // namespace rowquill

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/BrowserServices.h"
 #include "platform/DialogHost.h"
 #include "platform/PreviewBrowser.h"
 #include "settings/IniFile.h"
@@ -21,6 +22,7 @@ namespace rowquill {
 
 class LinkTableEngine;
 class TLinkGrid;
+class TDdeClientConv;
 
 // What the main window needs from outside: the dialog host, the preview browser, the settings
 // file and the pages named on the command line.
@@ -29,6 +31,8 @@ struct TfMainServices {
     PreviewBrowserFactory makeBrowser = nullptr;
     std::string iniPath; // the settings file
     QStringList pages;   // opened in order when the window is created
+    // Processes, "open", default applications, DDE and windows; a null one is the real service.
+    BrowserServices browsers;
 };
 
 // The program's main window: owns the open page (its text, the engine's tables and the link grid
@@ -119,6 +123,16 @@ public:
     void back1Execute();
     void next1Execute();
     void stop1Execute();
+    // Launching and capturing (BrowserActions.cpp).
+    void editerExecute();
+    void IEexecuteExecute();
+    void NSexecuteExecute();
+    void urlReadExecute();
+    // A link dropped on the link grid becomes a link row as a capture does (UTF-8 texts).
+    // False when nothing was written.
+    bool DropLink(const std::string& address, const std::string& title);
+    // The main window's DDE conversation.
+    TDdeClientConv& DdeClientConv1();
 
     // --- preview pane ---
     void PageControl1Changing(int leavingPage);
@@ -145,6 +159,8 @@ private:
     void CreateToolBar();
     void CreatePages();
     void ApplyWindowSettings(const WindowSettings& window);
+    void ConnectBrowserActions();
+    void InstallLinkDrops();
 
     // Creation and close.
     void FormCreate();
@@ -167,6 +183,12 @@ private:
     static std::string PathBytes(const QString& path);
 
     DialogHost& dialogs() { return *services_.dialogs; }
+    // The outside services in use: those given, else the real ones (made when first needed).
+    const BrowserServices& Browsers();
+    // Writes a captured link (UTF-8) into the link grid's target row and the page: the row is
+    // appended, or an empty row above the trailing row is filled. False, with a message, when
+    // the page's code page cannot hold the texts; nothing is changed then.
+    bool PlaceLinkRow(const std::string& address, const std::string& title);
 
     TfMainServices services_;
     std::unique_ptr<LinkTableEngine> engine_;
@@ -175,6 +197,8 @@ private:
     bool closeSaveFailed_ = false;
     bool closing_ = false;
     bool askingReload_ = false;
+    struct BrowserParts;
+    std::shared_ptr<BrowserParts> browserParts_;
 };
 
 } // namespace rowquill
