@@ -177,6 +177,7 @@ void TfMain::CreateActions() {
     connect(About, &QAction::triggered, this, &TfMain::AboutExecute);
     connect(help, &QAction::triggered, this, &TfMain::helpExecute);
     CreatePrintActions();
+    ConnectBrowserActions();
 }
 
 void TfMain::CreateMenus() {
@@ -256,6 +257,7 @@ void TfMain::CreatePages() {
 
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    InstallLinkDrops();
 }
 
 } // namespace rowquill

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/BrowserServices.h"
 #include "platform/DialogHost.h"
 #include "platform/PreviewBrowser.h"
 #include "settings/IniFile.h"
@@ -24,6 +25,7 @@ namespace rowquill {
 class LinkTableEngine;
 class TLinkGrid;
 class TGridPrinter;
+class TDdeClientConv;
 
 // What the main window needs from outside: the dialog host, the preview browser, the settings
 // file and the pages named on the command line.
@@ -34,6 +36,8 @@ struct TfMainServices {
     QStringList pages;   // opened in order when the window is created
     TLaunchers launchers;   // web pages and mails; the desktop's own when not set
     QString executablePath; // where the manual is looked for; the running program's when empty
+    // Processes, "open", default applications, DDE and windows; a null one is the real service.
+    BrowserServices browsers;
 };
 
 // The program's main window: owns the open page (its text, the engine's tables and the link grid
@@ -139,6 +143,16 @@ public:
     void stop1Execute();
     void AboutExecute();
     void helpExecute();
+    // Launching and capturing (BrowserActions.cpp).
+    void editerExecute();
+    void IEexecuteExecute();
+    void NSexecuteExecute();
+    void urlReadExecute();
+    // A link dropped on the link grid becomes a link row as a capture does (UTF-8 texts).
+    // False when nothing was written.
+    bool DropLink(const std::string& address, const std::string& title);
+    // The main window's DDE conversation.
+    TDdeClientConv& DdeClientConv1();
 
     // --- preview pane ---
     void PageControl1Changing(int leavingPage);
@@ -168,6 +182,8 @@ private:
     // Printing: GridPrinter1 from its stored form, and the actions' handlers.
     void CreateGridPrinter();
     void CreatePrintActions();
+    void ConnectBrowserActions();
+    void InstallLinkDrops();
 
     // Creation and close.
     void FormCreate();
@@ -193,6 +209,12 @@ private:
 
     DialogHost& dialogs() { return *services_.dialogs; }
     TLaunchers Launchers() const;
+    // The outside services in use: those given, else the real ones (made when first needed).
+    const BrowserServices& Browsers();
+    // Writes a captured link (UTF-8) into the link grid's target row and the page: the row is
+    // appended, or an empty row above the trailing row is filled. False, with a message, when
+    // the page's code page cannot hold the texts; nothing is changed then.
+    bool PlaceLinkRow(const std::string& address, const std::string& title);
 
     TfMainServices services_;
     std::unique_ptr<LinkTableEngine> engine_;
@@ -201,6 +223,8 @@ private:
     bool closeSaveFailed_ = false;
     bool closing_ = false;
     bool askingReload_ = false;
+    struct BrowserParts;
+    std::shared_ptr<BrowserParts> browserParts_;
 };
 
 } // namespace rowquill
