@@ -66,6 +66,21 @@ DialogAnswer QtDialogHost::questionYesNoAbort(QWidget* parent, const QString& te
     }
 }
 
+std::optional<bool> QtDialogHost::questionYesNoCancel(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, boxTitle(), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return true;
+    case QMessageBox::No:
+        return false;
+    default:
+        return std::nullopt;
+    }
+}
+
 void QtDialogHost::beep() {
     QApplication::beep();
 }

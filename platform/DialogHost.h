@@ -42,6 +42,9 @@ public:
     virtual bool questionYesNo(QWidget* parent, const QString& text) = 0;
     // Question with Yes, No and Abort; closing the box counts as Abort.
     virtual DialogAnswer questionYesNoAbort(QWidget* parent, const QString& text) = 0;
+    // Question with Yes, No and Cancel: true for Yes, false for No, nothing for Cancel (also
+    // when the box is closed with Escape or its close box).
+    virtual std::optional<bool> questionYesNoCancel(QWidget* parent, const QString& text) = 0;
     virtual void beep() = 0;
     // The chosen path, or nothing when the dialog was cancelled.
     virtual std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) = 0;
@@ -59,6 +62,7 @@ public:
                                 const QString& text) override;
     bool questionYesNo(QWidget* parent, const QString& text) override;
     DialogAnswer questionYesNoAbort(QWidget* parent, const QString& text) override;
+    std::optional<bool> questionYesNoCancel(QWidget* parent, const QString& text) override;
     void beep() override;
     std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) override;
