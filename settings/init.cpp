@@ -90,6 +90,13 @@ TfInit::TfInit(QObject* owner, Settings& settings, DialogHost& dialogs, QString 
     RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
     RadioButton3->setGeometry(256, 128, 113, 17);
     RadioButton3->setChecked(true);
+    // The three choices share one row of fixed places; a slightly smaller font keeps their
+    // captions whole.
+    for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3}) {
+        QFont small = radio->font();
+        small.setPixelSize(11);
+        radio->setFont(small);
+    }
     Label4 = makeLabel(this, "Label4", QStringLiteral("HTML Editor"), 8, 152);
     htmlEdit = makeEdit("htmlEdit", 168);
     SpeedButton4 = makeButton(4, 167);

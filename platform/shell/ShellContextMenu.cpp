@@ -244,6 +244,7 @@ bool ShellContextMenu::properties(QWidget* owner) {
     if (items_.empty() || !services_.dialogs)
         return false;
     QDialog dialog(owner);
+    dialog.setMinimumWidth(320);
     QString name;
     if (items_.size() == 1)
         GetItemName(folder_.get(), items_.front().get(), SHGDN_NORMAL, name);
