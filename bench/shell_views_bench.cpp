@@ -91,7 +91,8 @@ BENCHMARK(BM_TFileView_Fill)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 void BM_QFileSystemModel_Files(benchmark::State& state) {
     for (auto _ : state)
-        loadWithFileSystemModel(folders().files, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        loadWithFileSystemModel(folders().files,
+                                QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 BENCHMARK(BM_QFileSystemModel_Files)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -117,7 +118,8 @@ BENCHMARK(BM_TFolderView_Expand)->Unit(benchmark::kMillisecond)->UseRealTime()->
 
 void BM_QFileSystemModel_Folders(benchmark::State& state) {
     for (auto _ : state)
-        loadWithFileSystemModel(folders().folders, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        loadWithFileSystemModel(folders().folders,
+                                QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 BENCHMARK(BM_QFileSystemModel_Folders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

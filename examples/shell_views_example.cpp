@@ -28,7 +28,8 @@ namespace {
 // Takes file drops on the tree: the files go into the folder under the pointer.
 class TreeDropTarget : public QObject {
 public:
-    TreeDropTarget(TFolderView* tree, QLabel* status) : QObject(tree), tree_(tree), status_(status) {
+    TreeDropTarget(TFolderView* tree, QLabel* status)
+        : QObject(tree), tree_(tree), status_(status) {
         tree->setAcceptDrops(true);
         tree->viewport()->setAcceptDrops(true);
         tree->viewport()->installEventFilter(this);
@@ -55,7 +56,8 @@ protected:
             int copied = 0;
             for (const QString& file : LocalFilesOf(drop->mimeData()))
                 copied += CopyIntoFolder(file, target) ? 1 : 0;
-            status_->setText(QStringLiteral("%1 個の項目を %2 にコピーしました").arg(copied).arg(target));
+            status_->setText(
+                QStringLiteral("%1 個の項目を %2 にコピーしました").arg(copied).arg(target));
             drop->setDropAction(Qt::CopyAction);
             drop->accept();
             return true;

@@ -127,11 +127,12 @@ int NamespaceFolder::CompareIDs(const ITEMIDLIST* a, const ITEMIDLIST* b) {
 }
 
 std::uint32_t NamespaceFolder::GetAttributesOf(const ITEMIDLIST* item, std::uint32_t mask) {
-    return onLast(item, [&](ShellFolder* folder, const ITEMIDLIST* last, bool own) -> std::uint32_t {
-        if (!folder)
-            return 0;
-        return own ? childAttributes(last, mask) & mask : folder->GetAttributesOf(last, mask);
-    });
+    return onLast(
+        item, [&](ShellFolder* folder, const ITEMIDLIST* last, bool own) -> std::uint32_t {
+            if (!folder)
+                return 0;
+            return own ? childAttributes(last, mask) & mask : folder->GetAttributesOf(last, mask);
+        });
 }
 
 std::optional<QString> NamespaceFolder::GetDisplayNameOf(const ITEMIDLIST* item, unsigned flags) {
@@ -140,21 +141,22 @@ std::optional<QString> NamespaceFolder::GetDisplayNameOf(const ITEMIDLIST* item,
             return ownParsingName();
         return std::nullopt;
     }
-    return onLast(item, [&](ShellFolder* folder, const ITEMIDLIST* last,
-                            bool own) -> std::optional<QString> {
-        if (!folder)
-            return std::nullopt;
-        return own ? childName(last, flags) : folder->GetDisplayNameOf(last, flags);
-    });
+    return onLast(
+        item, [&](ShellFolder* folder, const ITEMIDLIST* last, bool own) -> std::optional<QString> {
+            if (!folder)
+                return std::nullopt;
+            return own ? childName(last, flags) : folder->GetDisplayNameOf(last, flags);
+        });
 }
 
 std::optional<ShellFindData> NamespaceFolder::FindData(const ITEMIDLIST* item) {
-    return onLast(item, [&](ShellFolder* folder, const ITEMIDLIST* last,
-                            bool own) -> std::optional<ShellFindData> {
-        if (!folder || IdListCount(last) == 0)
-            return std::nullopt;
-        return own ? childFindData(last) : folder->FindData(last);
-    });
+    return onLast(
+        item,
+        [&](ShellFolder* folder, const ITEMIDLIST* last, bool own) -> std::optional<ShellFindData> {
+            if (!folder || IdListCount(last) == 0)
+                return std::nullopt;
+            return own ? childFindData(last) : folder->FindData(last);
+        });
 }
 
 QString NamespaceFolder::PathOf(const ITEMIDLIST* item) {
@@ -228,8 +230,8 @@ int DesktopShellFolder::compareChildren(const ITEMIDLIST* a, const ITEMIDLIST* b
 
 std::uint32_t DesktopShellFolder::childAttributes(const ITEMIDLIST* child, std::uint32_t) {
     const ItemParts parts = SplitItem(child);
-    std::uint32_t attrs = SFGAO_FOLDER | SFGAO_HASSUBFOLDER | SFGAO_FILESYSANCESTOR |
-                          SFGAO_HASPROPSHEET;
+    std::uint32_t attrs =
+        SFGAO_FOLDER | SFGAO_HASSUBFOLDER | SFGAO_FILESYSANCESTOR | SFGAO_HASPROPSHEET;
     if (parts.kind != ShellNamespace::KindComputer)
         attrs |= SFGAO_FILESYSTEM | SFGAO_DROPTARGET | SFGAO_CANCOPY | SFGAO_CANLINK;
     return attrs;
@@ -394,8 +396,9 @@ IdListPtr FileSystemShellFolder::SetNameOf(const ITEMIDLIST* item, const QString
     struct stat st;
     // rename(2) would silently replace an existing file or empty folder of that name.
     if (::lstat(to.constData(), &st) == 0)
-        return fail(QStringLiteral("「%1」という名前は既に使われています。別の名前を指定してください。")
-                        .arg(trimmed));
+        return fail(
+            QStringLiteral("「%1」という名前は既に使われています。別の名前を指定してください。")
+                .arg(trimmed));
     if (::rename(from.constData(), to.constData()) != 0)
         return fail(QStringLiteral("名前を変更できません: %1")
                         .arg(QString::fromLocal8Bit(std::strerror(errno))));
@@ -485,8 +488,8 @@ std::optional<ShellFindData> FileSystemShellFolder::childFindData(const ITEMIDLI
         return std::nullopt;
     ShellFindData data;
     data.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::int64_t>(st.st_size);
-    data.lastWrite = QDateTime::fromMSecsSinceEpoch(
-        static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    data.lastWrite = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(st.st_mtim.tv_sec) * 1000 +
+                                                    st.st_mtim.tv_nsec / 1000000);
     return data;
 }
 

@@ -41,7 +41,8 @@ QMimeType mimeTypeOfName(const QByteArray& name) {
     auto found = byEnding.constFind(ending);
     if (found != byEnding.constEnd())
         return *found;
-    const QMimeType type = mimes.mimeTypeForFile(QFile::decodeName(name), QMimeDatabase::MatchExtension);
+    const QMimeType type =
+        mimes.mimeTypeForFile(QFile::decodeName(name), QMimeDatabase::MatchExtension);
     byEnding.insert(ending, type);
     return type;
 }
@@ -131,7 +132,8 @@ IdListPtr ShellNamespace::ParseDisplayName(const QString& path) const {
     const QString rest = clean.mid(best->root == QLatin1String("/") ? 1 : best->root.size() + 1);
     QString walked = best->root;
     for (const QString& part : rest.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        walked = walked.endsWith(QLatin1Char('/')) ? walked + part : walked + QLatin1Char('/') + part;
+        walked =
+            walked.endsWith(QLatin1Char('/')) ? walked + part : walked + QLatin1Char('/') + part;
         const bool dir = QFileInfo(walked).isDir();
         items.push_back(MakeItem(dir ? KindDirectory : KindFile, QFile::encodeName(part)));
     }
@@ -188,7 +190,8 @@ int ShellNamespace::IconIndexOf(const ITEMIDLIST* absolute, unsigned flags) cons
         return icons.indexOf(QStringLiteral("drive-harddisk"), Provider::Drive);
     case KindDirectory: {
         static const int closedFolder = icons.indexOf(QStringLiteral("folder"), Provider::Folder);
-        static const int openFolder = icons.indexOf(QStringLiteral("folder-open"), Provider::Folder);
+        static const int openFolder =
+            icons.indexOf(QStringLiteral("folder-open"), Provider::Folder);
         return open ? openFolder : closedFolder;
     }
     default: {

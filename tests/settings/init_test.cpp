@@ -47,8 +47,8 @@ TEST_F(TfInitTest, TheNetscapeChoiceIsStoredHoweverTheDialogCloses) {
         int closeHow;      // 0 OK, 1 Cancel, 2 Esc, 3 close box
         int expected;
     } cases[] = {
-        {0, nullptr, 1, 3},          {4, nullptr, 0, 3},          {2, nullptr, 2, 2},
-        {3, "RadioButton1", 1, 1},   {1, "RadioButton2", 3, 2},   {1, nullptr, 0, 1},
+        {0, nullptr, 1, 3},        {4, nullptr, 0, 3},        {2, nullptr, 2, 2},
+        {3, "RadioButton1", 1, 1}, {1, "RadioButton2", 3, 2}, {1, nullptr, 0, 1},
     };
     for (const Case& c : cases) {
         settings.NetscapeVer = c.stored;

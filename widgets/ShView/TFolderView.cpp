@@ -84,9 +84,9 @@ void TFolderView::SetDropSource(TDropSourceEx* source) {
 
 void TFolderView::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
-    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                             : QAbstractItemView::EditKeyPressed |
-                                   QAbstractItemView::SelectedClicked);
+    setEditTriggers(readOnly
+                        ? QAbstractItemView::NoEditTriggers
+                        : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
 }
 
 void TFolderView::Loaded() {
@@ -137,7 +137,8 @@ void TFolderView::SetNodeIcons(QTreeWidgetItem* node) {
     if (!node)
         return;
     IdListPtr list = NodeIdList(node);
-    const int image = GetSysIconIndex(Namespace(), list.get(), SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+    const int image =
+        GetSysIconIndex(Namespace(), list.get(), SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
     const int selected = GetSysIconIndex(Namespace(), list.get(),
                                          SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_OPENICON);
     setIcons(node, image, selected);
@@ -148,8 +149,8 @@ void TFolderView::BuildRoot() {
         return;
     IdListPtr desktop = Namespace().SpecialFolderLocation(CSIDL_DESKTOP);
     QString name;
-    if (!desktop || !GetItemName(Namespace().DesktopFolder().get(), desktop.get(), SHGDN_INFOLDER,
-                                 name)) {
+    if (!desktop ||
+        !GetItemName(Namespace().DesktopFolder().get(), desktop.get(), SHGDN_INFOLDER, name)) {
         // The desktop has no in-folder name of its own in our namespace: it is the desktop.
         if (!desktop)
             return;
@@ -181,8 +182,8 @@ void TFolderView::FillNode(QTreeWidgetItem* item) {
     if (Updating || !node || !node->Data)
         return;
     std::shared_ptr<ShellFolder> folder = NodeFolder(node);
-    auto items = folder ? folder->EnumObjects(SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN)
-                        : std::nullopt;
+    auto items =
+        folder ? folder->EnumObjects(SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN) : std::nullopt;
     if (!items) {
         // Unreadable now; the node keeps its mark so a later expansion tries again.
         Updating = true;
@@ -209,7 +210,8 @@ void TFolderView::FillNode(QTreeWidgetItem* item) {
         child->setFlags(child->flags() | Qt::ItemIsEditable);
         child->setChildIndicatorPolicy(hasSub ? QTreeWidgetItem::ShowIndicator
                                               : QTreeWidgetItem::DontShowIndicatorWhenChildless);
-        setIcons(child, GetSysIconIndex(Namespace(), absolute.get(), SHGFI_SYSICONINDEX | SHGFI_SMALLICON),
+        setIcons(child,
+                 GetSysIconIndex(Namespace(), absolute.get(), SHGFI_SYSICONINDEX | SHGFI_SMALLICON),
                  GetSysIconIndex(Namespace(), absolute.get(),
                                  SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_OPENICON));
         children.push_back(child);
@@ -449,8 +451,8 @@ void TFolderView::folderChanged(const QString& path) {
 
 void TFolderView::refreshNode(TFolderNode* node) {
     std::shared_ptr<ShellFolder> folder = NodeFolder(node);
-    auto items = folder ? folder->EnumObjects(SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN)
-                        : std::nullopt;
+    auto items =
+        folder ? folder->EnumObjects(SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN) : std::nullopt;
     if (!items)
         return; // the folder itself went; its parent's change removes its node
     // Children gone from disk go; a selection inside them moves up to this node.
