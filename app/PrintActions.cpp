@@ -8,6 +8,8 @@
 #include "widgets/GridPrn.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QStyle>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QPageSetupDialog>
@@ -41,7 +43,8 @@ void TfMain::CreateGridPrinter() {
 }
 
 void TfMain::CreatePrintActions() {
-    Preview1 = new QAction(u8(kPreviewCaption), this);
+    Preview1 = new QAction(QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                           u8(kPreviewCaption), this);
     Preview1->setObjectName(QStringLiteral("Preview1"));
     Preview1->setStatusTip(u8(kPreviewCaption));
     Preview1->setToolTip(u8(kPreviewCaption));

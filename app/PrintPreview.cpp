@@ -3,6 +3,7 @@
 #include "widgets/GridPrn.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
@@ -88,6 +89,9 @@ TfPrintPreview::TfPrintPreview(TCustomGridPrinter& gridPrinter, const QPrinter& 
     ScrollArea->setAlignment(Qt::AlignCenter);
     ScrollArea->setBackgroundRole(QPalette::Dark);
 
+    // The zoom follows the room the page has, which settles after the dialog's own resize.
+    ScrollArea->viewport()->installEventFilter(this);
+
     auto* column = new QVBoxLayout(this);
     column->addLayout(bar);
     column->addWidget(ScrollArea, 1);
@@ -169,9 +173,15 @@ void TfPrintPreview::UpdateView() {
         sheet_.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
-void TfPrintPreview::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    UpdateView();
+bool TfPrintPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ScrollArea->viewport() && event->type() == QEvent::Resize) {
+        const QSize room = ScrollArea->viewport()->size();
+        if (room != lastRoom_) {
+            lastRoom_ = room;
+            UpdateView();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace rowquill
