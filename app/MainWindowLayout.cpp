@@ -174,7 +174,10 @@ void TfMain::CreateActions() {
     connect(back1, &QAction::triggered, this, &TfMain::back1Execute);
     connect(next1, &QAction::triggered, this, &TfMain::next1Execute);
     connect(stop1, &QAction::triggered, this, &TfMain::stop1Execute);
+    connect(About, &QAction::triggered, this, &TfMain::AboutExecute);
+    connect(help, &QAction::triggered, this, &TfMain::helpExecute);
     CreatePrintActions();
+    ConnectBrowserActions();
 }
 
 void TfMain::CreateMenus() {
@@ -254,6 +257,7 @@ void TfMain::CreatePages() {
 
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    InstallLinkDrops();
 }
 
 } // namespace rowquill

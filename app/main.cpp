@@ -2,11 +2,13 @@
 #include "app/main.h"
 #include "app/PrintPdfCommand.h"
 
+#include "app/Application.h"
 #include "platform/DialogHost.h"
 #include "platform/WebEngineBrowser.h"
 #include "settings/IniFile.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <iostream>
@@ -22,10 +24,8 @@ int main(int argc, char** argv) {
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Rowquill"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Rowquill"));
-    // The help file's name; help opens the HTML manual beside the executable of that name.
-    app.setProperty("helpFile", QStringLiteral("ROWQUILL.HLP"));
+    QTranslator qtTexts;
+    rowquill::SetUpApplication(app, qtTexts);
     if (printPdf)
         return rowquill::RunPrintPdf(QApplication::arguments().mid(1), std::cerr);
 
