@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QStyle>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QPageSetupDialog>
@@ -17,6 +16,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -133,8 +133,10 @@ bool TfMain::PrintLinkTable(QPrinter& printer) {
     try {
         GridPrinter1->Print(printer);
         cancelled = GridPrinter1->CancelRequested();
-    } catch (const EGridPrinterError& e) {
-        failure = e.message();
+    } catch (const EInvalidOperation& e) {
+        failure = e.Message();
+    } catch (const EPrintJobError& e) {
+        failure = e.Message();
     } catch (const std::exception&) {
         failure = u8(kPrintFailed);
     }

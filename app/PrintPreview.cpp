@@ -112,8 +112,8 @@ bool TfPrintPreview::Load(QString& error) {
         pageCount_ = 0;
         for (bool restart = true; gridPrinter_.PreviewPage(page_, restart) > 0; restart = false)
             ++pageCount_;
-    } catch (const EGridPrinterError& e) {
-        error = e.message();
+    } catch (const EInvalidOperation& e) {
+        error = e.Message();
         return false;
     }
     drawn_ = 0;
@@ -169,8 +169,8 @@ void TfPrintPreview::UpdateView() {
     scale_ = std::max(scale_, 0.05);
     const QSize shown(std::max(1, static_cast<int>(sheet_.width() * scale_)),
                       std::max(1, static_cast<int>(sheet_.height() * scale_)));
-    PageView->setPixmap(QPixmap::fromImage(
-        sheet_.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    PageView->setPixmap(
+        QPixmap::fromImage(sheet_.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
 bool TfPrintPreview::eventFilter(QObject* watched, QEvent* event) {

@@ -87,7 +87,8 @@ TEST_F(PrintActionsTest, PrintingPutsTheLinkTableUnderItsHeadingOnEveryPage) {
     ASSERT_GE(pages.size(), 3);
     int next = 1;
     for (const QString& text : pages) {
-        EXPECT_TRUE(text.contains(u8("アドレス")) && text.contains(u8("タイトル"))) << text.left(200).toStdString();
+        EXPECT_TRUE(text.contains(u8("アドレス")) && text.contains(u8("タイトル")))
+            << text.left(200).toStdString();
         while (text.contains(QStringLiteral("Title%1x").arg(next)))
             ++next;
     }
