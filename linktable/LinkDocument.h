@@ -116,7 +116,8 @@ public:
                  const std::string& path);
     // Writes the page over its file. Refused when the file is no longer the one read (changed or
     // replaced), when its permission bits forbid writing, or when it is not a regular file;
-    // nothing is written then. Bytes equal to the file's write nothing.
+    // nothing is written then. A file that was removed is written anew. Bytes equal to the
+    // file's write nothing.
     DocumentResult save();
     // Writes the page to `path`, replacing what is there, and makes it the page's path.
     DocumentResult saveAs(const std::string& path);
