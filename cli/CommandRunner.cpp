@@ -181,11 +181,9 @@ void CommandRunner::listTables(const CliArguments& args) {
     const DocumentResult r = document_.openTables(args.page);
     if (!r.ok() && r.error != DocumentError::NoLinkTable)
         fail(describe(r, args.page));
-    std::vector<int> candidates;
     if (r.ok()) {
-        // Every table is checked; the choice itself does not matter here.
+        // Every table is checked and marked; the choice itself does not matter here.
         document_.checkTables();
-        candidates = document_.candidates();
     }
     CliOutput out(out_, document_.encoding());
     const StringTable& grid = document_.tables();
@@ -193,7 +191,8 @@ void CommandRunner::listTables(const CliArguments& args) {
         const std::string index = std::to_string(t);
         const std::string_view start = grid.view(LinkTableEngine::StartLine, t);
         const std::string_view end = grid.view(LinkTableEngine::EndLine, t);
-        if (std::find(candidates.begin(), candidates.end(), t) != candidates.end())
+        // The check marks each table that passed.
+        if (r.ok() && grid.view(LinkTableEngine::Mark, t) == document_.markLink())
             out.writeRecord({index, start, end, "yes", grid.view(LinkTableEngine::FirstCell, t),
                              grid.view(LinkTableEngine::SecondCell, t)});
         else

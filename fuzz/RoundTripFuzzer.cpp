@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes as a page. Loads it, chooses the link table (the first candidate),
-// reads the rows, saves to memory, and reads the saved page again, checking that the round trip
-// keeps what it must keep.
+// reads the rows, saves to memory unedited (which must give back the very bytes), then with every
+// row edited, and reads the saved page again, checking that the round trip keeps what it must
+// keep.
 #include "linktable/LinkDocument.h"
 
 #include <cstdint>
@@ -113,6 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<Row> before = shownRows(first);
     const bool cornered = rowsCannotRoundTrip(before);
 
+    // A page saved without an edit comes back byte for byte, whatever its layout.
+    check(saveToMemory(first) == original, "a page saved without an edit changed");
+
+    // Every shown row edited (to the texts it shows) takes the writer's layout.
+    for (int k = 1; k <= first.rowCount(); ++k) {
+        const StringTable& grid = first.rows();
+        first.setRow(k, grid.cell(0, k), grid.cell(1, k), grid.cell(2, k));
+    }
     const std::string saved = saveToMemory(first);
     if (before.empty())
         check(saved == original, "a page without shown rows changed");

@@ -208,12 +208,8 @@ DocumentResult LinkDocument::chooseAndRead(DocumentResult r, const OpenOptions& 
         if (r.ok()) {
             if (options.table) {
                 const int t = *options.table;
-                engine_->ClearGrids();
-                engine_->TableIndex = t;
-                if (t < 0 || t >= engine_->TableGrid.rowCount() || !engine_->SplitTable(t))
+                if (t < 0 || t >= engine_->TableGrid.rowCount() || !engine_->OpenTable(t))
                     r = fail(DocumentError::NoSuchTable, path);
-                else
-                    engine_->ReadLinkRows();
             } else if (!engine_->ChooseLinkTable()) {
                 r = fail(DocumentError::Cancelled, path);
             }
@@ -247,11 +243,7 @@ void LinkDocument::newPage(const std::string& title, const std::string& heading,
     for (const std::string& line : NewPageLines(title, heading, center, true))
         bytes += line + "\r\n";
     engine_->Load(std::move(bytes));
-    engine_->TableIndex = 0;
-    engine_->ClearGrids();
-    engine_->FindTables();
-    engine_->SplitTable(0);
-    engine_->ReadLinkRows();
+    engine_->OpenTable(0);
     path_ = path;
     open_ = true;
     // The page has no file yet; should one stand under its name, the page replaces only that one.
@@ -286,8 +278,10 @@ void LinkDocument::close() {
     rowsChanged();
 }
 
-std::string LinkDocument::text() const {
-    return engine_->document.toBytes();
+std::string LinkDocument::text() {
+    std::string out;
+    saveTo([&out](std::string_view piece) { out.append(piece); });
+    return out;
 }
 
 bool LinkDocument::changedOnDisk() const {
@@ -445,7 +439,7 @@ int LinkDocument::appendRow(const std::string& address, const std::string& title
     if (!open_)
         return -1;
     storeEdits();
-    StringTable& grid = engine_->LinkGrid;
+    const StringTable& grid = engine_->LinkGrid;
     // At the trailing row the new row goes before it, in step with its tokens right after the
     // last shown row's "</TR>".
     auto question = std::move(engine_->onQuestion);
@@ -455,12 +449,8 @@ int LinkDocument::appendRow(const std::string& address, const std::string& title
     rowsRevision_ = grid.revision();
     if (k < 0)
         return -1;
-    grid.setCell(0, k, address);
-    grid.setCell(1, k, title);
-    grid.setCell(2, k, description);
     // A filled last row is followed by a new trailing row, so that the row is stored.
-    if (k >= grid.rowCount() - 1)
-        grid.setRowCount(k + 2);
+    engine_->SetLinkRow(k, address, title, description);
     setModified(true);
     rowsChanged();
     return k;
@@ -469,7 +459,7 @@ int LinkDocument::appendRow(const std::string& address, const std::string& title
 void LinkDocument::setCell(int col, int r, const std::string& text) {
     if (!open_ || col < 0 || col > 2 || r < 1 || r > rowCount())
         return;
-    engine_->LinkGrid.setCell(col, r, text);
+    engine_->SetLinkCell(col, r, text);
     setModified(true);
     rowsChanged();
 }
@@ -478,10 +468,7 @@ void LinkDocument::setRow(int r, const std::string& address, const std::string& 
                           const std::string& description) {
     if (!open_ || r < 1 || r > rowCount())
         return;
-    StringTable& grid = engine_->LinkGrid;
-    grid.setCell(0, r, address);
-    grid.setCell(1, r, title);
-    grid.setCell(2, r, description);
+    engine_->SetLinkRow(r, address, title, description);
     setModified(true);
     rowsChanged();
 }
@@ -489,7 +476,7 @@ void LinkDocument::setRow(int r, const std::string& address, const std::string& 
 int LinkDocument::adoptTrailingRow() {
     if (!open_)
         return -1;
-    StringTable& grid = engine_->LinkGrid;
+    StringTable& grid = engine_->LinkGridForEditor();
     const int trailing = grid.rowCount() - 1;
     if (trailing < 1)
         return -1;

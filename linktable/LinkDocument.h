@@ -82,14 +82,14 @@ public:
     int rowCount() const { return engine_->shownRowCount(); }
     // The rows as the grid shows them: row 0 headings, rows 1.. link rows, then the trailing row.
     // A grid may view and edit its cells; rowsEdited() tells the document when it did.
-    StringTable& rows() { return engine_->LinkGrid; }
+    StringTable& rows() { return engine_->LinkGridForEditor(); }
     const StringTable& rows() const { return engine_->LinkGrid; }
     // The found tables (for a table choice or a listing) and the link-table candidates.
     const StringTable& tables() const { return engine_->TableGrid; }
     const std::vector<int>& candidates() const { return engine_->candidates(); }
     const std::string& markLink() const { return engine_->markLink(); }
-    // The page's bytes as they stand in memory (for a preview copy).
-    std::string text() const;
+    // The page's bytes as a save would write them now (the shown rows stored into the text).
+    std::string text();
     const LinkTableEngine& engine() const { return *engine_; }
 
     // --- whole operations ---

@@ -86,17 +86,10 @@ TEST_F(CliTest, TwoCandidatesNeedTableAndTableChoosesAnyClosedTable) {
     EXPECT_EQ(runCli({"list", page, "--table", "4"}).exitCode, 1);
     EXPECT_EQ(readFile(page), kManyTables);
 
-    // Saving rewrites the chosen table's rows in the writer's layout and nothing else.
+    // Saving without an edit leaves every row as it stands, whatever its layout.
     run = runCli({"save", page, "--table", "2"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    std::string expected = kManyTables;
-    const std::string oldRows =
-        "<TR><TD><A HREF=\"http://c/\">Gamma</A></TD><TD>third</TD></TR>\n"
-        "<TR><TD><A HREF=\"http://d/\">Delta</A></TD><TD>fourth</TD></TR>\n";
-    expected.replace(expected.find(oldRows), oldRows.size(),
-                     rowLines({"http://c/", "Gamma", "third"}, "\n") +
-                         rowLines({"http://d/", "Delta", "fourth"}, "\n"));
-    EXPECT_EQ(readFile(page), expected);
+    EXPECT_EQ(readFile(page), kManyTables);
     EXPECT_EQ(fileCount(), 1);
 }
 
