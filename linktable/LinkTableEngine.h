@@ -138,7 +138,9 @@ public:
     bool Delete2(int r);
 
     // Number of rows shown before the trailing row.
-    int shownRowCount() const { return linkGrid_.rowCount() - 2 > 0 ? linkGrid_.rowCount() - 2 : 0; }
+    int shownRowCount() const {
+        return linkGrid_.rowCount() - 2 > 0 ? linkGrid_.rowCount() - 2 : 0;
+    }
 
 private:
     // Tests set up stale and hand-made states through it (defined with the tests only).

@@ -147,8 +147,8 @@ void LinkTableEngine::ReadLinkRows() {
                     if (q != std::string_view::npos) {
                         const std::size_t e = v.find('"', q + 1);
                         hasAddress = true;
-                        address =
-                            e == std::string_view::npos ? std::string_view() : v.substr(q + 1, e - q - 1);
+                        address = e == std::string_view::npos ? std::string_view()
+                                                              : v.substr(q + 1, e - q - 1);
                     }
                 }
                 if (tagGrid_.textMatches(j, kTrEndTag)) {
@@ -291,7 +291,8 @@ std::pair<int, int> LinkTableEngine::ownTagTokens() const {
         }
         return -1;
     };
-    return {find(split_.ownOpenLine, split_.ownOpenCol, false), find(split_.ownCloseLine, split_.ownCloseCol, true)};
+    return {find(split_.ownOpenLine, split_.ownOpenCol, false),
+            find(split_.ownCloseLine, split_.ownCloseCol, true)};
 }
 
 std::pair<int, int> LinkTableEngine::rowTokenRange(int k) const {

@@ -303,9 +303,9 @@ bool LinkTableEngine::splitLine(std::size_t index, std::uint32_t& info) const {
     if (split_.documentRevision != document_.revision())
         return false;
     const int i = split_.firstLine + static_cast<int>(index);
-    info =
-        static_cast<std::uint32_t>(std::min<std::size_t>(document_.line(i).size(), kUnknownLength)) |
-        (static_cast<std::uint32_t>(document_.ending(i)) << 30);
+    info = static_cast<std::uint32_t>(
+               std::min<std::size_t>(document_.line(i).size(), kUnknownLength)) |
+           (static_cast<std::uint32_t>(document_.ending(i)) << 30);
     return true;
 }
 
