@@ -100,7 +100,7 @@ void LinkTableEngine::ReadLinkRows() {
     trGrid_.reserve(rowRoom);
     // What this read finds is kept beside the grid, so that a save can tell the rows the user
     // changed from those it must leave as they stand in the page.
-    read_.cells.setRowCount(1);
+    read_.cells.clear();
     read_.cells.borrowFrom(tagGrid_.borrowed());
     read_.cells.reserve(rowRoom);
     read_.tokensHoldCells.assign(1, false);
@@ -126,8 +126,9 @@ void LinkTableEngine::ReadLinkRows() {
         bool awaited = false;
         bool hasAddress = false;
         std::string_view address, texts[3];
-        // Tokens written by the engine carry no line: such a row is new or was stored.
-        bool fromPage = tagGrid_.number(TagLine, tr, -1) >= 0;
+        // Tokens written by the engine carry no line, and the engine writes whole rows from their
+        // "<TR>" on: a row whose "<TR>" has a line is the page's own.
+        const bool fromPage = tagGrid_.number(TagLine, tr, -1) >= 0;
         // The row ends at its "</TR>", right before the next "<TR>" (the end tag is optional),
         // or right before the table's closing tag.
         int last = n - 1;
@@ -136,7 +137,6 @@ void LinkTableEngine::ReadLinkRows() {
                 last = j - 1;
                 break;
             }
-            fromPage = fromPage && tagGrid_.number(TagLine, j, -1) >= 0;
             const std::string_view v = tagGrid_.text(j);
             if (tagGrid_.textMatches(j, kTdTag)) {
                 ++cell;
@@ -168,10 +168,10 @@ void LinkTableEngine::ReadLinkRows() {
         for (int c = 1; c <= 2; ++c)
             if (!texts[c].empty())
                 linkGrid_.setCell(c, k, texts[c]);
-        read_.cells.setRowCount(k + 1);
-        read_.cells.setCell(0, k, address);
-        read_.cells.setCell(1, k, texts[1]);
-        read_.cells.setCell(2, k, texts[2]);
+        // Cells beyond the row count are kept; empty ones need not be written.
+        for (int c = 0; c < 3; ++c)
+            if (!(c == 0 ? address : texts[c]).empty())
+                read_.cells.setCell(c, k, c == 0 ? address : texts[c]);
         read_.tokensHoldCells.push_back(fromPage);
         trGrid_.setNumber(LastToken, k, last);
         rowsRead = k;
@@ -240,7 +240,8 @@ void LinkTableEngine::SetLinkRow(int k, std::string_view address, std::string_vi
 }
 
 bool LinkTableEngine::rowUnchanged(int k) const {
-    if (k < 1 || k >= read_.cells.rowCount() || !read_.tokensHoldCells[static_cast<std::size_t>(k)])
+    if (k < 1 || static_cast<std::size_t>(k) >= read_.tokensHoldCells.size() ||
+        !read_.tokensHoldCells[static_cast<std::size_t>(k)])
         return false;
     for (int c = 0; c < 3; ++c)
         if (linkGrid_.view(c, k) != read_.cells.view(c, k))

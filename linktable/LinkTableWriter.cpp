@@ -200,7 +200,7 @@ void LinkTableEngine::StoreShownRows() {
     // The stored rows' tokens now hold what their cells hold: until the next change they are as
     // good as read.
     for (const Range& range : ranges) {
-        if (range.k >= read_.cells.rowCount())
+        if (static_cast<std::size_t>(range.k) >= read_.tokensHoldCells.size())
             continue;
         for (int c = 0; c < 3; ++c)
             read_.cells.setCell(c, range.k, linkGrid_.view(c, range.k));
