@@ -264,7 +264,7 @@ bool TfMain::PlaceLinkRow(const std::string& address, const std::string& title) 
     // Typed edits go into the tokens first, so the reread below keeps them.
     engine.StoreShownRows();
 
-    StringTable& grid = engine.LinkGrid;
+    const StringTable& grid = engine.LinkGrid;
     const int last = grid.rowCount() - 1;
     const int current = LinkGrid->Row();
     int R = last;
@@ -276,16 +276,11 @@ bool TfMain::PlaceLinkRow(const std::string& address, const std::string& title) 
     // Where an appended row's ten tokens go: just past the previous link row, inside the table.
     const int V = append ? engine.InsertPosition(R) : -1;
 
-    grid.setCell(0, R, url);
-    grid.setCell(1, R, name);
-    if (!grid.cell(0, grid.rowCount() - 1).empty() || !grid.cell(1, grid.rowCount() - 1).empty()) {
-        grid.setRowCount(grid.rowCount() + 1);
-        for (int c = 0; c < grid.colCount(); ++c)
-            grid.setCell(c, grid.rowCount() - 1, {});
-    }
+    engine.SetLinkCell(0, R, url);
+    engine.SetLinkCell(1, R, name);
+    engine.EndWithTrailingRow();
     if (append) {
-        InsertRowsAtSelection(engine.TagGrid, GridSelection{0, V, 2, V + 9}, -1, nullptr);
-        engine.StoreRow(V, R, false);
+        engine.InsertStoredRow(V, R);
     } else {
         // The filled row's own tokens, whatever their number, give way to its ten.
         engine.StoreShownRows();

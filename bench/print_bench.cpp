@@ -36,7 +36,7 @@ struct LoadedPage {
     std::unique_ptr<TGridPrinter> printer;
     explicit LoadedPage(int rows) {
         grid.setObjectName(QStringLiteral("LinkGrid"));
-        grid.setSharedTable(&engine.LinkGrid);
+        grid.setSharedTable(&engine.LinkGridForEditor());
         grid.LoadStoredForm();
         grid.SetColWidths(0, 179);
         grid.SetColWidths(1, 234);

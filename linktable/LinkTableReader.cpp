@@ -239,6 +239,25 @@ void LinkTableEngine::SetLinkRow(int k, std::string_view address, std::string_vi
         linkGrid_.setRowCount(k + 2);
 }
 
+void LinkTableEngine::EndWithTrailingRow() {
+    const int last = linkGrid_.rowCount() - 1;
+    for (int c = 0; c < 2; ++c) {
+        if (!linkGrid_.view(c, last).empty()) {
+            linkGrid_.setRowCount(last + 2);
+            for (int e = 0; e < 3; ++e)
+                linkGrid_.setCell(e, last + 1, {});
+            return;
+        }
+    }
+}
+
+void LinkTableEngine::InsertStoredRow(int at, int k) {
+    if (at < 0 || at > tagGrid_.rowCount())
+        return;
+    InsertRowsAtSelection(tagGrid_, GridSelection{0, at, 2, at + 9}, -1, nullptr);
+    StoreRow(at, k, false);
+}
+
 bool LinkTableEngine::rowUnchanged(int k) const {
     if (k < 1 || static_cast<std::size_t>(k) >= read_.tokensHoldCells.size() ||
         !read_.tokensHoldCells[static_cast<std::size_t>(k)])
