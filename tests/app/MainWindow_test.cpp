@@ -342,12 +342,13 @@ TEST_F(MainWindowStartTest, AfterALoadTheKeysGoToTheGridsCurrentCell) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     TLinkGrid* g = window->LinkGrid;
     ASSERT_EQ(QApplication::focusWidget(), g);
-    const int col = g->Col();
-    const int row = g->Row();
+    // The first row's address is current.
+    EXPECT_EQ(g->Col(), 0);
+    EXPECT_EQ(g->Row(), 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_EQ(g->Row(), row + 1);
+    EXPECT_EQ(g->Row(), 2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    EXPECT_EQ(g->Col(), col + 1);
+    EXPECT_EQ(g->Col(), 1);
     EXPECT_EQ(window->PageControl1->currentIndex(), 0);
 
     // The same after opening a page while another control had the keys.
