@@ -49,7 +49,7 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     StatusText = new QLabel(StatusBar1);
     StatusBar1->addWidget(StatusText, 1);
 
-    LinkGrid->setSharedTable(&engine_->LinkGrid);
+    LinkGrid->setSharedTable(&engine_->LinkGridForEditor());
     LinkGrid->LoadStoredForm();
     LinkGrid->SetColWidths(0, 179);
     LinkGrid->SetColWidths(1, 234);

@@ -1,5 +1,6 @@
 // Entry point: starts the application and its main window on the pages named on the command line.
 #include "app/main.h"
+#include "app/PrintPdfCommand.h"
 
 #include "app/Application.h"
 #include "platform/DialogHost.h"
@@ -10,9 +11,14 @@
 #include <QTranslator>
 
 #include <cstdlib>
+#include <iostream>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    const bool printPdf = rowquill::IsPrintPdfCommand(argc, argv);
+    // Printing from a script shows no window: without a display it runs offscreen.
+    if (printPdf && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // The embedded browser's sandbox cannot run as root.
     if (::geteuid() == 0)
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
@@ -20,6 +26,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTranslator qtTexts;
     rowquill::SetUpApplication(app, qtTexts);
+    if (printPdf)
+        return rowquill::RunPrintPdf(QApplication::arguments().mid(1), std::cerr);
 
     rowquill::QtDialogHost dialogs;
     rowquill::TfMainServices services;

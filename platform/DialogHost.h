@@ -20,6 +20,8 @@ struct FileDialogRequest {
     QString initialFolder;
     QString proposedName;
     QString defaultExtension;
+    // Lists only files the user may run (besides folders), whatever their names.
+    bool executablesOnly = false;
 };
 
 // The one door through which the program shows message boxes, beeps, file dialogs and its own
@@ -30,6 +32,12 @@ public:
 
     // Information box with an OK button.
     virtual void information(QWidget* parent, const QString& text) = 0;
+    // Information box with a caption of its own (a component's name, for instance).
+    virtual void informationWithCaption(QWidget* parent, const QString& caption,
+                                        const QString& text) {
+        (void)caption;
+        information(parent, text);
+    }
     // Question with Yes and No; true for Yes.
     virtual bool questionYesNo(QWidget* parent, const QString& text) = 0;
     // Question with Yes, No and Abort; closing the box counts as Abort.
@@ -50,6 +58,8 @@ public:
 class QtDialogHost : public DialogHost {
 public:
     void information(QWidget* parent, const QString& text) override;
+    void informationWithCaption(QWidget* parent, const QString& caption,
+                                const QString& text) override;
     bool questionYesNo(QWidget* parent, const QString& text) override;
     DialogAnswer questionYesNoAbort(QWidget* parent, const QString& text) override;
     std::optional<bool> questionYesNoCancel(QWidget* parent, const QString& text) override;

@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, WindowIsComposedAsTheUserSeesIt) {
     for (QAction* a : w.menuBar()->actions().first()->menu()->actions())
         fileMenu << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     EXPECT_EQ(fileMenu, (QStringList{"NewFile", "FileOpen", "FileSave", "SaveAsName", "-",
-                                     "Printer1", "PageSet1", "-", "quit"}));
+                                     "Printer1", "Preview1", "PageSet1", "-", "quit"}));
     QStringList tools;
     for (QAction* a : w.ToolBar1->actions())
         tools << (a->isSeparator()            ? QStringLiteral("|")
