@@ -59,13 +59,10 @@ bool OpenLinkTable(const std::string& path, std::optional<int> table, LinkTableE
                     std::to_string(count) + (count == 1 ? " table" : " tables");
             return false;
         }
-        engine.ClearGrids();
-        engine.TableIndex = t;
-        if (!engine.SplitTable(t)) {
+        if (!engine.OpenTable(t)) {
             error = "table " + std::to_string(t) + " cannot be read (it is not closed)";
             return false;
         }
-        engine.ReadLinkRows();
         return true;
     }
     std::vector<int> offered;
@@ -117,7 +114,7 @@ int RunPrintPdf(const QStringList& args, std::ostream& err) {
     LinkTableEngine engine;
     TLinkGrid grid;
     grid.setObjectName(QStringLiteral("LinkGrid"));
-    grid.setSharedTable(&engine.LinkGrid);
+    grid.setSharedTable(&engine.LinkGridForEditor());
     grid.LoadStoredForm();
     grid.SetColWidths(0, 179);
     grid.SetColWidths(1, 234);
