@@ -2,12 +2,15 @@
 // the reload question when the file was changed by another program.
 #include "app/main.h"
 
+#include "settings/SettingsLocation.h"
+
 #include "app/LinkGrid.h"
 #include "linktable/LinkTableEngine.h"
 #include "linktable/TableChoice.h"
 #include "platform/FileNames.h"
 #include "platform/text/AtomicWrite.h"
 #include "platform/text/CodePage.h"
+#include "settings/SettingsLocation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -92,7 +95,8 @@ bool TfMain::ShowDocument(bool readText) {
     } else {
         LinkGrid->show();
         FormResize();
-        TempFile = QFile::decodeName(QByteArray::fromStdString(settings.IniDir)) + u8(kPreviewName);
+        TempFile = QFile::decodeName(
+            QByteArray::fromStdString(PreviewCopyPath(settings.IniDir, kPreviewName)));
         if (readText && !ReadDocumentText()) {
             // The page cannot be read: nothing is shown.
             TempFile.clear();

@@ -6,6 +6,7 @@
 #include "settings/IniFile.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rowquill"));
     QApplication::setApplicationDisplayName(QStringLiteral("Rowquill"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("rowquill"),
+                                                 QIcon(QStringLiteral(":/rowquill/rowquill.png"))));
     // The help file's name; help opens the HTML manual beside the executable of that name.
     app.setProperty("helpFile", QStringLiteral("ROWQUILL.HLP"));
 

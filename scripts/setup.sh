@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk libglib2.0-dev libx11-dev libatspi2.0-dev
     xvfb xauth time
+    dpkg-dev appstream
 )
 missing=()
 for p in "${packages[@]}"; do

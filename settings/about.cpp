@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyle>
 
 namespace rowquill {
 
@@ -105,7 +104,7 @@ TAboutBox::TAboutBox(QObject* owner, TLaunchers launchers, QWidget* parent)
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull())
         icon = QIcon::fromTheme(QStringLiteral("rowquill"),
-                                style()->standardIcon(QStyle::SP_FileDialogContentsView));
+                                QIcon(QStringLiteral(":/rowquill/rowquill.png")));
     ProgramIcon->setPixmap(icon.pixmap(32, 32));
     ProgramIcon->setGeometry(26, 8, 32, 32);
 
