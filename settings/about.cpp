@@ -131,8 +131,7 @@ TAboutBox::TAboutBox(QObject* owner, TLaunchers launchers, QWidget* parent)
     Logo = new MakerLogo(QString::fromLatin1(maker::kLogo), Panel1);
     Logo->setObjectName(QStringLiteral("Logo"));
     Logo->setGeometry(14, 114, 76, 30);
-    MakerLine = MakeLabel(Panel1, QString::fromLatin1(maker::kName), Qt::black, 10, false,
-                          {0, 0});
+    MakerLine = MakeLabel(Panel1, QString::fromLatin1(maker::kName), Qt::black, 10, false, {0, 0});
     MakerLine->setAlignment(Qt::AlignCenter);
     MakerLine->setGeometry(4, 148, 96, 14); // under the logo, left of the OK button
     MakerLine->setObjectName(QStringLiteral("MakerLine"));

@@ -55,6 +55,16 @@ TEST_F(SettingsLocation, BesideAWritableFolderElseInTheConfigurationFolder) {
     EXPECT_FALSE(IsWritableFolder(at("missing")));
 }
 
+TEST_F(SettingsLocation, AReallyReadOnlyFolderSendsTheSettingsToTheConfigurationFolder) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write into any folder";
+    ::chmod(at("bin").c_str(), 0555);
+    EXPECT_FALSE(IsWritableFolder(at("bin")));
+    EXPECT_EQ(SettingsLocationFor(at("bin/rowquill"), at("config")),
+              at("config") + "/rowquill.ini");
+    ::chmod(at("bin").c_str(), 0755);
+}
+
 TEST_F(SettingsLocation, ConfigurationFolderFollowsXdgConfigHome) {
     const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
     const std::string saved = oldXdg ? oldXdg : "";
