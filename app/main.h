@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/BrowserServices.h"
 #include "platform/DialogHost.h"
 #include "platform/PreviewBrowser.h"
 #include "settings/IniFile.h"
@@ -13,6 +14,7 @@
 #include <vector>
 
 class QAction;
+class QPrinter;
 class QLabel;
 class QTabWidget;
 class QToolBar;
@@ -22,6 +24,8 @@ namespace rowquill {
 
 class LinkTableEngine;
 class TLinkGrid;
+class TGridPrinter;
+class TDdeClientConv;
 
 // What the main window needs from outside: the dialog host, the preview browser, the settings
 // file and the pages named on the command line.
@@ -32,6 +36,8 @@ struct TfMainServices {
     QStringList pages;   // opened in order when the window is created
     TLaunchers launchers;   // web pages and mails; the desktop's own when not set
     QString executablePath; // where the manual is looked for; the running program's when empty
+    // Processes, "open", default applications, DDE and windows; a null one is the real service.
+    BrowserServices browsers;
 };
 
 // The program's main window: owns the open page (its text, the engine's tables and the link grid
@@ -91,6 +97,19 @@ public:
     QAction* home1 = nullptr;
     QAction* help = nullptr;
     QAction* About = nullptr;
+    QAction* Preview1 = nullptr; // the print preview, after Printer1 in the File menu
+
+    // --- printing ---
+    TGridPrinter* GridPrinter1 = nullptr; // bound to LinkGrid
+    // Shows the print dialog (with a preview button) and prints the link table on confirmation.
+    void Printer1Execute();
+    // Shows the page-setup dialog; its printer, paper and orientation apply to every later print.
+    void PageSet1Execute();
+    // Shows the print preview of the link table on the current printer's pages.
+    void Preview1Execute();
+    // Prints the link table on `printer`, showing a progress dialog whose Cancel stops the run.
+    // False when the run was refused, failed or was cancelled (the user was told).
+    bool PrintLinkTable(QPrinter& printer);
 
     // --- document lifecycle ---
     void ClearGrids();
@@ -124,6 +143,16 @@ public:
     void stop1Execute();
     void AboutExecute();
     void helpExecute();
+    // Launching and capturing (BrowserActions.cpp).
+    void editerExecute();
+    void IEexecuteExecute();
+    void NSexecuteExecute();
+    void urlReadExecute();
+    // A link dropped on the link grid becomes a link row as a capture does (UTF-8 texts).
+    // False when nothing was written.
+    bool DropLink(const std::string& address, const std::string& title);
+    // The main window's DDE conversation.
+    TDdeClientConv& DdeClientConv1();
 
     // --- preview pane ---
     void PageControl1Changing(int leavingPage);
@@ -150,6 +179,11 @@ private:
     void CreateToolBar();
     void CreatePages();
     void ApplyWindowSettings(const WindowSettings& window);
+    // Printing: GridPrinter1 from its stored form, and the actions' handlers.
+    void CreateGridPrinter();
+    void CreatePrintActions();
+    void ConnectBrowserActions();
+    void InstallLinkDrops();
 
     // Creation and close.
     void FormCreate();
@@ -164,6 +198,8 @@ private:
     int ChooseTable(const std::vector<int>& candidates);
     // Stores what is being typed in the link grid's editor into its cell.
     void CommitEdit();
+    // Gives the shown link grid the keyboard focus on a current cell.
+    void FocusLinkGrid();
     // Makes the link grid show and edit text in the engine's code page.
     void SyncGridEncoding();
     // Reads the file into the engine's document; false (with the error shown) when it cannot.
@@ -172,7 +208,13 @@ private:
     static std::string PathBytes(const QString& path);
 
     DialogHost& dialogs() { return *services_.dialogs; }
-    TLaunchers Launchers() const;
+    TLaunchers Launchers();
+    // The outside services in use: those given, else the real ones (made when first needed).
+    const BrowserServices& Browsers();
+    // Writes a captured link (UTF-8) into the link grid's target row and the page: the row is
+    // appended, or an empty row above the trailing row is filled. False, with a message, when
+    // the page's code page cannot hold the texts; nothing is changed then.
+    bool PlaceLinkRow(const std::string& address, const std::string& title);
 
     TfMainServices services_;
     std::unique_ptr<LinkTableEngine> engine_;
@@ -181,6 +223,8 @@ private:
     bool closeSaveFailed_ = false;
     bool closing_ = false;
     bool askingReload_ = false;
+    struct BrowserParts;
+    std::shared_ptr<BrowserParts> browserParts_;
 };
 
 } // namespace rowquill

@@ -1,0 +1,297 @@
+// Handing the page to other programs (the HTML editor, the two browsers) and capturing the page
+// a running browser shows into a link row; links dropped on the link grid go in the same way.
+#include "app/main.h"
+
+#include "app/LinkGrid.h"
+#include "browser/DdeClientConv.h"
+#include "browser/GetBrowser.h"
+#include "browser/func.h"
+#include "linktable/GridRows.h"
+#include "linktable/LinkTableEngine.h"
+#include "platform/DdeServiceBackend.h"
+#include "platform/DefaultApplications.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/UrlOpener.h"
+#include "platform/X11WindowSystem.h"
+#include "platform/text/CodePage.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QUrl>
+
+#include <optional>
+#include <utility>
+
+namespace rowquill {
+namespace {
+
+const char* const kNoFileToStart = "開いているファイルが無いので、起動できません。";
+const char* const kBadNetscapeVer =
+    "設定の NetscapeVer (%1) が正しくありません。1～3 のいずれかを指定してください。";
+const char* const kCannotHold =
+    "取り込んだアドレスまたはタイトルに、このページの文字コードで表せない文字があるため、"
+    "行に書き込めません。";
+const char* const kInternetExplorerService = "Iexplore";
+const char* const kOpenUrlTopic = "WWW_OpenURL";
+
+QString u8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// A link a drag carries: its address and, where the drag has one, its title.
+struct DroppedLink {
+    std::string address;
+    std::string title;
+};
+
+// "address\ntitle" as browsers put it on a link drag.
+DroppedLink splitUrlAndTitle(const QString& text) {
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    DroppedLink link;
+    link.address = lines.value(0).trimmed().toStdString();
+    link.title = lines.value(1).trimmed().toStdString();
+    return link;
+}
+
+// The link in a drag from a browser, or nothing when the drag carries local files only (those
+// open as pages) or no address at all.
+std::optional<DroppedLink> linkInDrag(const QMimeData* data) {
+    if (!data)
+        return std::nullopt;
+    DroppedLink link;
+    if (data->hasFormat(QStringLiteral("text/x-moz-url"))) {
+        const QByteArray raw = data->data(QStringLiteral("text/x-moz-url"));
+        link = splitUrlAndTitle(QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()),
+                                                   raw.size() / 2));
+    } else if (data->hasFormat(QStringLiteral("_NETSCAPE_URL"))) {
+        link = splitUrlAndTitle(QString::fromUtf8(data->data(QStringLiteral("_NETSCAPE_URL"))));
+    } else if (data->hasUrls()) {
+        for (const QUrl& url : data->urls())
+            if (!url.isLocalFile() && url.isValid()) {
+                link.address = url.toString(QUrl::FullyEncoded).toStdString();
+                break;
+            }
+    } else if (data->hasText()) {
+        const QUrl url(data->text().trimmed(), QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty())
+            link.address = url.toString(QUrl::FullyEncoded).toStdString();
+    }
+    if (link.address.empty())
+        return std::nullopt;
+    return link;
+}
+
+QStringList localFiles(const QMimeData* data) {
+    QStringList paths;
+    if (data && data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+    return paths;
+}
+
+// Takes drops on the link grid: a link becomes a link row, files open as a page as they do
+// anywhere on the window.
+class LinkDropFilter : public QObject {
+public:
+    LinkDropFilter(TfMain* window, QObject* parent) : QObject(parent), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            const bool link = window_->DocumentOpen() && linkInDrag(drag->mimeData());
+            if (link || !localFiles(drag->mimeData()).isEmpty()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+            return false;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const std::optional<DroppedLink> link = linkInDrag(drop->mimeData());
+            if (link && window_->DocumentOpen()) {
+                drop->acceptProposedAction();
+                window_->DropLink(link->address, link->title);
+                return true;
+            }
+            const QStringList files = localFiles(drop->mimeData());
+            if (files.isEmpty())
+                return false;
+            drop->acceptProposedAction();
+            window_->DropFiles(files);
+            return true;
+        }
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    TfMain* window_;
+};
+
+} // namespace
+
+// The real outside services and the DDE conversation, made when first needed.
+struct TfMain::BrowserParts {
+    QtProcessLauncher processes;
+    DesktopUrlOpener opener;
+    GioDefaultApplications defaults;
+    std::unique_ptr<X11WindowSystem> windows;
+    std::unique_ptr<ProgramDdeBackend> dde;
+    BrowserServices services;
+    std::unique_ptr<TDdeClientConv> conversation;
+};
+
+const BrowserServices& TfMain::Browsers() {
+    if (!browserParts_) {
+        browserParts_ = std::make_shared<BrowserParts>();
+        BrowserParts& p = *browserParts_;
+        BrowserServices& s = p.services;
+        s = services_.browsers;
+        if (!s.processes)
+            s.processes = &p.processes;
+        if (!s.opener)
+            s.opener = &p.opener;
+        if (!s.defaultApps)
+            s.defaultApps = &p.defaults;
+        if (!s.windows || !s.dde) {
+            p.windows = std::make_unique<X11WindowSystem>();
+            if (!s.windows)
+                s.windows = p.windows.get();
+        }
+        if (!s.dde) {
+            p.dde = std::make_unique<ProgramDdeBackend>(*s.processes, s.windows);
+            s.dde = p.dde.get();
+        }
+        p.conversation = std::make_unique<TDdeClientConv>(s.dde);
+    }
+    return browserParts_->services;
+}
+
+TDdeClientConv& TfMain::DdeClientConv1() {
+    Browsers();
+    return *browserParts_->conversation;
+}
+
+void TfMain::ConnectBrowserActions() {
+    connect(editer, &QAction::triggered, this, &TfMain::editerExecute);
+    connect(IEexecute, &QAction::triggered, this, &TfMain::IEexecuteExecute);
+    connect(NSexecute, &QAction::triggered, this, &TfMain::NSexecuteExecute);
+    connect(urlRead, &QAction::triggered, this, &TfMain::urlReadExecute);
+}
+
+void TfMain::InstallLinkDrops() {
+    LinkGrid->viewport()->setAcceptDrops(true);
+    LinkGrid->viewport()->installEventFilter(new LinkDropFilter(this, LinkGrid));
+}
+
+void TfMain::editerExecute() {
+    if (!DocumentOpen()) {
+        dialogs().beep();
+        dialogs().information(this, u8(kNoFileToStart));
+        return;
+    }
+    if (!OfferSave())
+        return;
+    ExecWithFile(*Browsers().processes, settings.editer, PathBytes(FileName));
+}
+
+void TfMain::IEexecuteExecute() {
+    if (!OfferSave())
+        return;
+    const std::string command = "\"" + PathBytes(FileName) + "\"";
+    TDdeClientConv& conv = DdeClientConv1();
+    conv.SetServiceApplication(WithoutExtension(settings.IE));
+    conv.SetLink(kInternetExplorerService, kOpenUrlTopic);
+    if (conv.OpenLink())
+        conv.ExecuteMacro(command, false);
+    conv.CloseLink();
+}
+
+void TfMain::NSexecuteExecute() {
+    if (!OfferSave())
+        return;
+    const std::string command = "\"" + PathBytes(FileName) + "\"";
+    TDdeClientConv& conv = DdeClientConv1();
+    conv.SetServiceApplication(WithoutExtension(settings.NS));
+    const char* service = NetscapeService(settings.NetscapeVer);
+    if (!service) {
+        dialogs().information(this, u8(kBadNetscapeVer).arg(settings.NetscapeVer));
+        return;
+    }
+    conv.SetLink(service, kOpenUrlTopic);
+    if (conv.OpenLink())
+        conv.ExecuteMacro(command, false);
+    else
+        ExecWithFile(*Browsers().processes, settings.NS, PathBytes(FileName));
+    conv.CloseLink();
+}
+
+void TfMain::urlReadExecute() {
+    if (!DocumentOpen() || engine_->TableIndex < 0)
+        return;
+    CommitEdit();
+    TGetBrowser finder(*Browsers().windows,
+                       [this](const std::string& text) { dialogs().information(this, QString::fromStdString(text)); });
+    if (!finder.GetBrowserInfo())
+        return;
+    PlaceLinkRow(finder.PageUrl, finder.PageTitle);
+}
+
+bool TfMain::DropLink(const std::string& address, const std::string& title) {
+    if (!DocumentOpen() || engine_->TableIndex < 0)
+        return false;
+    CommitEdit();
+    return PlaceLinkRow(address, title);
+}
+
+bool TfMain::PlaceLinkRow(const std::string& address, const std::string& title) {
+    LinkTableEngine& engine = *engine_;
+    // Texts from another program go in only when the page's code page holds every character.
+    std::string url;
+    std::string name;
+    if (!fromUtf8(address, engine.encoding, url) || !fromUtf8(title, engine.encoding, name)) {
+        dialogs().information(this, u8(kCannotHold));
+        return false;
+    }
+    // Typed edits go into the tokens first, so the reread below keeps them.
+    engine.StoreShownRows();
+
+    const StringTable& grid = engine.LinkGrid;
+    const int last = grid.rowCount() - 1;
+    const int current = LinkGrid->Row();
+    if (grid.cell(0, current).empty() && current >= 1 && current < last) {
+        // An empty row above the trailing row is filled in place: its own tokens, whatever
+        // their number, give way to its ten.
+        engine.SetLinkCell(0, current, url);
+        engine.SetLinkCell(1, current, name);
+        engine.StoreShownRows();
+    } else {
+        // Appended: its ten tokens go just past the previous link row, inside the table, and a
+        // new trailing row follows it.
+        auto question = std::move(engine.onQuestion);
+        engine.onQuestion = [](const std::string&) { return false; };
+        const int k = engine.Insert2(last);
+        engine.onQuestion = std::move(question);
+        if (k < 0)
+            return false;
+        engine.SetLinkRow(k, url, name, grid.cell(2, k));
+        engine.StoreShownRows();
+    }
+    engine.FindTables();
+    engine.WriteTable(engine.TableIndex);
+    engine.ReadLinkRows();
+    engine.FindTables();
+    LinkGrid->refresh();
+    Modified = true;
+    return true;
+}
+
+} // namespace rowquill

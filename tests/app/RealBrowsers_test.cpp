@@ -1,0 +1,216 @@
+// The launching and capturing actions against real programs: Firefox and Chromium on a desktop
+// of the test's own (Xvfb, window manager, session and accessibility buses).
+#include "DesktopSession.h"
+#include "MainWindowFixture.h"
+
+#include "platform/DdeServiceBackend.h"
+#include "platform/X11WindowSystem.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace rowquill::testing {
+namespace {
+
+// How long a browser is given to come up or to show a page; generous for a loaded machine.
+constexpr int kBrowserWaitMs = 90000;
+
+class RealBrowsersTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ensureApplication();
+        tmp = new QTemporaryDir();
+        root = QDir(tmp->path()).canonicalPath();
+        session = new DesktopSession(root + QStringLiteral("/home"));
+    }
+    static void TearDownTestSuite() {
+        for (const char* program : {"firefox-esr", "chromium"})
+            session->StopProgram(program);
+        delete session;
+        session = nullptr;
+        delete tmp;
+        tmp = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(tmp->isValid());
+        ASSERT_TRUE(session->ok()) << "the test desktop could not be set up: "
+                                   << session->error.toStdString();
+        windows = std::make_unique<X11WindowSystem>();
+    }
+    void TearDown() override {
+        if (window)
+            window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window.reset();
+    }
+
+    // An executable script in a folder whose name has a blank.
+    static QString script(const QString& name, const QString& body) {
+        const QString folder = root + QStringLiteral("/My Browsers");
+        QDir().mkpath(folder);
+        const QString path = folder + QLatin1Char('/') + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        return path;
+    }
+    static QString page(const QString& name, const std::string& title,
+                        const std::vector<Link>& links) {
+        std::string text = linkPage(links);
+        const auto at = text.find("<TITLE>Links</TITLE>");
+        text.replace(at, 20, "<TITLE>" + title + "</TITLE>");
+        const QString path = root + QLatin1Char('/') + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.data(), static_cast<qint64>(text.size()));
+        return path;
+    }
+    static std::string read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("<missing>");
+    }
+
+    // A main window on the real outside services.
+    void create(const QStringList& pages) {
+        TfMainServices services;
+        services.dialogs = &host;
+        services.makeBrowser = &makeFakeBrowser;
+        services.iniPath = (root + QStringLiteral("/rowquill.ini")).toStdString();
+        services.pages = pages;
+        window = std::make_unique<TfMain>(services);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+
+    // The top-level window whose title holds `part`, waiting for it; 0 when none came.
+    WindowHandle waitForWindow(const std::string& part) {
+        WindowHandle found = 0;
+        WaitUntil(
+            [&] {
+                for (const WindowHandle w : windows->TopLevelWindows())
+                    if (windows->WindowText(w).value_or("").find(part) != std::string::npos) {
+                        found = w;
+                        return true;
+                    }
+                return false;
+            },
+            kBrowserWaitMs);
+        return found;
+    }
+    std::string titles() {
+        std::string out;
+        for (const WindowHandle w : windows->TopLevelWindows())
+            out += "[" + windows->WindowText(w).value_or("?") + "] ";
+        return out;
+    }
+    void screenshot(const QString& name) {
+        const QString dir = qEnvironmentVariable("ROWQUILL_SCREENSHOTS");
+        if (dir.isEmpty())
+            return;
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + name});
+    }
+
+    // Drives the two browser actions and the capture with one browser; `marker` ends its
+    // window titles.
+    void handsOverAndCaptures(QString program, bool ie, const std::string& marker,
+                              const std::string& name);
+
+    static QTemporaryDir* tmp;
+    static QString root;
+    static DesktopSession* session;
+    ScriptedDialogHost host;
+    std::unique_ptr<TfMain> window;
+    std::unique_ptr<X11WindowSystem> windows;
+};
+
+QTemporaryDir* RealBrowsersTest::tmp = nullptr;
+QString RealBrowsersTest::root;
+DesktopSession* RealBrowsersTest::session = nullptr;
+
+void RealBrowsersTest::handsOverAndCaptures(QString program, bool ie, const std::string& marker,
+                                            const std::string& name) {
+    const QString first = page(QStringLiteral("first.html"), "First page", fiveLinks());
+    const QString second = page(QStringLiteral("second.html"), "Second page", fiveLinks());
+    create({first});
+    ASSERT_TRUE(window->DocumentOpen());
+    if (ie)
+        window->settings.IE = program.toStdString();
+    else
+        window->settings.NS = program.toStdString();
+    const auto handOver = [&] {
+        if (ie)
+            window->IEexecuteExecute();
+        else
+            window->NSexecuteExecute();
+    };
+
+    // Not running: the action starts the browser, which then shows the page.
+    handOver();
+    const WindowHandle shown = waitForWindow("First page" + marker);
+    ASSERT_NE(shown, 0u) << name << " did not show the page; windows: " << titles();
+    const long long pid = windows->WindowProcess(shown);
+    screenshot(QString::fromStdString(name) + QStringLiteral("-first.png"));
+
+    // Running: the page goes to the same instance.
+    window->FileName = second;
+    handOver();
+    const WindowHandle again = waitForWindow("Second page" + marker);
+    ASSERT_NE(again, 0u) << name << " did not show the second page; windows: " << titles();
+    EXPECT_EQ(windows->WindowProcess(again), pid) << "the running instance shows it";
+    screenshot(QString::fromStdString(name) + QStringLiteral("-second.png"));
+    EXPECT_TRUE(host.records().empty());
+
+    // The capture appends the shown page as a row, and the page saves with it.
+    window->FileName = first;
+    ASSERT_TRUE(window->LinkGrid->FocusCell(0, 1));
+    window->urlReadExecute();
+    EXPECT_TRUE(host.records().empty());
+    ASSERT_EQ(window->Engine().LinkGrid.rowCount(), 8) << "nothing captured from " << name;
+    EXPECT_EQ(window->LinkGrid->CellText(1, 6), QStringLiteral("Second page"));
+    const QString address = window->LinkGrid->CellText(0, 6);
+    EXPECT_TRUE(address.endsWith(QStringLiteral("/second.html"))) << address.toStdString();
+    window->FileSaveExecute();
+    const std::string saved = read(first);
+    EXPECT_NE(saved.find(">Second page</A>"), std::string::npos);
+    EXPECT_NE(saved.find("second.html\""), std::string::npos);
+}
+
+TEST_F(RealBrowsersTest, FirefoxOpensThePageTwiceAndItsPageIsCaptured) {
+    const QString profile = root + QStringLiteral("/firefox profile");
+    QDir().mkpath(profile);
+    QFile prefs(profile + QStringLiteral("/user.js"));
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+    prefs.write("user_pref(\"browser.startup.homepage_override.mstone\", \"ignore\");\n"
+                "user_pref(\"startup.homepage_welcome_url\", \"\");\n"
+                "user_pref(\"browser.aboutwelcome.enabled\", false);\n"
+                "user_pref(\"datareporting.policy.dataSubmissionEnabled\", false);\n"
+                "user_pref(\"toolkit.telemetry.reportingpolicy.firstRun\", false);\n"
+                "user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
+                "user_pref(\"browser.startup.page\", 0);\n"
+                "user_pref(\"app.update.auto\", false);\n"
+                "user_pref(\"browser.tabs.warnOnClose\", false);\n"
+                "user_pref(\"browser.sessionstore.resume_from_crash\", false);\n"
+                "user_pref(\"accessibility.force_disabled\", -1);\n");
+    prefs.close();
+    const QString firefox =
+        script(QStringLiteral("firefox-esr"),
+               QStringLiteral("exec /usr/lib/firefox-esr/firefox-esr --profile '%1' \"$@\"").arg(profile));
+    handsOverAndCaptures(firefox, true, " — Mozilla Firefox", "firefox");
+}
+
+TEST_F(RealBrowsersTest, ChromiumOpensThePageTwiceAndItsPageIsCaptured) {
+    const QString chromium = script(
+        QStringLiteral("chromium"),
+        QStringLiteral("exec /usr/bin/chromium --no-sandbox --disable-background-networking "
+                       "--disable-component-update --disable-sync --no-first-run --disable-quic "
+                       "--no-default-browser-check --password-store=basic --disable-gpu "
+                       "--force-renderer-accessibility --user-data-dir='%1' \"$@\"")
+            .arg(root + QStringLiteral("/chromium profile")));
+    handsOverAndCaptures(chromium, false, " - Chromium", "chromium");
+}
+
+} // namespace
+} // namespace rowquill::testing
