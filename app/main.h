@@ -144,6 +144,7 @@ public:
     void next1Execute();
     void stop1Execute();
     void AboutExecute();
+    void InitExecute();
     void helpExecute();
     // Launching and capturing (BrowserActions.cpp).
     void editerExecute();
