@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 
 namespace rowquill {
@@ -201,6 +202,19 @@ AtspiAccessible* addressFieldOf(AtspiAccessible* frame) {
 }
 
 } // namespace
+
+std::string AddressWithScheme(std::string text) {
+    std::size_t i = 0;
+    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) ||
+                               text[i] == '+' || text[i] == '-' || text[i] == '.'))
+        ++i;
+    const bool scheme = i > 0 && std::isalpha(static_cast<unsigned char>(text[0])) &&
+                        i < text.size() && text[i] == ':' &&
+                        !(i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])));
+    if (text.empty() || scheme)
+        return text;
+    return "http://" + text;
+}
 
 struct X11WindowSystem::Impl {
     Display* dpy = nullptr;
@@ -400,7 +414,7 @@ std::optional<std::string> X11WindowSystem::GetText(WindowHandle window,
         if (!err) {
             gchar* s = atspi_text_get_text(text, 0, count, &err);
             if (!err)
-                out = takeString(s);
+                out = AddressWithScheme(takeString(s));
             else
                 g_free(s);
         }

@@ -23,11 +23,11 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
     return true;
 }
 
-QProcess* DesktopSession::start(const QString& program, const QStringList& args) {
+QProcess* DesktopSession::start(const QString& program, const QStringList& args, bool merged) {
     auto p = std::make_unique<QProcess>();
     p->setProgram(program);
     p->setArguments(args);
-    p->setProcessChannelMode(QProcess::SeparateChannels);
+    p->setProcessChannelMode(merged ? QProcess::MergedChannels : QProcess::SeparateChannels);
     p->start();
     if (!p->waitForStarted(10000)) {
         error = program + QStringLiteral(" could not be started: ") + p->errorString();
@@ -88,17 +88,35 @@ DesktopSession::DesktopSession(const QString& home) {
 
     if (!start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {QStringLiteral("--launch-immediately")}))
         return;
-    if (!start(QStringLiteral("openbox"), {}))
-        return;
-    // The window manager is up when it has set its check window on the root.
-    QProcess probe;
-    const bool wm = WaitUntil([&] {
-        probe.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        probe.waitForFinished(5000);
-        return probe.readAllStandardOutput().contains("window id");
-    }, 30000);
-    if (!wm)
-        error = QStringLiteral("openbox did not take the display within 30 s");
+    // The window manager is up when it has set its check window on the root. It is started
+    // again when it gave up (it can find the new display still settling).
+    QByteArray answer;
+    QString wmOutput;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QProcess* wm = start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}, true);
+        if (!wm)
+            return;
+        const bool managed = WaitUntil(
+            [&] {
+                if (wm->state() == QProcess::NotRunning)
+                    return true;
+                QProcess probe;
+                probe.start(QStringLiteral("xprop"),
+                            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+                probe.waitForFinished(5000);
+                answer = probe.readAllStandardOutput() + probe.readAllStandardError();
+                return answer.contains("window id");
+            },
+            30000);
+        if (managed && wm->state() != QProcess::NotRunning)
+            return;
+        wmOutput += QStringLiteral("[exit %1: %2] ")
+                        .arg(wm->exitCode())
+                        .arg(QString::fromLocal8Bit(wm->readAll()));
+        QThread::msleep(500);
+    }
+    error = QStringLiteral("openbox did not take the display %1: %2 %3")
+                .arg(display, wmOutput, QString::fromLocal8Bit(answer));
 }
 
 std::vector<long long> DesktopSession::ProcessesOnDisplay(const std::string& program) const {
