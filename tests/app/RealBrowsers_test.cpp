@@ -29,7 +29,8 @@ public:
     explicit PageServer(QString folder) : folder_(std::move(folder)) {
         QObject::connect(&server_, &QTcpServer::newConnection, [this] {
             while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [this, socket] { answer(socket); });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
@@ -98,8 +99,8 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(tmp->isValid());
-        ASSERT_TRUE(session->ok()) << "the test desktop could not be set up: "
-                                   << session->error.toStdString();
+        ASSERT_TRUE(session->ok())
+            << "the test desktop could not be set up: " << session->error.toStdString();
         windows = std::make_unique<X11WindowSystem>();
     }
     void TearDown() override {
@@ -164,8 +165,9 @@ protected:
         const QString dir = qEnvironmentVariable("ROWQUILL_SCREENSHOTS");
         if (dir.isEmpty())
             return;
-        QProcess::execute(QStringLiteral("import"),
-                          {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + name});
+        QProcess::execute(
+            QStringLiteral("import"),
+            {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + name});
     }
 
     // Drives the two browser actions and the capture with one browser; `marker` ends its
@@ -281,7 +283,8 @@ TEST_F(RealBrowsersTest, TheEditorStartsOnThePageAndAddressesOpenInTheDefaultBro
     QDir().mkpath(data);
     QFile entry(data + QStringLiteral("/rowquill-test-firefox.desktop"));
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write(("[Desktop Entry]\nType=Application\nName=Test Firefox\nExec=\"" + firefox.toUtf8() +
+    entry.write(("[Desktop Entry]\nType=Application\nName=Test Firefox\nExec=\"" +
+                 firefox.toUtf8() +
                  "\" %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;\n"));
     entry.close();
     QFile list(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list"));
@@ -304,14 +307,16 @@ TEST_F(RealBrowsersTest, TheEditorStartsOnThePageAndAddressesOpenInTheDefaultBro
     services.processes = &processes;
     services.opener = &failing;
     services.defaultApps = &defaults;
-    ASSERT_TRUE(OpenInBrowser(services, server.address(QStringLiteral("third.html")).toStdString()));
+    ASSERT_TRUE(
+        OpenInBrowser(services, server.address(QStringLiteral("third.html")).toStdString()));
     ASSERT_NE(waitForWindow("Third page — Mozilla Firefox"), 0u)
         << "the default browser did not show the address; windows: " << titles();
 
     // The desktop's own "open".
     DesktopUrlOpener opener;
     services.opener = &opener;
-    ASSERT_TRUE(OpenInBrowser(services, server.address(QStringLiteral("fourth.html")).toStdString()));
+    ASSERT_TRUE(
+        OpenInBrowser(services, server.address(QStringLiteral("fourth.html")).toStdString()));
     ASSERT_NE(waitForWindow("Fourth page — Mozilla Firefox"), 0u)
         << "the desktop's open did not show the address; windows: " << titles();
     screenshot(QStringLiteral("default-browser.png"));
