@@ -6,7 +6,6 @@
 #include "browser/DdeClientConv.h"
 #include "browser/GetBrowser.h"
 #include "browser/func.h"
-#include "linktable/GridRows.h"
 #include "linktable/LinkTableEngine.h"
 #include "platform/DdeServiceBackend.h"
 #include "platform/DefaultApplications.h"
@@ -265,32 +264,26 @@ bool TfMain::PlaceLinkRow(const std::string& address, const std::string& title) 
     // Typed edits go into the tokens first, so the reread below keeps them.
     engine.StoreShownRows();
 
-    StringTable& grid = engine.LinkGrid;
+    const StringTable& grid = engine.LinkGrid;
     const int last = grid.rowCount() - 1;
     const int current = LinkGrid->Row();
-    int R = last;
-    bool append = true;
     if (grid.cell(0, current).empty() && current >= 1 && current < last) {
-        R = current;
-        append = false;
-    }
-    // Where an appended row's ten tokens go: just past the previous link row, inside the table.
-    const int V = append ? engine.InsertPosition(R) : -1;
-
-    grid.setCell(0, R, url);
-    grid.setCell(1, R, name);
-    if (!grid.cell(0, grid.rowCount() - 1).empty() || !grid.cell(1, grid.rowCount() - 1).empty()) {
-        grid.setRowCount(grid.rowCount() + 1);
-        for (int c = 0; c < grid.colCount(); ++c)
-            grid.setCell(c, grid.rowCount() - 1, {});
-    }
-    if (append) {
-        InsertRowsAtSelection(engine.TagGrid, GridSelection{0, V, 2, V + 9}, -1, nullptr);
-        engine.StoreRow(V, R, false);
+        // An empty row above the trailing row is filled in place; its description stays.
+        engine.SetLinkCell(0, current, url);
+        engine.SetLinkCell(1, current, name);
     } else {
-        // The filled row's own tokens, whatever their number, give way to its ten.
-        engine.StoreShownRows();
+        // Appended: a blank row goes in just past the last link row, its ten tokens inside the
+        // table, and takes the link; a new empty trailing row follows it.
+        auto question = std::move(engine.onQuestion);
+        engine.onQuestion = [](const std::string&) { return false; };
+        const int k = engine.Insert2(last);
+        engine.onQuestion = std::move(question);
+        if (k < 0)
+            return false;
+        engine.SetLinkRow(k, url, name, {});
     }
+    // The filled row's own tokens, whatever their number, give way to its ten.
+    engine.StoreShownRows();
     engine.FindTables();
     engine.WriteTable(engine.TableIndex);
     engine.ReadLinkRows();

@@ -54,14 +54,9 @@ void TfMain::ClearGrids() {
 
 void TfMain::ClearDocument() {
     SetStatusText(QString());
-    StringTable& rows = engine_->LinkGrid;
-    for (int r = 1; r < rows.rowCount(); ++r)
-        for (int c = 0; c < 3; ++c)
-            rows.setCell(c, r, {});
-    rows.setRowCount(2);
+    engine_->CloseDocument();
     LinkGrid->refresh();
     LinkGrid->hide();
-    engine_->document.clear();
     if (!TempFile.isEmpty() && QFile::exists(TempFile))
         QFile::remove(TempFile);
     TempFile.clear();
@@ -111,7 +106,6 @@ bool TfMain::ShowDocument(bool readText) {
 
 void TfMain::LoadDocument() {
     ClearGrids();
-    engine_->TableIndex = -1;
     ClearDocument();
     if (!ShowDocument())
         return;

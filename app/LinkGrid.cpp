@@ -33,4 +33,10 @@ TGridRect TLinkGrid::CurrentCellSelection() const {
     return {Col(), Row(), Col(), Row()};
 }
 
+bool TLinkGrid::AcceptsChar(int ACol, QChar ch) const {
+    if (ch == u'<')
+        return false;
+    return ACol != 0 || (ch != u'"' && ch != u'>');
+}
+
 } // namespace rowquill

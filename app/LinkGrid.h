@@ -17,6 +17,10 @@ public:
     void LoadStoredForm();
     // The selection of the current cell only, as the row operations take it.
     TGridRect CurrentCellSelection() const;
+
+    // The page format has no escapes: "<" would start a tag in any cell, and a double quote or
+    // ">" would end the address's attribute or tag.
+    bool AcceptsChar(int ACol, QChar ch) const override;
 };
 
 } // namespace rowquill

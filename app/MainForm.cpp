@@ -18,6 +18,9 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include <algorithm>
+#include <optional>
+
 namespace rowquill {
 namespace {
 
@@ -46,13 +49,15 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     StatusText = new QLabel(StatusBar1);
     StatusBar1->addWidget(StatusText, 1);
 
-    LinkGrid->setSharedTable(&engine_->LinkGrid);
+    LinkGrid->setSharedTable(&engine_->LinkGridForEditor());
     LinkGrid->LoadStoredForm();
     LinkGrid->SetColWidths(0, 179);
     LinkGrid->SetColWidths(1, 234);
     LinkGrid->SetColWidths(2, 137);
     LinkGrid->hide();
     LinkGrid->installEventFilter(this);
+    LinkGrid->viewport()->installEventFilter(this);
+    LinkGrid->OnBeep = [this](QObject*) { dialogs().beep(); };
     LinkGrid->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int, int) {
         LinkGridMouseMove();
     };
@@ -131,7 +136,12 @@ bool TfMain::FormClose() {
     bool saved = true;
     const bool exists = QFileInfo::exists(FileName);
     if (Modified && exists) {
-        if (dialogs().questionYesNo(this, QString::fromUtf8(kCloseOverwrite))) {
+        // Cancel, Escape or the box's close button keep the window open with its edits.
+        const std::optional<bool> answer =
+            dialogs().questionYesNoCancel(this, QString::fromUtf8(kCloseOverwrite));
+        if (!answer)
+            return false;
+        if (*answer) {
             engine_->FindTables();
             saved = SaveTo(FileName);
         }
@@ -176,6 +186,18 @@ void TfMain::UpdateActions() {
     Delete2->setEnabled(tablePage);
     for (QAction* a : {back1, next1, stop1, home1})
         a->setEnabled(!tablePage);
+    // Every load, new page and return to the link table ends here: the keys go to the grid.
+    if (tablePage)
+        FocusLinkGrid();
+}
+
+void TfMain::FocusLinkGrid() {
+    if (LinkGrid->isHidden() || LinkGrid->RowCount() <= LinkGrid->FixedRows())
+        return;
+    const int col = std::clamp(LinkGrid->Col(), 0, LinkGrid->ColCount() - 1);
+    const int row = std::clamp(LinkGrid->Row(), LinkGrid->FixedRows(), LinkGrid->RowCount() - 1);
+    LinkGrid->FocusCell(col, row);
+    LinkGrid->setFocus(Qt::OtherFocusReason);
 }
 
 void TfMain::FormResize() {
@@ -195,8 +217,11 @@ void TfMain::resizeEvent(QResizeEvent* event) {
 }
 
 bool TfMain::eventFilter(QObject* watched, QEvent* event) {
-    // The grid takes its new size after the window's resize has run; follow it.
-    if (watched == LinkGrid && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    // The grid takes its new size after the window's resize has run, and its viewport after the
+    // grid (also when the scroll bar comes or goes); follow the viewport, which the last column
+    // fills.
+    if ((watched == LinkGrid && event->type() == QEvent::Show) ||
+        (watched == LinkGrid->viewport() && event->type() == QEvent::Resize))
         FormResize();
     return QMainWindow::eventFilter(watched, event);
 }

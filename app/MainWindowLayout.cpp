@@ -174,6 +174,9 @@ void TfMain::CreateActions() {
     connect(back1, &QAction::triggered, this, &TfMain::back1Execute);
     connect(next1, &QAction::triggered, this, &TfMain::next1Execute);
     connect(stop1, &QAction::triggered, this, &TfMain::stop1Execute);
+    connect(About, &QAction::triggered, this, &TfMain::AboutExecute);
+    connect(help, &QAction::triggered, this, &TfMain::helpExecute);
+    CreatePrintActions();
     ConnectBrowserActions();
 }
 
@@ -182,7 +185,7 @@ void TfMain::CreateMenus() {
     QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
     file->addActions({NewFile, FileOpen, FileSave, SaveAsName});
     file->addSeparator();
-    file->addActions({Printer1, PageSet1});
+    file->addActions({Printer1, Preview1, PageSet1});
     file->addSeparator();
     file->addAction(quit);
     QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
@@ -234,6 +237,7 @@ void TfMain::CreatePages() {
     LinkGrid = new TLinkGrid(TabSheet1);
     LinkGrid->setObjectName(QStringLiteral("LinkGrid"));
     l1->addWidget(LinkGrid);
+    CreateGridPrinter();
 
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));

@@ -82,14 +82,10 @@ void TfMain::NewFileExecute() {
     CommitEdit();
     engine_->Load(std::move(bytes));
     SyncGridEncoding();
-    engine_->TableIndex = 0;
     FileName = QString::fromUtf8(kNewPageName);
     // No file of that name is expected yet; taking its stamp keeps the reload question quiet.
     FileStamp = FileAge(FileName);
-    engine_->ClearGrids();
-    engine_->FindTables();
-    engine_->SplitTable(0);
-    engine_->ReadLinkRows();
+    engine_->OpenTable(0);
     LinkGrid->refresh();
     SaveAsNameExecute();
     UpdateActions();

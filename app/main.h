@@ -4,6 +4,7 @@
 #include "platform/DialogHost.h"
 #include "platform/PreviewBrowser.h"
 #include "settings/IniFile.h"
+#include "settings/Launchers.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -13,6 +14,7 @@
 #include <vector>
 
 class QAction;
+class QPrinter;
 class QLabel;
 class QTabWidget;
 class QToolBar;
@@ -22,6 +24,7 @@ namespace rowquill {
 
 class LinkTableEngine;
 class TLinkGrid;
+class TGridPrinter;
 class TDdeClientConv;
 
 // What the main window needs from outside: the dialog host, the preview browser, the settings
@@ -31,6 +34,8 @@ struct TfMainServices {
     PreviewBrowserFactory makeBrowser = nullptr;
     std::string iniPath; // the settings file
     QStringList pages;   // opened in order when the window is created
+    TLaunchers launchers;   // web pages and mails; the desktop's own when not set
+    QString executablePath; // where the manual is looked for; the running program's when empty
     // Processes, "open", default applications, DDE and windows; a null one is the real service.
     BrowserServices browsers;
 };
@@ -92,6 +97,19 @@ public:
     QAction* home1 = nullptr;
     QAction* help = nullptr;
     QAction* About = nullptr;
+    QAction* Preview1 = nullptr; // the print preview, after Printer1 in the File menu
+
+    // --- printing ---
+    TGridPrinter* GridPrinter1 = nullptr; // bound to LinkGrid
+    // Shows the print dialog (with a preview button) and prints the link table on confirmation.
+    void Printer1Execute();
+    // Shows the page-setup dialog; its printer, paper and orientation apply to every later print.
+    void PageSet1Execute();
+    // Shows the print preview of the link table on the current printer's pages.
+    void Preview1Execute();
+    // Prints the link table on `printer`, showing a progress dialog whose Cancel stops the run.
+    // False when the run was refused, failed or was cancelled (the user was told).
+    bool PrintLinkTable(QPrinter& printer);
 
     // --- document lifecycle ---
     void ClearGrids();
@@ -123,6 +141,8 @@ public:
     void back1Execute();
     void next1Execute();
     void stop1Execute();
+    void AboutExecute();
+    void helpExecute();
     // Launching and capturing (BrowserActions.cpp).
     void editerExecute();
     void IEexecuteExecute();
@@ -159,6 +179,9 @@ private:
     void CreateToolBar();
     void CreatePages();
     void ApplyWindowSettings(const WindowSettings& window);
+    // Printing: GridPrinter1 from its stored form, and the actions' handlers.
+    void CreateGridPrinter();
+    void CreatePrintActions();
     void ConnectBrowserActions();
     void InstallLinkDrops();
 
@@ -175,6 +198,8 @@ private:
     int ChooseTable(const std::vector<int>& candidates);
     // Stores what is being typed in the link grid's editor into its cell.
     void CommitEdit();
+    // Gives the shown link grid the keyboard focus on a current cell.
+    void FocusLinkGrid();
     // Makes the link grid show and edit text in the engine's code page.
     void SyncGridEncoding();
     // Reads the file into the engine's document; false (with the error shown) when it cannot.
@@ -183,6 +208,7 @@ private:
     static std::string PathBytes(const QString& path);
 
     DialogHost& dialogs() { return *services_.dialogs; }
+    TLaunchers Launchers() const;
     // The outside services in use: those given, else the real ones (made when first needed).
     const BrowserServices& Browsers();
     // Writes a captured link (UTF-8) into the link grid's target row and the page: the row is

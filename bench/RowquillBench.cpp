@@ -1,7 +1,7 @@
 // Measures opening and saving generated link pages against the floor of reading and writing the
 // same bytes, and prints the ratios. `rowquill-bench --write-page ROWS PATH` only writes a page.
 #include "bench/LinkPageGenerator.h"
-#include "linktable/LinkTableEngine.h"
+#include "linktable/LinkDocument.h"
 #include "platform/text/AtomicWrite.h"
 
 #include <benchmark/benchmark.h>
@@ -52,9 +52,8 @@ std::string readPage(const std::string& path) {
 }
 
 // Read, FindTables, choose, split and ReadLinkRows: what opening a page costs.
-void openPage(LinkTableEngine& engine, const std::string& path) {
-    engine.Load(readPage(path));
-    engine.ChooseLinkTable();
+void openPage(LinkDocument& document, const std::string& path) {
+    document.open(path);
 }
 
 void BM_ReadFloor(benchmark::State& state) {
@@ -68,11 +67,11 @@ void BM_ReadFloor(benchmark::State& state) {
 void BM_Open(benchmark::State& state) {
     const std::string& path = pagePath(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        LinkTableEngine engine;
-        openPage(engine, path);
-        if (engine.shownRowCount() != state.range(0))
+        LinkDocument document;
+        openPage(document, path);
+        if (document.rowCount() != state.range(0))
             state.SkipWithError("the page did not read back with all its rows");
-        benchmark::DoNotOptimize(engine.LinkGrid.rowCount());
+        benchmark::DoNotOptimize(document.rows().rowCount());
     }
     state.SetBytesProcessed(state.iterations() *
                             static_cast<int64_t>(std::filesystem::file_size(path)));
@@ -93,17 +92,16 @@ void BM_WriteFloor(benchmark::State& state) {
 void BM_Save(benchmark::State& state) {
     const std::string& path = pagePath(static_cast<int>(state.range(0)));
     const std::string out = folder() + "/saved.html";
-    std::string error;
     for (auto _ : state) {
         state.PauseTiming();
-        auto engine = std::make_unique<LinkTableEngine>();
-        openPage(*engine, path);
+        auto document = std::make_unique<LinkDocument>();
+        openPage(*document, path);
         state.ResumeTiming();
-        engine->FindTables();
-        if (!engine->SaveDocument(out, error))
-            state.SkipWithError(error.c_str());
+        const DocumentResult r = document->saveAs(out);
+        if (!r.ok())
+            state.SkipWithError(r.reason().c_str());
         state.PauseTiming();
-        engine.reset();
+        document.reset();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() *

@@ -22,13 +22,14 @@ const std::vector<CommandInfo>& commands() {
         {"delete", CommandKind::Delete, 2, 2, {"--table"}},
         {"save", CommandKind::Save, 1, 1, {"--table"}},
         {"new", CommandKind::New, 1, 1, {"--title", "--heading", "--center", "--force"}},
+        {"set", CommandKind::Set, 2, 2, {"--address", "--title", "--description", "--table"}},
     };
     return table;
 }
 
 bool takesValue(std::string_view option) {
     return option == "--table" || option == "--before" || option == "--title" ||
-           option == "--heading";
+           option == "--heading" || option == "--address" || option == "--description";
 }
 
 // A whole non-negative decimal number that fits an int.
@@ -122,6 +123,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& argv) {
         } else if (name == "--title") {
             args.pageTitle = *value;
             titleSeen = true;
+        } else if (name == "--address") {
+            args.address = *value;
+            args.addressGiven = true;
+        } else if (name == "--description") {
+            args.description = *value;
+            args.descriptionGiven = true;
         } else if (name == "--heading") {
             args.heading = *value;
             headingSeen = true;
@@ -148,12 +155,21 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& argv) {
         if (count > 3)
             args.description = positional[3];
         break;
-    case CommandKind::Delete: {
+    case CommandKind::Delete:
+    case CommandKind::Set: {
         const std::optional<int> row = parseNumber(positional[1]);
         if (!row || *row < 1)
-            return usageError("delete needs a row number (1, 2, ...), not \"" + positional[1] +
-                              "\"");
+            return usageError(std::string(info->name) + " needs a row number (1, 2, ...), not \"" +
+                              positional[1] + "\"");
         args.row = *row;
+        if (info->kind == CommandKind::Set) {
+            // For set, --title names the row's title, not a new page's.
+            args.title = args.pageTitle;
+            args.titleGiven = titleSeen;
+            args.pageTitle.clear();
+            if (!args.addressGiven && !args.titleGiven && !args.descriptionGiven)
+                return usageError("set needs --address, --title or --description");
+        }
         break;
     }
     case CommandKind::New:
@@ -173,12 +189,15 @@ const char* usageText() {
            "  rowquill-cli list PAGE [--table N]\n"
            "  rowquill-cli add PAGE ADDRESS TITLE [DESCRIPTION] [--before ROW] [--table N]\n"
            "  rowquill-cli delete PAGE ROW [--table N]\n"
+           "  rowquill-cli set PAGE ROW [--address A] [--title T] [--description D] [--table N]\n"
            "  rowquill-cli save PAGE [--table N]\n"
            "  rowquill-cli new PAGE --title T --heading H [--center] [--force]\n"
            "\n"
            "Texts are UTF-8; pages are read and written in their own code page.\n"
            "Rows are numbered from 1, tables from 0 as \"tables\" lists them.\n"
            "\"--\" ends the options, so that a text may begin with \"-\".\n"
+           "Commands that change a page hold a lock on it from reading to writing, and write\n"
+           "nothing when another program changed it meanwhile.\n"
            "Exit status: 0 done, 1 error (nothing written), 2 bad usage.\n";
 }
 

@@ -6,7 +6,7 @@
 
 namespace rowquill::cli {
 
-enum class CommandKind { Tables, List, Add, Delete, Save, New };
+enum class CommandKind { Tables, List, Add, Delete, Save, New, Set };
 
 // The command line of rowquill-cli after parsing. Texts are still UTF-8, as typed.
 struct CliArguments {
@@ -18,8 +18,12 @@ struct CliArguments {
     std::string title;
     std::string description;
     std::optional<int> before; // --before ROW
-    // delete
+    // delete, set
     int row = 0;
+    // set: which cells are named (their texts are address, title, description)
+    bool addressGiven = false;
+    bool titleGiven = false;
+    bool descriptionGiven = false;
     // new
     std::string pageTitle; // --title
     std::string heading;   // --heading

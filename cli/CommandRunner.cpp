@@ -1,12 +1,9 @@
 #include "cli/CommandRunner.h"
 
 #include "cli/CliOutput.h"
-#include "linktable/PageTemplate.h"
-#include "platform/text/AtomicWrite.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <new>
 
 namespace rowquill::cli {
 namespace {
@@ -41,45 +38,82 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     return true;
 }
 
-// The file a save replaces: the target of a symbolic link rather than the link itself.
-std::string saveTarget(const std::string& page) {
-    std::error_code ec;
-    const std::filesystem::path real = std::filesystem::canonical(page, ec);
-    return ec ? page : real.string();
+// The English message for a failed document operation on `page`.
+std::string describe(const DocumentResult& r, const std::string& page) {
+    const std::string reason = r.reason();
+    switch (r.error) {
+    case DocumentError::None:
+        return {};
+    case DocumentError::CannotOpen:
+        return "cannot open " + page + ": " + reason;
+    case DocumentError::NotRegularFile:
+        return "not a regular file (a folder, FIFO or device is never read or written)" +
+               (reason.empty() ? std::string() : ": " + reason);
+    case DocumentError::CannotRead:
+        return "cannot read " + page + ": " + reason;
+    case DocumentError::TooLarge:
+        return "the page is too large to hold";
+    case DocumentError::OutOfMemory:
+        return "out of memory";
+    case DocumentError::NoLinkTable:
+        return kNoLinkTableMessage;
+    case DocumentError::Cancelled:
+        return "no link table was chosen";
+    case DocumentError::NoSuchTable:
+        return "no such table";
+    case DocumentError::NothingOpen:
+        return "no page is open";
+    case DocumentError::ReadOnly:
+        return "the page's permission bits forbid writing it; nothing was written";
+    case DocumentError::ChangedOnDisk:
+        return "the page was changed by another program while this command ran; nothing was "
+               "written";
+    case DocumentError::Exists:
+        return "the file exists; give --force to replace it";
+    case DocumentError::CannotWrite:
+        return "cannot write " + page + ": " + reason;
+    case DocumentError::Busy:
+        return "another process holds the page locked; nothing was written";
+    }
+    return {};
 }
 
 } // namespace
 
 int CommandRunner::run(const CliArguments& args) {
     try {
-        if (args.command == CommandKind::New) {
-            newPage(args);
-            return Success;
-        }
-        load(args);
+        document_.onMessage = [this, &args](const std::string& text) {
+            err_ << "rowquill-cli: " << args.page << ": " << text << '\n';
+        };
         switch (args.command) {
+        case CommandKind::New:
+            newPage(args);
+            break;
         case CommandKind::Tables:
-            listTables();
+            listTables(args);
             break;
         case CommandKind::List:
-            chooseTable(args);
+            open(args, false);
             listRows();
             break;
         case CommandKind::Add:
-            chooseTable(args);
+            open(args, true);
             addRow(args);
-            save(args);
+            save();
             break;
         case CommandKind::Delete:
-            chooseTable(args);
+            open(args, true);
             deleteRow(args);
-            save(args);
+            save();
+            break;
+        case CommandKind::Set:
+            open(args, true);
+            setRow(args);
+            save();
             break;
         case CommandKind::Save:
-            chooseTable(args);
-            save(args);
-            break;
-        case CommandKind::New:
+            open(args, true);
+            save();
             break;
         }
         return Success;
@@ -87,84 +121,78 @@ int CommandRunner::run(const CliArguments& args) {
         out_.flush();
         err_ << "rowquill-cli: " << args.page << ": " << f.message << '\n';
         return f.code;
+    } catch (const std::bad_alloc&) {
+        out_.flush();
+        err_ << "rowquill-cli: " << args.page << ": out of memory; nothing was written\n";
+        return Failure;
     }
 }
 
-void CommandRunner::load(const CliArguments& args) {
-    std::string bytes, error;
-    if (!readWholeFile(args.page, bytes, error))
-        fail(error);
-    engine_.onMessage = [this, &args](const std::string& text) {
-        err_ << "rowquill-cli: " << args.page << ": " << text << '\n';
-    };
-    tablesFound_ = engine_.Load(std::move(bytes));
-}
-
-void CommandRunner::chooseTable(const CliArguments& args) {
-    if (!tablesFound_)
-        fail(kNoLinkTableMessage);
-    if (args.table) {
-        const int t = *args.table;
-        const int count = engine_.TableGrid.rowCount();
-        if (t >= count)
-            fail("there is no table " + std::to_string(t) + "; the page has " +
-                 std::to_string(count) + (count == 1 ? " table" : " tables"));
-        engine_.ClearGrids();
-        engine_.TableIndex = t;
-        if (!engine_.SplitTable(t))
-            fail("table " + std::to_string(t) + " cannot be read (it is not closed)");
-        engine_.ReadLinkRows();
-        return;
-    }
+void CommandRunner::open(const CliArguments& args, bool lock) {
+    LinkDocument::OpenOptions options;
+    options.table = args.table;
+    options.lock = lock;
     std::vector<int> offered;
-    engine_.onChooseTable = [&offered](const std::vector<int>& candidates) {
+    document_.onChooseTable = [&offered](const std::vector<int>& candidates) {
         offered = candidates;
         return -1;
     };
-    if (engine_.ChooseLinkTable())
+    const DocumentResult r = document_.open(args.page, options);
+    if (r.ok())
         return;
+    const StringTable& tables = document_.tables();
+    if (r.error == DocumentError::NoSuchTable) {
+        const int t = *args.table;
+        const int count = tables.rowCount();
+        if (t >= count)
+            fail("there is no table " + std::to_string(t) + "; the page has " +
+                 std::to_string(count) + (count == 1 ? " table" : " tables"));
+        fail("table " + std::to_string(t) + " cannot be read (it is not closed)");
+    }
+    if (r.error != DocumentError::Cancelled)
+        fail(describe(r, args.page));
     std::string message = std::to_string(offered.size()) +
                           " tables qualify as the link table; choose one with --table N:";
+    const Encoding enc = document_.encoding();
     for (int t : offered) {
         message += "\n  " + std::to_string(t) + "\t" +
-                   toUtf8(engine_.TableGrid.view(LinkTableEngine::FirstCell, t), engine_.encoding) +
-                   "\t" +
-                   toUtf8(engine_.TableGrid.view(LinkTableEngine::SecondCell, t), engine_.encoding);
+                   toUtf8(tables.view(LinkTableEngine::FirstCell, t), enc) + "\t" +
+                   toUtf8(tables.view(LinkTableEngine::SecondCell, t), enc);
     }
     fail(message);
 }
 
-void CommandRunner::save(const CliArguments& args) {
-    std::string error;
-    engine_.FindTables();
-    if (!engine_.SaveDocument(saveTarget(args.page), error))
-        fail(error);
+void CommandRunner::save() {
+    const DocumentResult r = document_.save();
+    if (!r.ok())
+        fail(describe(r, r.path));
 }
 
 std::string CommandRunner::toPage(const std::string& utf8, const char* what) const {
     std::string bytes;
-    if (!fromUtf8(utf8, engine_.encoding, bytes))
+    if (!fromUtf8(utf8, document_.encoding(), bytes))
         fail(std::string("the ") + what + " \"" + utf8 +
-             "\" holds a character the page's code page (" + iconvName(engine_.encoding) +
+             "\" holds a character the page's code page (" + iconvName(document_.encoding()) +
              ") cannot hold, or is not UTF-8");
     return bytes;
 }
 
-void CommandRunner::listTables() {
-    CliOutput out(out_, engine_.encoding);
-    std::vector<int> candidates;
-    if (tablesFound_) {
-        // Every table is checked; the choice itself does not matter here.
-        engine_.onChooseTable = [](const std::vector<int>&) { return 0; };
-        engine_.ChooseLinkTable();
-        candidates = engine_.candidates();
+void CommandRunner::listTables(const CliArguments& args) {
+    const DocumentResult r = document_.openTables(args.page);
+    if (!r.ok() && r.error != DocumentError::NoLinkTable)
+        fail(describe(r, args.page));
+    if (r.ok()) {
+        // Every table is checked and marked; the choice itself does not matter here.
+        document_.checkTables();
     }
-    const StringTable& grid = engine_.TableGrid;
+    CliOutput out(out_, document_.encoding());
+    const StringTable& grid = document_.tables();
     for (int t = 0; t < grid.rowCount(); ++t) {
         const std::string index = std::to_string(t);
         const std::string_view start = grid.view(LinkTableEngine::StartLine, t);
         const std::string_view end = grid.view(LinkTableEngine::EndLine, t);
-        if (std::find(candidates.begin(), candidates.end(), t) != candidates.end())
+        // The check marks each table that passed.
+        if (r.ok() && grid.view(LinkTableEngine::Mark, t) == document_.markLink())
             out.writeRecord({index, start, end, "yes", grid.view(LinkTableEngine::FirstCell, t),
                              grid.view(LinkTableEngine::SecondCell, t)});
         else
@@ -173,58 +201,83 @@ void CommandRunner::listTables() {
 }
 
 void CommandRunner::listRows() {
-    CliOutput out(out_, engine_.encoding);
-    const StringTable& grid = engine_.LinkGrid;
-    for (int k = 1; k <= engine_.shownRowCount(); ++k)
+    CliOutput out(out_, document_.encoding());
+    const StringTable& grid = document_.rows();
+    for (int k = 1; k <= document_.rowCount(); ++k)
         out.writeRecord({grid.view(0, k), grid.view(1, k), grid.view(2, k)});
 }
 
-void CommandRunner::addRow(const CliArguments& args) {
+void CommandRunner::checkAddress(const std::string& address) const {
     // The writer puts the texts in as they stand, so a text that would not read back as the same
     // row is refused rather than written.
-    if (!startsWithNoCase(args.address, "http://") && !startsWithNoCase(args.address, "https://"))
+    if (!startsWithNoCase(address, "http://") && !startsWithNoCase(address, "https://"))
         fail("the address must begin with http:// or https://; other addresses are not read "
              "back as link rows");
-    if (hasLineBreak(args.address) || args.address.find_first_of("\"<>") != std::string::npos)
+    if (hasLineBreak(address) || address.find_first_of("\"<>") != std::string::npos)
         fail("the address must not hold a line break, '\"', '<' or '>'");
-    if (hasLineBreak(args.title) || args.title.find('<') != std::string::npos)
+}
+
+void CommandRunner::checkTitle(const std::string& title) const {
+    if (hasLineBreak(title) || title.find('<') != std::string::npos)
         fail("the title must not hold a line break or '<'");
-    if (hasLineBreak(args.description) || args.description.find('<') != std::string::npos)
+}
+
+void CommandRunner::checkDescription(const std::string& description) const {
+    if (hasLineBreak(description) || description.find('<') != std::string::npos)
         fail("the description must not hold a line break or '<'");
+}
+
+void CommandRunner::addRow(const CliArguments& args) {
+    checkAddress(args.address);
+    checkTitle(args.title);
+    checkDescription(args.description);
     const std::string address = toPage(args.address, "address");
     const std::string title = toPage(args.title, "title");
     const std::string description = toPage(args.description, "description");
 
-    const int trailing = engine_.LinkGrid.rowCount() - 1;
+    const int shown = document_.rowCount();
+    const int trailing = shown + 1;
     const int r = args.before ? *args.before : trailing;
     if (r > trailing)
         fail("there is no row " + std::to_string(r) + " to add before; the table shows " +
-             std::to_string(engine_.shownRowCount()) + " rows (use " + std::to_string(trailing) +
+             std::to_string(shown) + " rows (use " + std::to_string(trailing) +
              " or leave out --before to add at the end)");
-    // At the trailing row the new row goes before it, in step with its tokens right after the
-    // last shown row's "</TR>".
-    engine_.onQuestion = [](const std::string&) { return false; };
-    const int k = engine_.Insert2(r);
-    StringTable& grid = engine_.LinkGrid;
-    grid.setCell(0, k, address);
-    grid.setCell(1, k, title);
-    grid.setCell(2, k, description);
-    // A filled last row is followed by a new trailing row, so that the row is stored.
-    if (k >= grid.rowCount() - 1)
-        grid.setRowCount(k + 2);
+    if (r == trailing) {
+        document_.appendRow(address, title, description);
+        return;
+    }
+    const int k = document_.insertRow(r);
+    document_.setRow(k, address, title, description);
 }
 
 void CommandRunner::deleteRow(const CliArguments& args) {
-    const int shown = engine_.shownRowCount();
-    if (args.row > shown || !engine_.Delete2(args.row))
+    const int shown = document_.rowCount();
+    if (!document_.deleteRow(args.row))
         fail("there is no row " + std::to_string(args.row) + "; the table shows " +
              std::to_string(shown) + (shown == 1 ? " row" : " rows"));
 }
 
+void CommandRunner::setRow(const CliArguments& args) {
+    // The same checks as for a new row, for the cells named.
+    if (args.addressGiven)
+        checkAddress(args.address);
+    if (args.titleGiven)
+        checkTitle(args.title);
+    if (args.descriptionGiven)
+        checkDescription(args.description);
+    const int shown = document_.rowCount();
+    if (args.row > shown)
+        fail("there is no row " + std::to_string(args.row) + "; the table shows " +
+             std::to_string(shown) + (shown == 1 ? " row" : " rows"));
+    if (args.addressGiven)
+        document_.setCell(0, args.row, toPage(args.address, "address"));
+    if (args.titleGiven)
+        document_.setCell(1, args.row, toPage(args.title, "title"));
+    if (args.descriptionGiven)
+        document_.setCell(2, args.row, toPage(args.description, "description"));
+}
+
 void CommandRunner::newPage(const CliArguments& args) {
-    std::error_code ec;
-    if (!args.force && std::filesystem::exists(std::filesystem::symlink_status(args.page, ec)))
-        fail("the file exists; give --force to replace it");
     if (hasLineBreak(args.pageTitle) || hasLineBreak(args.heading))
         fail("the title and the heading must not hold a line break");
     // The template declares Shift-JIS.
@@ -233,12 +286,12 @@ void CommandRunner::newPage(const CliArguments& args) {
         fail("the title \"" + args.pageTitle + "\" holds a character Shift-JIS cannot hold");
     if (!fromUtf8(args.heading, Encoding::ShiftJis, heading))
         fail("the heading \"" + args.heading + "\" holds a character Shift-JIS cannot hold");
-    std::string bytes;
-    for (const std::string& line : NewPageLines(title, heading, args.center, true))
-        bytes += line + "\r\n";
-    std::string error;
-    if (!writeFileAtomically(args.force ? saveTarget(args.page) : args.page, bytes, error))
-        fail(error);
+    document_.newPage(title, heading, args.center, args.page);
+    // Without --force the file is created only where none stands, in one step with no window
+    // for another process between the check and the write.
+    const DocumentResult r = args.force ? document_.saveAs(args.page) : document_.saveNew(args.page);
+    if (!r.ok())
+        fail(describe(r, args.page));
 }
 
 } // namespace rowquill::cli

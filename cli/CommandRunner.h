@@ -1,15 +1,16 @@
 #pragma once
 
 #include "cli/CliArguments.h"
-#include "linktable/LinkTableEngine.h"
+#include "linktable/LinkDocument.h"
 
 #include <ostream>
 #include <string>
 
 namespace rowquill::cli {
 
-// Runs one rowquill-cli command on a page: loads it into the link-table engine, chooses the link
-// table, and lists, edits or saves it. Errors go to `err`; on any error nothing is written.
+// Runs one rowquill-cli command on a page: opens it as a document (locked while a command that
+// changes it runs), and lists, edits or saves it. Errors go to `err`; on any error nothing is
+// written.
 class CommandRunner {
 public:
     enum ExitCode { Success = 0, Failure = 1, BadUsage = 2 };
@@ -20,22 +21,26 @@ public:
     int run(const CliArguments& args);
 
 private:
-    void load(const CliArguments& args);
-    void chooseTable(const CliArguments& args);
-    void save(const CliArguments& args);
+    // Opens the page and chooses its link table (--table or the one candidate).
+    void open(const CliArguments& args, bool lock);
+    void save();
     // The argument's UTF-8 text in the page's code page; fails for a character it cannot hold.
     std::string toPage(const std::string& utf8, const char* what) const;
 
-    void listTables();
+    void listTables(const CliArguments& args);
     void listRows();
     void addRow(const CliArguments& args);
     void deleteRow(const CliArguments& args);
+    void setRow(const CliArguments& args);
     void newPage(const CliArguments& args);
+    // The checks `add` and `set` make of a row's texts before they go into the page.
+    void checkAddress(const std::string& address) const;
+    void checkTitle(const std::string& title) const;
+    void checkDescription(const std::string& description) const;
 
     std::ostream& out_;
     std::ostream& err_;
-    LinkTableEngine engine_;
-    bool tablesFound_ = false;
+    LinkDocument document_;
 };
 
 } // namespace rowquill::cli

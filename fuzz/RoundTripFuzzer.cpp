@@ -1,7 +1,8 @@
 // libFuzzer target: any bytes as a page. Loads it, chooses the link table (the first candidate),
-// reads the rows, saves to memory, and reads the saved page again, checking that the round trip
-// keeps what it must keep.
-#include "linktable/LinkTableEngine.h"
+// reads the rows, saves to memory unedited (which must give back the very bytes), then with every
+// row edited, and reads the saved page again, checking that the round trip keeps what it must
+// keep.
+#include "linktable/LinkDocument.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -44,30 +45,25 @@ std::vector<std::string_view> linesOf(std::string_view bytes) {
     return lines;
 }
 
-std::vector<Row> shownRows(const LinkTableEngine& e) {
+std::vector<Row> shownRows(const LinkDocument& d) {
     std::vector<Row> rows;
-    for (int k = 1; k <= e.shownRowCount(); ++k)
-        rows.push_back({e.LinkGrid.cell(0, k), e.LinkGrid.cell(1, k), e.LinkGrid.cell(2, k)});
+    const StringTable& grid = d.rows();
+    for (int k = 1; k <= d.rowCount(); ++k)
+        rows.push_back({grid.cell(0, k), grid.cell(1, k), grid.cell(2, k)});
     return rows;
 }
 
-std::string saveToMemory(LinkTableEngine& e) {
-    e.FindTables();
+std::string saveToMemory(LinkDocument& d) {
     std::string out;
-    e.SaveDocumentTo([&out](std::string_view piece) { out += piece; });
+    d.saveTo([&out](std::string_view piece) { out += piece; });
     return out;
 }
 
-// Loads `bytes` and reads table `t` as the link table, as `rowquill-cli --table` does.
-bool loadTable(LinkTableEngine& e, std::string bytes, int t) {
-    if (!e.Load(std::move(bytes)) || t >= e.TableGrid.rowCount())
-        return false;
-    e.ClearGrids();
-    e.TableIndex = t;
-    if (!e.SplitTable(t))
-        return false;
-    e.ReadLinkRows();
-    return true;
+// Opens `bytes` with table `t` as the link table, as `rowquill-cli --table` does.
+bool loadTable(LinkDocument& d, std::string bytes, int t) {
+    LinkDocument::OpenOptions options;
+    options.table = t;
+    return d.openText(std::move(bytes), "saved", options).ok();
 }
 
 // Corners where the page format itself cannot carry a row through a save unchanged: an address
@@ -105,18 +101,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::string original(reinterpret_cast<const char*>(data), size);
 
-    LinkTableEngine first;
+    LinkDocument first;
     first.onChooseTable = [](const std::vector<int>&) { return 0; };
-    if (!first.Load(original))
+    const DocumentResult opened = first.openText(original, "page", {});
+    if (opened.error == DocumentError::NoLinkTable)
         return 0; // no closed table: nothing is ever written
-    if (!first.ChooseLinkTable())
+    if (!opened.ok())
         violated("choice failed although a candidate was offered");
-    const int t = first.TableIndex;
-    const long long start = first.TableGrid.number(LinkTableEngine::StartLine, t, -1);
-    const long long end = first.TableGrid.number(LinkTableEngine::EndLine, t, -1);
+    const int t = first.tableIndex();
+    const long long start = first.tables().number(LinkTableEngine::StartLine, t, -1);
+    const long long end = first.tables().number(LinkTableEngine::EndLine, t, -1);
     const std::vector<Row> before = shownRows(first);
     const bool cornered = rowsCannotRoundTrip(before);
 
+    // A page saved without an edit comes back byte for byte, whatever its layout.
+    check(saveToMemory(first) == original, "a page saved without an edit changed");
+
+    // Every shown row edited (to the texts it shows) takes the writer's layout.
+    for (int k = 1; k <= first.rowCount(); ++k) {
+        const StringTable& grid = first.rows();
+        first.setRow(k, grid.cell(0, k), grid.cell(1, k), grid.cell(2, k));
+    }
     const std::string saved = saveToMemory(first);
     if (before.empty())
         check(saved == original, "a page without shown rows changed");
@@ -136,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The saved page reads back with the same rows, and saving it again changes nothing.
-    LinkTableEngine second;
+    LinkDocument second;
     check(loadTable(second, saved, t), "the saved page lost its link table");
     if (!cornered) {
         check(shownRows(second) == before, "rows changed by the save");
@@ -146,7 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string again = saveToMemory(second);
         if (again != saved)
             check(withLfEndings(again) == withLfEndings(saved) &&
-                      second.document.usualEnding() != first.document.usualEnding(),
+                      second.engine().document.usualEnding() !=
+                          first.engine().document.usualEnding(),
                   "saving the saved page changed it");
     }
     return 0;

@@ -39,11 +39,11 @@ std::string inCodePage(const char* utf8, Encoding enc) {
 } // namespace
 
 LinkTableEngine::LinkTableEngine() {
-    markFound_ = inCodePage(kMarkFoundUtf8, encoding);
-    markLink_ = inCodePage(kMarkLinkUtf8, encoding);
-    LinkGrid.setRowCount(2);
-    TrGrid.setRowCount(2);
-    TagGrid.setRowCount(2);
+    markFound_ = inCodePage(kMarkFoundUtf8, encoding_);
+    markLink_ = inCodePage(kMarkLinkUtf8, encoding_);
+    linkGrid_.setRowCount(2);
+    trGrid_.setRowCount(2);
+    tagGrid_.setRowCount(2);
 }
 
 void LinkTableEngine::message(const char* textUtf8) const {
@@ -52,13 +52,13 @@ void LinkTableEngine::message(const char* textUtf8) const {
 }
 
 bool LinkTableEngine::Load(std::string bytes) {
-    encoding = detectEncoding(bytes);
-    markFound_ = inCodePage(kMarkFoundUtf8, encoding);
-    markLink_ = inCodePage(kMarkLinkUtf8, encoding);
-    const bool loaded = document.load(std::move(bytes));
+    encoding_ = detectEncoding(bytes);
+    markFound_ = inCodePage(kMarkFoundUtf8, encoding_);
+    markLink_ = inCodePage(kMarkLinkUtf8, encoding_);
+    const bool loaded = document_.load(std::move(bytes));
     ClearGrids();
-    TableIndex = -1;
-    TableGrid.clear();
+    tableIndex_ = -1;
+    tableGrid_.clear();
     candidates_.clear();
     forgetTokens();
     if (!loaded)
@@ -67,136 +67,146 @@ bool LinkTableEngine::Load(std::string bytes) {
 }
 
 void LinkTableEngine::forgetTokens() {
-    tokensTable_ = -1;
-    tokensFirstLine_ = -1;
-    tokensLineCount_ = 0;
-    splitRevision_ = 0;
-    splitFirstLine_ = 0;
-    splitLineCount_ = 0;
-    splitLines_.clear();
-    splitLines_.shrink_to_fit();
-    ownOpenLine_ = ownOpenCol_ = ownCloseLine_ = ownCloseCol_ = -1;
+    split_.table = -1;
+    split_.tableFirstLine = -1;
+    split_.tableLineCount = 0;
+    split_.tokensRevision = 0;
+    split_.firstLine = 0;
+    split_.lineCount = 0;
+    split_.lines.clear();
+    split_.lines.shrink_to_fit();
+    split_.ownOpenLine = split_.ownOpenCol = split_.ownCloseLine = split_.ownCloseCol = -1;
 }
 
 void LinkTableEngine::ClearGrids() {
-    LinkGrid.setRowCount(1);
+    linkGrid_.setRowCount(1);
     // The rows read from the page are gone; its bytes need not be kept for them.
-    LinkGrid.borrowFrom(nullptr);
-    LinkGrid.setRowCount(2);
-    TrGrid.setRowCount(1);
-    TrGrid.setRowCount(2);
-    TrGrid.setCell(0, 0, {});
-    TrGrid.setCell(1, 0, {});
-    TagGrid.clear();
-    TagGrid.setRowCount(2);
+    linkGrid_.borrowFrom(nullptr);
+    linkGrid_.setRowCount(2);
+    trGrid_.setRowCount(1);
+    trGrid_.setRowCount(2);
+    trGrid_.setCell(0, 0, {});
+    trGrid_.setCell(1, 0, {});
+    tagGrid_.clear();
+    tagGrid_.setRowCount(2);
+    read_.cells.clear();
+    read_.tokensHoldCells.clear();
+}
+
+void LinkTableEngine::CloseDocument() {
+    ClearGrids();
+    document_.clear();
+    tableIndex_ = -1;
+    candidates_.clear();
+    forgetTokens();
 }
 
 bool LinkTableEngine::FindTables() {
     // A save runs this again on the text it was opened with; the scan's findings still hold.
-    if (foundRevision_ != document.revision()) {
-        found_.clear();
+    if (split_.foundRevision != document_.revision()) {
+        split_.found.clear();
         bool open = false;
-        const int lines = document.lineCount();
+        const int lines = document_.lineCount();
         for (int i = 0; i < lines; ++i) {
-            const std::string_view s = document.line(i);
+            const std::string_view s = document_.line(i);
             const std::size_t p = findUpper(s, open ? "</TABLE" : "<TABLE");
             if (p == std::string_view::npos)
                 continue;
             if (!open)
-                found_.push_back(FoundTable{i, static_cast<int>(p) + 1, -1, -1});
+                split_.found.push_back(FoundTable{i, static_cast<int>(p) + 1, -1, -1});
             else
-                found_.back().endLine = i, found_.back().endCol = static_cast<int>(p) + 1;
+                split_.found.back().endLine = i, split_.found.back().endCol = static_cast<int>(p) + 1;
             open = !open;
         }
-        foundRevision_ = document.revision();
+        split_.foundRevision = document_.revision();
     }
     int n = 0;
-    for (const FoundTable& f : found_) {
-        TableGrid.setRowCount(n + 1);
-        TableGrid.setCell(Mark, n, markFound_);
-        TableGrid.setNumber(StartLine, n, f.startLine);
-        TableGrid.setNumber(StartCol, n, f.startCol);
-        TableGrid.setCell(EndLine, n, {});
-        TableGrid.setCell(EndCol, n, {});
+    for (const FoundTable& f : split_.found) {
+        tableGrid_.setRowCount(n + 1);
+        tableGrid_.setCell(Mark, n, markFound_);
+        tableGrid_.setNumber(StartLine, n, f.startLine);
+        tableGrid_.setNumber(StartCol, n, f.startCol);
+        tableGrid_.setCell(EndLine, n, {});
+        tableGrid_.setCell(EndCol, n, {});
         if (f.endLine < 0)
             break;
-        TableGrid.setNumber(EndLine, n, f.endLine);
-        TableGrid.setNumber(EndCol, n, f.endCol);
+        tableGrid_.setNumber(EndLine, n, f.endLine);
+        tableGrid_.setNumber(EndCol, n, f.endCol);
         ++n;
     }
     return n > 0;
 }
 
 bool LinkTableEngine::SplitTable(int t) {
-    const long long a = TableGrid.number(StartLine, t, -1);
-    const long long b = TableGrid.number(EndLine, t, -1);
+    const long long a = tableGrid_.number(StartLine, t, -1);
+    const long long b = tableGrid_.number(EndLine, t, -1);
     if (a == -1 || b == -1)
         return false;
     // Line numbers that do not fit the document (stale ones) are refused like missing ones.
-    if (a < 0 || b < a || b >= document.lineCount())
+    if (a < 0 || b < a || b >= document_.lineCount())
         return false;
     const int first = static_cast<int>(a);
     const int last = static_cast<int>(b);
-    if (document.line(first).find('<') == std::string_view::npos) {
+    if (document_.line(first).find('<') == std::string_view::npos) {
         message(kParseErrorMessage);
         return false;
     }
     // The tokens of this very table are in place already when nothing has changed since they
     // were split: a load splits the link table twice, and this keeps the second split free.
-    if (t == tokensTable_ && tokensAsSplit() && splitDocumentRevision_ == document.revision() &&
-        tokensFirstLine_ == first && tokensLineCount_ == last - first + 1)
+    if (t == split_.table && tokensAsSplit() && split_.documentRevision == document_.revision() &&
+        split_.tableFirstLine == first && split_.tableLineCount == last - first + 1)
         return true;
 
     // Room for the tokens of a table of usual density (reserved room that is never written
     // costs no memory), so that a large table fills without growing step by step. The lines
     // stand in the document's buffer in order, so the table's bytes are the span between them.
-    const char* spanBegin = document.line(first).data();
-    const char* spanEnd = document.line(last).data() + document.line(last).size();
+    const char* spanBegin = document_.line(first).data();
+    const char* spanEnd = document_.line(last).data() + document_.line(last).size();
     const std::size_t span =
         spanEnd >= spanBegin ? static_cast<std::size_t>(spanEnd - spanBegin) : 0;
-    TagGrid.clear();
+    tagGrid_.clear();
     // Token texts are views into the document's bytes, which the table keeps while it holds them.
-    TagGrid.borrowFrom(document.bytes());
-    TagGrid.reserve(static_cast<int>(
+    tagGrid_.borrowFrom(document_.bytes());
+    tagGrid_.reserve(static_cast<int>(
         std::min<std::size_t>(span / 8 + static_cast<std::size_t>(last - first) + 2, INT32_MAX)));
     // The tokens that begin last at or before the positions of the table's own tags hold them.
     SplitFindings findings;
-    SplitLines(document, first, last, TableGrid.number(StartCol, t, 1),
-               TableGrid.number(EndCol, t, 1), TagGrid, findings);
-    splitIsLinkTable_ = findings.check.passed();
-    splitRowTags_ = findings.check.rowTags();
-    ownOpenLine_ = findings.openLine;
-    ownOpenCol_ = findings.openCol;
-    ownCloseLine_ = findings.closeLine;
-    ownCloseCol_ = findings.closeCol;
+    SplitLines(document_, first, last, tableGrid_.number(StartCol, t, 1),
+               tableGrid_.number(EndCol, t, 1), tagGrid_, findings);
+    split_.isLinkTable = findings.check.passed();
+    split_.rowTags = findings.check.rowTags();
+    split_.ownOpenLine = findings.openLine;
+    split_.ownOpenCol = findings.openCol;
+    split_.ownCloseLine = findings.closeLine;
+    split_.ownCloseCol = findings.closeCol;
 
-    splitFirstLine_ = first;
-    splitLineCount_ = last - first + 1;
-    splitLines_.clear();
-    tokensTable_ = t;
-    tokensFirstLine_ = first;
-    tokensLineCount_ = last - first + 1;
-    splitRevision_ = TagGrid.revision();
-    splitDocumentRevision_ = document.revision();
+    split_.firstLine = first;
+    split_.lineCount = last - first + 1;
+    split_.lines.clear();
+    split_.table = t;
+    split_.tableFirstLine = first;
+    split_.tableLineCount = last - first + 1;
+    split_.tokensRevision = tagGrid_.revision();
+    split_.documentRevision = document_.revision();
     return true;
 }
 
 bool LinkTableEngine::IsLinkTable() const {
     // The split worked the answer out while it made the tokens.
     if (tokensAsSplit())
-        return splitIsLinkTable_;
+        return split_.isLinkTable;
     LinkTableCheck check;
-    const int n = TagGrid.rowCount();
+    const int n = tagGrid_.rowCount();
     for (int i = 0; i < n; ++i)
-        check.see(TagGrid.textMatches(i, kTrTag), TagGrid.textMatches(i, kTdTag));
+        check.see(tagGrid_.textMatches(i, kTrTag), tagGrid_.textMatches(i, kTdTag));
     return check.passed();
 }
 
 void LinkTableEngine::ReadFirstRow(int t) {
-    const int n = TagGrid.rowCount();
+    const int n = tagGrid_.rowCount();
     int tr = -1;
     for (int i = 0; i < n; ++i) {
-        if (TagGrid.textMatches(i, kTrTag)) {
+        if (tagGrid_.textMatches(i, kTrTag)) {
             tr = i;
             break;
         }
@@ -210,25 +220,25 @@ void LinkTableEngine::ReadFirstRow(int t) {
     int cell = 0;
     bool awaited = false;
     for (int i = tr + 1; i < n; ++i) {
-        const std::string_view v = TagGrid.text(i);
-        if (TagGrid.textMatches(i, kTdTag)) {
+        const std::string_view v = tagGrid_.text(i);
+        if (tagGrid_.textMatches(i, kTdTag)) {
             ++cell;
             awaited = true;
         } else if (!isTag(v) && awaited && (cell == 1 || cell == 2) && !isBlank(v)) {
-            TableGrid.setCell(FirstCell - 1 + cell, t, v);
+            tableGrid_.setCell(FirstCell - 1 + cell, t, v);
             awaited = false;
         }
-        if (TagGrid.textMatches(i, kTrEndTag))
+        if (tagGrid_.textMatches(i, kTrEndTag))
             break;
     }
 }
 
 bool LinkTableEngine::ChooseLinkTable() {
     candidates_.clear();
-    const int tables = TableGrid.rowCount();
+    const int tables = tableGrid_.rowCount();
     for (int t = 0; t < tables; ++t) {
         if (SplitTable(t) && IsLinkTable()) {
-            TableGrid.setCell(Mark, t, markLink_);
+            tableGrid_.setCell(Mark, t, markLink_);
             ReadFirstRow(t);
             candidates_.push_back(t);
         }
@@ -237,17 +247,17 @@ bool LinkTableEngine::ChooseLinkTable() {
         const int chosen = onChooseTable ? onChooseTable(candidates_) : 0;
         if (chosen < 0 || chosen >= static_cast<int>(candidates_.size()))
             return false;
-        TableIndex = candidates_[static_cast<std::size_t>(chosen)];
+        tableIndex_ = candidates_[static_cast<std::size_t>(chosen)];
     } else if (candidates_.size() == 1) {
         // The one table that passed, even when a layout table stands before it.
-        TableIndex = candidates_.front();
+        tableIndex_ = candidates_.front();
     } else {
-        TableIndex = 0;
+        tableIndex_ = 0;
     }
-    if (!SplitTable(TableIndex)) {
+    if (!SplitTable(tableIndex_)) {
         // Rows of another table must never be shown as this table's rows.
-        TagGrid.clear();
-        TagGrid.setRowCount(2);
+        tagGrid_.clear();
+        tagGrid_.setRowCount(2);
         forgetTokens();
     }
     ReadLinkRows();

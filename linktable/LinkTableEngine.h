@@ -44,15 +44,25 @@ public:
     static constexpr const char* kMarkLinkUtf8 = "○";
 
     LinkTableEngine();
+    // The views below refer to this very object.
+    LinkTableEngine(const LinkTableEngine&) = delete;
+    LinkTableEngine& operator=(const LinkTableEngine&) = delete;
 
-    DocumentText document;
-    StringTable TableGrid{7, 0};
-    TokenTable TagGrid;
-    StringTable TrGrid{2, 2};
+    // The engine's state, read-only outside it: it changes only through the operations below, so
+    // that the engine's records of its last scan, split and read stay true.
+    const DocumentText& document = document_;
+    const StringTable& TableGrid = tableGrid_;
+    const TokenTable& TagGrid = tagGrid_;
+    const StringTable& TrGrid = trGrid_;
     // Row 0 holds the headings; the engine writes rows from 1 only.
-    StringTable LinkGrid{3, 2};
-    int TableIndex = -1;
-    Encoding encoding = Encoding::ShiftJis;
+    const StringTable& LinkGrid = linkGrid_;
+    const int& TableIndex = tableIndex_;
+    const Encoding& encoding = encoding_;
+
+    // The link grid for the window's in-place editor, which writes the cells it edits directly.
+    // Rows changed there are told by comparing their cells with what was read. Nothing else may
+    // change the table through this.
+    StringTable& LinkGridForEditor() { return linkGrid_; }
 
     // The engine's two messages (parse error, "<TR>" not found).
     std::function<void(const std::string& textUtf8)> onMessage;
@@ -71,6 +81,9 @@ public:
     bool Load(std::string bytes);
     // Empties the link grid (rows from 1), TagGrid and TrGrid; row counts 2.
     void ClearGrids();
+    // No page: the link grid's rows emptied (row count 2), the document text emptied, TableIndex
+    // -1. TableGrid stays.
+    void CloseDocument();
 
     bool FindTables();
     bool SplitTable(int t);
@@ -82,6 +95,19 @@ public:
     // Table indexes that passed the check in the last ChooseLinkTable (marked in TableGrid).
     const std::vector<int>& candidates() const { return candidates_; }
     void ReadLinkRows();
+    // Takes table t as the link table whatever the check says: ClearGrids, split, read its rows.
+    // False (TableIndex set, nothing read) when the table cannot be split.
+    bool OpenTable(int t);
+
+    // The user's edit of cell `col` of link row `row` (from 1): the row takes the writer's
+    // layout at the next save, even when the text is the one read. Rows changed in the grid by
+    // other means are told by comparing their cells with what was read.
+    void SetLinkCell(int col, int row, std::string_view text);
+    // Writes the three cells of link row k as SetLinkCell does. When k is the grid's last row
+    // (the trailing row, as after Insert2 at the end), the grid grows by one so that the row is
+    // shown and stored and a new trailing row follows it.
+    void SetLinkRow(int k, std::string_view address, std::string_view title,
+                    std::string_view description);
 
     // Writes the ten tokens of link row k (or the blank template) over TagGrid rows
     // start .. start+9. Never inserts rows.
@@ -112,10 +138,21 @@ public:
     bool Delete2(int r);
 
     // Number of rows shown before the trailing row.
-    int shownRowCount() const { return LinkGrid.rowCount() - 2 > 0 ? LinkGrid.rowCount() - 2 : 0; }
+    int shownRowCount() const { return linkGrid_.rowCount() - 2 > 0 ? linkGrid_.rowCount() - 2 : 0; }
 
 private:
+    // Tests set up stale and hand-made states through it (defined with the tests only).
+    friend class LinkTableEngineTestAccess;
+
     static constexpr std::uint32_t kUnknownLength = (1u << 30) - 1;
+
+    DocumentText document_;
+    StringTable tableGrid_{7, 0};
+    TokenTable tagGrid_;
+    StringTable trGrid_{2, 2};
+    StringTable linkGrid_{3, 2};
+    int tableIndex_ = -1;
+    Encoding encoding_ = Encoding::ShiftJis;
 
     void message(const char* textUtf8) const;
     void forgetTokens();
@@ -153,46 +190,73 @@ private:
     // The ten tokens from `start` would be rebuilt into the very lines they were split from.
     bool rowReadsAsWritten(int start, const RowTokens& row) const;
 
-    // Where the last scan of FindTables found tables (lines from 0, positions from 1; -1 while
-    // unclosed), and the document text it scanned.
-    struct FoundTable {
-        int startLine, startCol, endLine, endCol;
-    };
-    std::vector<FoundTable> found_;
-    std::uint64_t foundRevision_ = 0;
-
     std::string markFound_;
     std::string markLink_;
     std::vector<int> candidates_;
-    // The table whose tokens TagGrid holds, and its lines as split or last written.
-    int tokensTable_ = -1;
-    int tokensFirstLine_ = -1;
-    int tokensLineCount_ = 0;
-    // TagGrid's and the document's revisions right after the last split (0: none).
-    std::uint64_t splitRevision_ = 0;
-    std::uint64_t splitDocumentRevision_ = 0;
-    // IsLinkTable's answer and the count of "<TR>" tokens for the tokens of the last split.
-    bool splitIsLinkTable_ = false;
-    int splitRowTags_ = 0;
+
+    // Where the last scan of FindTables found tables (lines from 0, positions from 1; -1 while
+    // unclosed).
+    struct FoundTable {
+        int startLine, startCol, endLine, endCol;
+    };
+
+    // What the engine remembers of its last scan and split, so that a save redoes neither. Each
+    // field holds only under the condition given with it; every check goes through that
+    // condition, never through the field alone.
+    struct SplitState {
+        // The tables found in the document text of revision foundRevision (0: no scan yet).
+        std::vector<FoundTable> found;
+        std::uint64_t foundRevision = 0;
+        // The table whose tokens TagGrid holds (-1: none) and the document lines they stand for,
+        // as split or as last written by WriteTable. Only WriteTable(table) may replace them.
+        int table = -1;
+        int tableFirstLine = -1;
+        int tableLineCount = 0;
+        // TagGrid's and the document's revisions right after the last split (0: none). While
+        // TagGrid.revision() is still tokensRevision, the tokens are exactly those split.
+        std::uint64_t tokensRevision = 0;
+        std::uint64_t documentRevision = 0;
+        // IsLinkTable's answer and the count of "<TR>" tokens; hold while the tokens are as split.
+        bool isLinkTable = false;
+        int rowTags = 0;
+        // The lines the last split read, firstLine .. firstLine+lineCount-1; they tell which
+        // tokens ended their line in the file. While the document's revision is still
+        // documentRevision they are read from it; before the engine changes the document their
+        // length (low 30 bits) and ending (top two bits) are copied into `lines`, which then
+        // holds one entry per line.
+        int firstLine = 0;
+        int lineCount = 0;
+        std::vector<std::uint32_t> lines;
+        // Line and Col, as split, of the tokens holding the table's own opening and closing tags
+        // (-1: none). Split tokens keep their Line and Col, so these find them after any
+        // insertion, deletion or store.
+        long long ownOpenLine = -1;
+        long long ownOpenCol = -1;
+        long long ownCloseLine = -1;
+        long long ownCloseCol = -1;
+    };
+    SplitState split_;
+
     // TagGrid holds the tokens of the last split, unchanged since.
     bool tokensAsSplit() const {
-        return splitRevision_ != 0 && splitRevision_ == TagGrid.revision();
+        return split_.tokensRevision != 0 && split_.tokensRevision == tagGrid_.revision();
     }
-    // The lines read by the last split, from splitFirstLine_ on; they tell which tokens ended
-    // their line in the file. While the document is as split they are read from it; before the
-    // engine changes it, their length (low 30 bits) and ending (top two bits) are kept in
-    // splitLines_.
-    int splitFirstLine_ = 0;
-    int splitLineCount_ = 0;
-    std::vector<std::uint32_t> splitLines_;
     // Length and ending of split line `index`, as above; false when no longer known.
     bool splitLine(std::size_t index, std::uint32_t& info) const;
     void keepSplitLines();
-    // Line and Col, as split, of the tokens holding the table's own opening and closing tags.
-    long long ownOpenLine_ = -1;
-    long long ownOpenCol_ = -1;
-    long long ownCloseLine_ = -1;
-    long long ownCloseCol_ = -1;
+
+    // What the last ReadLinkRows read for each row (address, title, description; row 0 unused),
+    // and whether that row's tokens hold exactly that: true for rows read from the page's own
+    // tokens and for rows stored since; false for rows of tokens the engine wrote before the
+    // read (a blank inserted row) and for rows edited through SetLinkCell. A row whose grid
+    // cells still equal what was read and whose tokens hold it is written back as it stands.
+    struct ReadState {
+        StringTable cells{3, 0};
+        std::vector<bool> tokensHoldCells;
+    };
+    ReadState read_;
+    // Link row k is as the page has it: its tokens hold what was read and its cells are unchanged.
+    bool rowUnchanged(int k) const;
 };
 
 } // namespace rowquill

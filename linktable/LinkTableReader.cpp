@@ -69,130 +69,212 @@ bool anchorHref(std::string_view tag, std::string_view& value) {
     }
 }
 
+// An address as the grid shows it: a tag over several lines keeps its line breaks in the page,
+// but they are no part of the address. `scratch` holds the text when one had to be removed.
+std::string_view shownAddress(std::string_view raw, std::string& scratch) {
+    if (findBreak(raw) == std::string_view::npos)
+        return raw;
+    scratch.clear();
+    for (char c : raw)
+        if (c != '\r' && c != '\n')
+            scratch.push_back(c);
+    return scratch;
+}
+
 } // namespace
 
 void LinkTableEngine::ReadLinkRows() {
-    const int n = TagGrid.rowCount();
-    // A row's cells end at the table's own closing tag: what follows it on the table's last line
-    // is outside the table, and a row read across it would be written back twice.
-    const int ownClose = ownTagTokens().second;
+    const int n = tagGrid_.rowCount();
+    // Rows lie between the table's own tags: a "<TR>" before the opening tag on the table's first
+    // line, or after the closing tag on its last line, is outside the table. A row's cells end at
+    // the closing tag.
+    const auto [ownOpen, ownClose] = ownTagTokens();
+    const int rowsBegin = ownOpen >= 0 ? ownOpen + 1 : 0;
+    const int rowsEnd = ownClose >= 0 ? ownClose : n;
     // Cell texts are views into the bytes the tokens were split from. Each row begins at a
     // "<TR>" token, whose count the split kept; after a change to the tokens, a row takes at
     // least two of them.
-    LinkGrid.borrowFrom(TagGrid.borrowed());
-    const int rowRoom = (tokensAsSplit() ? splitRowTags_ : n / 2) + 2;
-    LinkGrid.reserve(rowRoom);
-    TrGrid.reserve(rowRoom);
+    linkGrid_.borrowFrom(tagGrid_.borrowed());
+    const int rowRoom = (tokensAsSplit() ? split_.rowTags : n / 2) + 2;
+    linkGrid_.reserve(rowRoom);
+    trGrid_.reserve(rowRoom);
+    // What this read finds is kept beside the grid, so that a save can tell the rows the user
+    // changed from those it must leave as they stand in the page.
+    read_.cells.setRowCount(1);
+    read_.cells.borrowFrom(tagGrid_.borrowed());
+    read_.cells.reserve(rowRoom);
+    read_.tokensHoldCells.assign(1, false);
+    read_.tokensHoldCells.reserve(static_cast<std::size_t>(rowRoom));
+    std::string scratch;
     int rowsRead = 0;
-    int r = 0;
+    int r = rowsBegin;
     int k = 0;
-    while (true) {
+    while (r < rowsEnd) {
         ++k;
         int tr = -1;
-        for (int i = r; i < n; ++i) {
-            if (TagGrid.textMatches(i, kTrTag)) {
+        for (int i = r; i < rowsEnd; ++i) {
+            if (tagGrid_.textMatches(i, kTrTag)) {
                 tr = i;
                 break;
             }
         }
         if (tr < 0 || tr == n - 1)
             break;
-        TrGrid.setRowCount(k + 1);
-        TrGrid.setNumber(FirstToken, k, tr);
+        trGrid_.setRowCount(k + 1);
+        trGrid_.setNumber(FirstToken, k, tr);
         int cell = 0;
         bool awaited = false;
-        int j = tr + 1;
-        for (; j < n; ++j) {
-            const std::string_view v = TagGrid.text(j);
-            if (TagGrid.textMatches(j, kTdTag)) {
+        bool hasAddress = false;
+        std::string_view address, texts[3];
+        // Tokens written by the engine carry no line: such a row is new or was stored.
+        bool fromPage = tagGrid_.number(TagLine, tr, -1) >= 0;
+        // The row ends at its "</TR>", right before the next "<TR>" (the end tag is optional),
+        // or right before the table's closing tag.
+        int last = n - 1;
+        for (int j = tr + 1; j < n; ++j) {
+            if (j == rowsEnd || tagGrid_.textMatches(j, kTrTag)) {
+                last = j - 1;
+                break;
+            }
+            fromPage = fromPage && tagGrid_.number(TagLine, j, -1) >= 0;
+            const std::string_view v = tagGrid_.text(j);
+            if (tagGrid_.textMatches(j, kTdTag)) {
                 ++cell;
                 awaited = true;
             } else if (isTag(v)) {
-                if (cell == 1) {
-                    if (findUpper(v, "<A HREF") != std::string_view::npos) {
-                        const std::size_t q = absoluteAddressQuote(v);
-                        if (q != std::string_view::npos) {
-                            const std::size_t e = v.find('"', q + 1);
-                            LinkGrid.setRowCount(k + 1);
-                            LinkGrid.setCell(0, k,
-                                             e == std::string_view::npos
-                                                 ? std::string_view()
-                                                 : v.substr(q + 1, e - q - 1));
-                        }
+                if (cell == 1 && findUpper(v, "<A HREF") != std::string_view::npos) {
+                    const std::size_t q = absoluteAddressQuote(v);
+                    if (q != std::string_view::npos) {
+                        const std::size_t e = v.find('"', q + 1);
+                        hasAddress = true;
+                        address =
+                            e == std::string_view::npos ? std::string_view() : v.substr(q + 1, e - q - 1);
                     }
                 }
-                if (TagGrid.textMatches(j, kTrEndTag))
+                if (tagGrid_.textMatches(j, kTrEndTag)) {
+                    last = j;
                     break;
+                }
             } else if (awaited && (cell == 1 || cell == 2) && !isBlank(v)) {
-                LinkGrid.setCell(cell, k, v);
+                texts[cell] = v;
                 awaited = false;
             }
-            if (j == ownClose)
-                break;
         }
-        if (j >= n)
-            j = n - 1;
-        TrGrid.setNumber(LastToken, k, j);
+        if (hasAddress) {
+            address = shownAddress(address, scratch);
+            linkGrid_.setRowCount(k + 1);
+            linkGrid_.setCell(0, k, address);
+        }
+        for (int c = 1; c <= 2; ++c)
+            if (!texts[c].empty())
+                linkGrid_.setCell(c, k, texts[c]);
+        read_.cells.setRowCount(k + 1);
+        read_.cells.setCell(0, k, address);
+        read_.cells.setCell(1, k, texts[1]);
+        read_.cells.setCell(2, k, texts[2]);
+        read_.tokensHoldCells.push_back(fromPage);
+        trGrid_.setNumber(LastToken, k, last);
         rowsRead = k;
-        if (j == n - 1)
+        if (last >= n - 1)
             break;
-        r = j;
+        r = last + 1;
     }
 
-    if (!LinkGrid.view(0, LinkGrid.rowCount() - 1).empty())
-        LinkGrid.setRowCount(LinkGrid.rowCount() + 1);
+    if (!linkGrid_.view(0, linkGrid_.rowCount() - 1).empty())
+        linkGrid_.setRowCount(linkGrid_.rowCount() + 1);
 
     if (rowsRead == 0) {
         // A table without rows: a row added to it goes right after its opening tag.
-        const int open = openingTagToken();
+        const int open = ownOpen >= 0 ? ownOpen : openingTagToken();
         if (open >= 0) {
-            TrGrid.setRowCount(std::max(TrGrid.rowCount(), 2));
-            TrGrid.setNumber(FirstToken, 1, open + 1);
-            TrGrid.setNumber(LastToken, 1, open);
+            trGrid_.setRowCount(std::max(trGrid_.rowCount(), 2));
+            trGrid_.setNumber(FirstToken, 1, open + 1);
+            trGrid_.setNumber(LastToken, 1, open);
         }
     }
 
     // Shown rows whose address is not an absolute one keep their anchor's address, so that
     // writing the row back does not lose it.
-    const int shownEnd = std::min(LinkGrid.rowCount() - 1, rowsRead + 1);
+    const int shownEnd = std::min(linkGrid_.rowCount() - 1, rowsRead + 1);
     for (int row = 1; row < shownEnd; ++row) {
-        if (!LinkGrid.view(0, row).empty())
+        if (!read_.cells.view(0, row).empty())
             continue;
-        const int a = cellOneAnchor(static_cast<int>(TrGrid.number(FirstToken, row, -1)),
-                                    static_cast<int>(TrGrid.number(LastToken, row, -1)));
+        const int a = cellOneAnchor(static_cast<int>(trGrid_.number(FirstToken, row, -1)),
+                                    static_cast<int>(trGrid_.number(LastToken, row, -1)));
         std::string_view href;
-        if (a >= 0 && anchorHref(TagGrid.text(a), href))
-            LinkGrid.setCell(0, row, href);
+        if (a < 0 || !anchorHref(tagGrid_.text(a), href))
+            continue;
+        href = shownAddress(href, scratch);
+        read_.cells.setCell(0, row, href);
+        if (linkGrid_.view(0, row).empty())
+            linkGrid_.setCell(0, row, href);
     }
+}
+
+bool LinkTableEngine::OpenTable(int t) {
+    ClearGrids();
+    tableIndex_ = t;
+    if (!SplitTable(t))
+        return false;
+    ReadLinkRows();
+    return true;
+}
+
+void LinkTableEngine::SetLinkCell(int col, int row, std::string_view text) {
+    if (col < 0 || col > 2 || row < 1)
+        return;
+    linkGrid_.setCell(col, row, text);
+    if (static_cast<std::size_t>(row) < read_.tokensHoldCells.size())
+        read_.tokensHoldCells[static_cast<std::size_t>(row)] = false;
+}
+
+void LinkTableEngine::SetLinkRow(int k, std::string_view address, std::string_view title,
+                                 std::string_view description) {
+    if (k < 1)
+        return;
+    SetLinkCell(0, k, address);
+    SetLinkCell(1, k, title);
+    SetLinkCell(2, k, description);
+    if (k >= linkGrid_.rowCount() - 1)
+        linkGrid_.setRowCount(k + 2);
+}
+
+bool LinkTableEngine::rowUnchanged(int k) const {
+    if (k < 1 || k >= read_.cells.rowCount() || !read_.tokensHoldCells[static_cast<std::size_t>(k)])
+        return false;
+    for (int c = 0; c < 3; ++c)
+        if (linkGrid_.view(c, k) != read_.cells.view(c, k))
+            return false;
+    return true;
 }
 
 int LinkTableEngine::cellOneAnchor(int first, int last) const {
     if (first < 0)
         return -1;
     int cell = 0;
-    for (int i = first + 1; i <= last && i < TagGrid.rowCount(); ++i) {
-        if (TagGrid.textMatches(i, kTdTag)) {
+    for (int i = first + 1; i <= last && i < tagGrid_.rowCount(); ++i) {
+        if (tagGrid_.textMatches(i, kTdTag)) {
             ++cell;
             continue;
         }
         std::string_view href;
-        if (cell == 1 && anchorHref(TagGrid.text(i), href))
+        if (cell == 1 && anchorHref(tagGrid_.text(i), href))
             return i;
     }
     return -1;
 }
 
 int LinkTableEngine::openingTagToken() const {
-    const int n = TagGrid.rowCount();
+    const int n = tagGrid_.rowCount();
     for (int i = 0; i < n; ++i)
-        if (startsWithUpper(TagGrid.text(i), "<TABLE"))
+        if (startsWithUpper(tagGrid_.text(i), "<TABLE"))
             return i;
     return -1;
 }
 
 int LinkTableEngine::closingTagToken() const {
-    for (int i = TagGrid.rowCount() - 1; i >= 0; --i)
-        if (findUpper(TagGrid.text(i), "</TABLE") != std::string_view::npos)
+    for (int i = tagGrid_.rowCount() - 1; i >= 0; --i)
+        if (findUpper(tagGrid_.text(i), "</TABLE") != std::string_view::npos)
             return i;
     return -1;
 }
@@ -201,15 +283,15 @@ std::pair<int, int> LinkTableEngine::ownTagTokens() const {
     auto find = [this](long long line, long long col, bool fromEnd) {
         if (line < 0)
             return -1;
-        const int n = TagGrid.rowCount();
+        const int n = tagGrid_.rowCount();
         for (int j = 0; j < n; ++j) {
             const int i = fromEnd ? n - 1 - j : j;
-            if (TagGrid.number(TagCol, i, -1) == col && TagGrid.number(TagLine, i, -1) == line)
+            if (tagGrid_.number(TagCol, i, -1) == col && tagGrid_.number(TagLine, i, -1) == line)
                 return i;
         }
         return -1;
     };
-    return {find(ownOpenLine_, ownOpenCol_, false), find(ownCloseLine_, ownCloseCol_, true)};
+    return {find(split_.ownOpenLine, split_.ownOpenCol, false), find(split_.ownCloseLine, split_.ownCloseCol, true)};
 }
 
 std::pair<int, int> LinkTableEngine::rowTokenRange(int k) const {
@@ -219,20 +301,20 @@ std::pair<int, int> LinkTableEngine::rowTokenRange(int k) const {
 
 std::pair<int, int> LinkTableEngine::rowTokenRange(int k, int ownOpen, int ownClose,
                                                    int close) const {
-    const int n = TagGrid.rowCount();
-    const long long first = TrGrid.number(FirstToken, k, -1);
-    long long last = TrGrid.number(LastToken, k, -1);
+    const int n = tagGrid_.rowCount();
+    const long long first = trGrid_.number(FirstToken, k, -1);
+    long long last = trGrid_.number(LastToken, k, -1);
     if (first < 0 || first >= n || last < first)
         return {-1, -1};
     last = std::min<long long>(last, n - 1);
     // The table's opening tag is never part of a row.
-    if (startsWithUpper(TagGrid.text(static_cast<int>(first)), "<TABLE"))
+    if (startsWithUpper(tagGrid_.text(static_cast<int>(first)), "<TABLE"))
         return {-1, -1};
     // Nor are the tokens holding the tags the table was found by, wherever they stand: a row
     // running into its table's closing tag ends before it, and a row holding either tag inside
     // one of its own tokens is left as it is.
     if (ownClose > first && last >= ownClose) {
-        if (!startsWithUpper(TagGrid.text(ownClose), "</TABLE"))
+        if (!startsWithUpper(tagGrid_.text(ownClose), "</TABLE"))
             return {-1, -1};
         last = ownClose - 1;
     }
@@ -254,11 +336,11 @@ std::pair<int, int> LinkTableEngine::rowTokenRange(int k, int ownOpen, int ownCl
 
 int LinkTableEngine::InsertPosition(int r) const {
     long long t;
-    if (r == LinkGrid.rowCount() - 1 && LinkGrid.rowCount() > 2)
-        t = TrGrid.number(LastToken, r - 1, -1) + 1;
+    if (r == linkGrid_.rowCount() - 1 && linkGrid_.rowCount() > 2)
+        t = trGrid_.number(LastToken, r - 1, -1) + 1;
     else
-        t = TrGrid.number(FirstToken, r, 0);
-    const int n = TagGrid.rowCount();
+        t = trGrid_.number(FirstToken, r, 0);
+    const int n = tagGrid_.rowCount();
     t = std::clamp<long long>(t, 0, n);
     // Rows go inside the table: after its opening tag and before its closing tag.
     const int open = openingTagToken();
@@ -272,24 +354,24 @@ int LinkTableEngine::InsertPosition(int r) const {
 
 int LinkTableEngine::Insert2(int r) {
     // Row 0 holds the headings; rows past the trailing row do not exist.
-    if (r < 1 || r >= LinkGrid.rowCount())
+    if (r < 1 || r >= linkGrid_.rowCount())
         return -1;
     const int t = InsertPosition(r);
-    InsertRowsAtSelection(TagGrid, GridSelection{0, t, 2, t + 9}, -1, nullptr);
+    InsertRowsAtSelection(tagGrid_, GridSelection{0, t, 2, t + 9}, -1, nullptr);
     StoreRow(t, r, true);
-    InsertRowsAtSelection(LinkGrid, GridSelection{0, r, 2, r}, r,
+    InsertRowsAtSelection(linkGrid_, GridSelection{0, r, 2, r}, r,
                           [this] { return onQuestion && onQuestion(kAddBelowQuestion); });
     ReadLinkRows();
     return r;
 }
 
 bool LinkTableEngine::Delete2(int r) {
-    if (r < 1 || r >= LinkGrid.rowCount() - 1)
+    if (r < 1 || r >= linkGrid_.rowCount() - 1)
         return false;
     const auto [first, last] = rowTokenRange(r);
     if (first >= 0)
-        DeleteSelectedRows(TagGrid, GridSelection{0, first, 2, last});
-    DeleteSelectedRows(LinkGrid, GridSelection{0, r, 2, r});
+        DeleteSelectedRows(tagGrid_, GridSelection{0, first, 2, last});
+    DeleteSelectedRows(linkGrid_, GridSelection{0, r, 2, r});
     ReadLinkRows();
     return true;
 }

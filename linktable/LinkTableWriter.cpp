@@ -49,11 +49,11 @@ void LinkTableEngine::buildRowTokens(int k, bool blank, RowTokens& out, bool wit
     out.plainAnchor = false;
     std::size_t anchorSize = out.texts[2].size();
     if (!blank) {
-        const std::string_view address = LinkGrid.view(0, k);
-        const std::string_view title = LinkGrid.view(1, k);
+        const std::string_view address = linkGrid_.view(0, k);
+        const std::string_view title = linkGrid_.view(1, k);
         out.address = address;
         out.texts[3] = title;
-        out.texts[7] = LinkGrid.view(2, k);
+        out.texts[7] = linkGrid_.view(2, k);
         // A ">" in the attribute would end the tag early, and the title read back would take
         // in the rest of the tag; the title itself is read from the anchor's text.
         // An address read back is the first double quote followed by http:// or https:// in
@@ -100,9 +100,9 @@ void LinkTableEngine::StoreRow(int start, int k, bool blank) {
     buildRowTokens(k, blank, row);
     // The grid's cells are views into LinkGrid, which this does not change.
     for (int j = 0; j < 10; ++j) {
-        TagGrid.setCell(TagText, start + j, row.texts[j]);
-        TagGrid.setCell(TagLine, start + j, {});
-        TagGrid.setNumber(TagCol, start + j, row.cols[j]);
+        tagGrid_.setCell(TagText, start + j, row.texts[j]);
+        tagGrid_.setCell(TagLine, start + j, {});
+        tagGrid_.setNumber(TagCol, start + j, row.cols[j]);
     }
 }
 
@@ -111,47 +111,47 @@ bool LinkTableEngine::rowReadsAsWritten(int start, const RowTokens& row) const {
     // with the usual ending. Original tokens of the same texts and positions, each line of which
     // ended its line in the file with the usual ending, give exactly those lines; they are kept,
     // so the lines come back as read and a save of unchanged rows rewrites nothing.
-    if (start < 0 || start + 9 >= TagGrid.rowCount())
+    if (start < 0 || start + 9 >= tagGrid_.rowCount())
         return false;
-    const LineEnding usual = document.usualEnding();
+    const LineEnding usual = document_.usualEnding();
     long long expectedCol = 1;
     for (int j = 0; j < 10; ++j) {
         const int i = start + j;
         std::size_t size = row.texts[j].size();
         if (j == 2 && row.plainAnchor && row.texts[2].empty()) {
-            const std::string_view tag = TagGrid.text(i);
+            const std::string_view tag = tagGrid_.text(i);
             if (!isPlainAnchor(tag, row.address, row.texts[3]))
                 return false;
             size = tag.size();
-        } else if (!TagGrid.textEquals(i, row.texts[j])) {
+        } else if (!tagGrid_.textEquals(i, row.texts[j])) {
             return false;
         }
-        const long long line = TagGrid.number(TagLine, i, -1);
-        const long long col = TagGrid.number(TagCol, i, -1);
+        const long long line = tagGrid_.number(TagLine, i, -1);
+        const long long col = tagGrid_.number(TagCol, i, -1);
         if (line < 0 || col != expectedCol)
             return false;
         expectedCol = j == 2 || j == 3 ? col + static_cast<long long>(size) : 1;
         // Tokens 2 and 3 go on with the title and "</A>" on their line. (A token over several
         // lines fails the checks of the position after it, or of the end of its line.)
         if (j == 2 || j == 3) {
-            if (tokentext::findBreak(TagGrid.text(i)) != std::string_view::npos)
+            if (tokentext::findBreak(tagGrid_.text(i)) != std::string_view::npos)
                 return false;
             continue;
         }
         // The token ends its line in the file, and that line has the usual ending.
         long long endLine = 0;
         LineEnding e = LineEnding::None;
-        if (!tokenEndsSourceLine(TagGrid.text(i), false, line, col, endLine, e) || e != usual)
+        if (!tokenEndsSourceLine(tagGrid_.text(i), false, line, col, endLine, e) || e != usual)
             return false;
     }
     return true;
 }
 
 void LinkTableEngine::StoreShownRows() {
-    const int shown = LinkGrid.rowCount() - 2;
+    const int shown = linkGrid_.rowCount() - 2;
     if (shown <= 0)
         return;
-    const int n = TagGrid.rowCount();
+    const int n = tagGrid_.rowCount();
     struct Range {
         int k, first, last;
         bool asWritten;
@@ -167,6 +167,11 @@ void LinkTableEngine::StoreShownRows() {
         RowTokens row;
         for (int index = begin; index < end; ++index) {
             const int k = index + 1;
+            // Rows the user did not change keep the layout they have in the page.
+            if (rowUnchanged(k)) {
+                ranges[static_cast<std::size_t>(index)] = Range{k, -1, -1, false};
+                continue;
+            }
             const auto [first, last] = rowTokenRange(k, ownOpen, ownClose, close);
             bool asWritten = false;
             if (first >= 0 && last - first + 1 == 10) {
@@ -192,6 +197,15 @@ void LinkTableEngine::StoreShownRows() {
     ranges.resize(kept);
     if (ranges.empty())
         return;
+    // The stored rows' tokens now hold what their cells hold: until the next change they are as
+    // good as read.
+    for (const Range& range : ranges) {
+        if (range.k >= read_.cells.rowCount())
+            continue;
+        for (int c = 0; c < 3; ++c)
+            read_.cells.setCell(c, range.k, linkGrid_.view(c, range.k));
+        read_.tokensHoldCells[static_cast<std::size_t>(range.k)] = true;
+    }
 
     RowTokens row;
     if (sameSize) {
@@ -203,12 +217,12 @@ void LinkTableEngine::StoreShownRows() {
             buildRowTokens(range.k, false, row);
             for (int j = 0; j < 10; ++j) {
                 const int i = range.first + j;
-                if (TagGrid.text(i) != row.texts[j])
-                    TagGrid.setCell(TagText, i, row.texts[j]);
-                if (!TagGrid.isEmpty(TagLine, i))
-                    TagGrid.setCell(TagLine, i, {});
-                if (TagGrid.number(TagCol, i, -1) != row.cols[j])
-                    TagGrid.setNumber(TagCol, i, row.cols[j]);
+                if (tagGrid_.text(i) != row.texts[j])
+                    tagGrid_.setCell(TagText, i, row.texts[j]);
+                if (!tagGrid_.isEmpty(TagLine, i))
+                    tagGrid_.setCell(TagLine, i, {});
+                if (tagGrid_.number(TagCol, i, -1) != row.cols[j])
+                    tagGrid_.setNumber(TagCol, i, row.cols[j]);
             }
         }
         return;
@@ -221,12 +235,12 @@ void LinkTableEngine::StoreShownRows() {
     for (const Range& range : ranges)
         newCount += 10 - (range.last - range.first + 1);
     for (int i = 0; i < n; ++i) {
-        const std::string_view v = TagGrid.text(i);
+        const std::string_view v = tagGrid_.text(i);
         if (v.size() > 7)
             longBytes += v.size();
     }
     TokenTable fresh;
-    fresh.borrowFrom(TagGrid.borrowed());
+    fresh.borrowFrom(tagGrid_.borrowed());
     fresh.reserve(newCount, longBytes + longBytes / 8);
     // Where each old token went: old index plus the growth of the rows stored before it.
     std::vector<std::pair<int, int>> shifts; // (first old index after a stored row, shift)
@@ -234,7 +248,7 @@ void LinkTableEngine::StoreShownRows() {
     int out = 0;
     int in = 0;
     auto copyToken = [&](int from) {
-        fresh.appendRowFrom(TagGrid, from);
+        fresh.appendRowFrom(tagGrid_, from);
         ++out;
     };
     for (const Range& range : ranges) {
@@ -260,49 +274,49 @@ void LinkTableEngine::StoreShownRows() {
     };
     // TrGrid follows the tokens: stored rows span their ten tokens, other rows move.
     std::size_t next = 0;
-    for (int k = 1; k < TrGrid.rowCount(); ++k) {
+    for (int k = 1; k < trGrid_.rowCount(); ++k) {
         if (next < ranges.size() && ranges[next].k == k) {
             const long long start = moved(ranges[next].first);
-            TrGrid.setNumber(FirstToken, k, start);
-            TrGrid.setNumber(LastToken, k, start + 9);
+            trGrid_.setNumber(FirstToken, k, start);
+            trGrid_.setNumber(LastToken, k, start + 9);
             ++next;
             continue;
         }
-        const long long f = TrGrid.number(FirstToken, k, -1);
-        const long long l = TrGrid.number(LastToken, k, -1);
+        const long long f = trGrid_.number(FirstToken, k, -1);
+        const long long l = trGrid_.number(LastToken, k, -1);
         if (f >= 0)
-            TrGrid.setNumber(FirstToken, k, moved(f));
+            trGrid_.setNumber(FirstToken, k, moved(f));
         if (l >= 0)
-            TrGrid.setNumber(LastToken, k, moved(l));
+            trGrid_.setNumber(LastToken, k, moved(l));
     }
-    TagGrid = std::move(fresh);
-    splitRevision_ = 0;
+    tagGrid_ = std::move(fresh);
+    split_.tokensRevision = 0;
 }
 
 bool LinkTableEngine::splitLine(std::size_t index, std::uint32_t& info) const {
-    if (index >= static_cast<std::size_t>(splitLineCount_))
+    if (index >= static_cast<std::size_t>(split_.lineCount))
         return false;
-    if (!splitLines_.empty()) {
-        info = splitLines_[index];
+    if (!split_.lines.empty()) {
+        info = split_.lines[index];
         return true;
     }
-    if (splitDocumentRevision_ != document.revision())
+    if (split_.documentRevision != document_.revision())
         return false;
-    const int i = splitFirstLine_ + static_cast<int>(index);
+    const int i = split_.firstLine + static_cast<int>(index);
     info =
-        static_cast<std::uint32_t>(std::min<std::size_t>(document.line(i).size(), kUnknownLength)) |
-        (static_cast<std::uint32_t>(document.ending(i)) << 30);
+        static_cast<std::uint32_t>(std::min<std::size_t>(document_.line(i).size(), kUnknownLength)) |
+        (static_cast<std::uint32_t>(document_.ending(i)) << 30);
     return true;
 }
 
 void LinkTableEngine::keepSplitLines() {
-    if (!splitLines_.empty() || splitLineCount_ == 0 ||
-        splitDocumentRevision_ != document.revision())
+    if (!split_.lines.empty() || split_.lineCount == 0 ||
+        split_.documentRevision != document_.revision())
         return;
-    std::vector<std::uint32_t> kept(static_cast<std::size_t>(splitLineCount_));
+    std::vector<std::uint32_t> kept(static_cast<std::size_t>(split_.lineCount));
     for (std::size_t i = 0; i < kept.size(); ++i)
         splitLine(i, kept[i]);
-    splitLines_ = std::move(kept);
+    split_.lines = std::move(kept);
 }
 
 bool LinkTableEngine::tokenEndsSourceLine(std::string_view text, bool multiLine, long long line,
@@ -325,10 +339,10 @@ bool LinkTableEngine::tokenEndsSourceLine(std::string_view text, bool multiLine,
         }
         lastLength = text.size() - segmentStart;
     }
-    if (endLine < splitFirstLine_ || col < 1)
+    if (endLine < split_.firstLine || col < 1)
         return false;
     std::uint32_t info = 0;
-    if (!splitLine(static_cast<std::size_t>(endLine - splitFirstLine_), info))
+    if (!splitLine(static_cast<std::size_t>(endLine - split_.firstLine), info))
         return false;
     if ((info & kUnknownLength) != lastLength)
         return false;
@@ -337,32 +351,32 @@ bool LinkTableEngine::tokenEndsSourceLine(std::string_view text, bool multiLine,
 }
 
 void LinkTableEngine::WriteTable(int t) {
-    long long s = TableGrid.number(StartLine, t, -1);
-    long long e = TableGrid.number(EndLine, t, -1);
+    long long s = tableGrid_.number(StartLine, t, -1);
+    long long e = tableGrid_.number(EndLine, t, -1);
     // The engine knows where it last split or wrote this table's lines; that is surer than a
     // scan, which a "</TABLE>" typed into a cell could mislead.
     // Only the tokens of table t may replace its lines.
-    if (t != tokensTable_ || tokensFirstLine_ < 0)
+    if (t != split_.table || split_.tableFirstLine < 0)
         return;
-    s = tokensFirstLine_;
-    e = tokensFirstLine_ + tokensLineCount_ - 1;
-    if (s < 0 || e < s || e >= document.lineCount())
+    s = split_.tableFirstLine;
+    e = split_.tableFirstLine + split_.tableLineCount - 1;
+    if (s < 0 || e < s || e >= document_.lineCount())
         return;
     // Tokens exactly as split from lines still in place give back those very lines.
-    if (tokensAsSplit() && splitDocumentRevision_ == document.revision())
+    if (tokensAsSplit() && split_.documentRevision == document_.revision())
         return;
-    const int before = document.lineCount();
-    const int n = TagGrid.rowCount();
+    const int before = document_.lineCount();
+    const int n = tagGrid_.rowCount();
     // The lines as split go away with the change; the tokens' record of them must not.
     keepSplitLines();
-    document.replaceLines(static_cast<int>(s), static_cast<int>(e - s + 1), [&](LineWriter& w) {
+    document_.replaceLines(static_cast<int>(s), static_cast<int>(e - s + 1), [&](LineWriter& w) {
         bool open = false;
         LineEnding ending = LineEnding::None;
         long long previousEnd = -2;
         for (int i = 0; i < n; ++i) {
-            const std::string_view text = TagGrid.text(i);
-            const long long line = TagGrid.number(TagLine, i, -1);
-            const long long col = TagGrid.number(TagCol, i, -1);
+            const std::string_view text = tagGrid_.text(i);
+            const long long line = tagGrid_.number(TagLine, i, -1);
+            const long long col = tagGrid_.number(TagCol, i, -1);
             if (text.empty() && line == -1 && col == -1)
                 continue;
             // A token continues the line being built when it stood right after the token before
@@ -386,24 +400,24 @@ void LinkTableEngine::WriteTable(int t) {
         if (open)
             w.endLine(ending);
     });
-    tokensTable_ = t;
-    tokensFirstLine_ = static_cast<int>(s);
-    tokensLineCount_ = document.lineCount() - (before - static_cast<int>(e - s + 1));
+    split_.table = t;
+    split_.tableFirstLine = static_cast<int>(s);
+    split_.tableLineCount = document_.lineCount() - (before - static_cast<int>(e - s + 1));
 }
 
 void LinkTableEngine::SaveDocumentTo(const ByteSink& sink) {
     StoreShownRows();
-    if (TableIndex >= 0)
-        WriteTable(TableIndex);
-    document.write(sink);
+    if (tableIndex_ >= 0)
+        WriteTable(tableIndex_);
+    document_.write(sink);
 }
 
 bool LinkTableEngine::SaveDocument(const std::string& path, std::string& error) {
     StoreShownRows();
-    if (TableIndex >= 0)
-        WriteTable(TableIndex);
+    if (tableIndex_ >= 0)
+        WriteTable(tableIndex_);
     return writeFileAtomically(
-        path, [this](const ByteSink& sink) { document.write(sink); }, error);
+        path, [this](const ByteSink& sink) { document_.write(sink); }, error);
 }
 
 } // namespace rowquill

@@ -8,9 +8,8 @@
 
 namespace rowquill::tokentext {
 
-// Case-insensitive matching of ASCII patterns in page bytes. Every pattern begins with a byte
-// below 0x40 ("<" or a double quote), which is never part of a double-byte character in the
-// code pages of a page, so a match here is exactly a match in the upper-cased line.
+// Case-insensitive matching of ASCII patterns in page bytes. Upper-casing changes only a to z and
+// keeps every length, so a match here is exactly a match in the upper-cased line.
 
 // Index of the first `c` in `s` at or after `from`, or npos. Most searches here run over a few
 // bytes of a short line, where a plain loop beats a library call; long runs go to memchr.
@@ -56,6 +55,13 @@ inline std::size_t findUpper(std::string_view s, std::string_view pat, std::size
     if (pat.empty())
         return from <= s.size() ? from : std::string_view::npos;
     const char first = pat[0];
+    if (first >= 'A' && first <= 'Z') {
+        // A pattern beginning with a letter (an attribute name) is met in either case.
+        for (std::size_t at = from; at + pat.size() <= s.size(); ++at)
+            if (upper(s[at]) == first && equalsUpper(s.substr(at, pat.size()), pat))
+                return at;
+        return std::string_view::npos;
+    }
     while (from + pat.size() <= s.size()) {
         const std::size_t at = findByte(s, first, from);
         if (at == std::string_view::npos || at + pat.size() > s.size())

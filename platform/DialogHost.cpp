@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -19,6 +20,11 @@ void prepare(QFileDialog& dialog, const FileDialogRequest& request) {
     dialog.setNameFilter(request.filter);
     dialog.setDirectory(request.initialFolder);
     dialog.setDefaultSuffix(request.defaultExtension);
+    if (request.executablesOnly) {
+        // Programs on Linux have no extension to match: the list keeps runnable files only.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+    }
     if (!request.proposedName.isEmpty())
         dialog.selectFile(request.proposedName);
 }
@@ -33,6 +39,11 @@ std::optional<QString> run(QFileDialog& dialog) {
 
 void QtDialogHost::information(QWidget* parent, const QString& text) {
     QMessageBox::information(parent, boxTitle(), text, QMessageBox::Ok);
+}
+
+void QtDialogHost::informationWithCaption(QWidget* parent, const QString& caption,
+                                          const QString& text) {
+    QMessageBox::information(parent, caption, text, QMessageBox::Ok);
 }
 
 bool QtDialogHost::questionYesNo(QWidget* parent, const QString& text) {
@@ -52,6 +63,21 @@ DialogAnswer QtDialogHost::questionYesNoAbort(QWidget* parent, const QString& te
         return DialogAnswer::No;
     default:
         return DialogAnswer::Abort;
+    }
+}
+
+std::optional<bool> QtDialogHost::questionYesNoCancel(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, boxTitle(), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return true;
+    case QMessageBox::No:
+        return false;
+    default:
+        return std::nullopt;
     }
 }
 

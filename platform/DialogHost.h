@@ -20,6 +20,8 @@ struct FileDialogRequest {
     QString initialFolder;
     QString proposedName;
     QString defaultExtension;
+    // Lists only files the user may run (besides folders), whatever their names.
+    bool executablesOnly = false;
 };
 
 // The one door through which the program shows message boxes, beeps, file dialogs and its own
@@ -30,10 +32,19 @@ public:
 
     // Information box with an OK button.
     virtual void information(QWidget* parent, const QString& text) = 0;
+    // Information box with a caption of its own (a component's name, for instance).
+    virtual void informationWithCaption(QWidget* parent, const QString& caption,
+                                        const QString& text) {
+        (void)caption;
+        information(parent, text);
+    }
     // Question with Yes and No; true for Yes.
     virtual bool questionYesNo(QWidget* parent, const QString& text) = 0;
     // Question with Yes, No and Abort; closing the box counts as Abort.
     virtual DialogAnswer questionYesNoAbort(QWidget* parent, const QString& text) = 0;
+    // Question with Yes, No and Cancel: true for Yes, false for No, nothing for Cancel (also
+    // when the box is closed with Escape or its close box).
+    virtual std::optional<bool> questionYesNoCancel(QWidget* parent, const QString& text) = 0;
     virtual void beep() = 0;
     // The chosen path, or nothing when the dialog was cancelled.
     virtual std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) = 0;
@@ -47,8 +58,11 @@ public:
 class QtDialogHost : public DialogHost {
 public:
     void information(QWidget* parent, const QString& text) override;
+    void informationWithCaption(QWidget* parent, const QString& caption,
+                                const QString& text) override;
     bool questionYesNo(QWidget* parent, const QString& text) override;
     DialogAnswer questionYesNoAbort(QWidget* parent, const QString& text) override;
+    std::optional<bool> questionYesNoCancel(QWidget* parent, const QString& text) override;
     void beep() override;
     std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) override;

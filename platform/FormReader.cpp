@@ -23,6 +23,8 @@ const char* nameOf(TValueType v) {
         return "True";
     case TValueType::vaLString:
         return "long string";
+    case TValueType::vaIdent:
+        return "identifier";
     }
     return "unknown value";
 }
@@ -115,6 +117,13 @@ bool TReader::ReadBoolean() {
     return false;
 }
 
+std::string TReader::ReadIdent() {
+    const TValueType v = ReadValue();
+    if (v != TValueType::vaIdent)
+        wrongType(v, "an identifier");
+    return ReadStr();
+}
+
 std::string TReader::ReadStr() {
     const std::size_t length = readUnsigned(1);
     need(length, "a name");
@@ -151,6 +160,9 @@ void TReader::SkipValue() {
         case TValueType::vaFalse:
         case TValueType::vaTrue:
             ReadBoolean();
+            break;
+        case TValueType::vaIdent:
+            ReadIdent();
             break;
         default:
             wrongType(ReadValue(), "a value");

@@ -32,6 +32,8 @@ public:
     // A short or a long string.
     std::string ReadString();
     bool ReadBoolean();
+    // A name tagged vaIdent (a reference to another component of the form).
+    std::string ReadIdent();
     // A bare length-prefixed name, as property names are stored; empty at a property list's end.
     std::string ReadStr();
     // Skips one value of any supported type, lists included.

@@ -14,6 +14,7 @@ enum class TValueType : std::uint8_t {
     vaInt16 = 3,  // signed 16-bit integer, little-endian
     vaInt32 = 4,  // signed 32-bit integer, little-endian
     vaString = 6, // up to 255 bytes: one length byte, then the bytes
+    vaIdent = 7,  // a name (another component, a handler): one length byte, then the bytes
     vaFalse = 8,
     vaTrue = 9,
     vaLString = 12, // 32-bit little-endian length, then the bytes

@@ -46,6 +46,11 @@ void TWriter::WriteBoolean(bool value) {
     WriteValue(value ? TValueType::vaTrue : TValueType::vaFalse);
 }
 
+void TWriter::WriteIdent(std::string_view name) {
+    WriteValue(TValueType::vaIdent);
+    WriteStr(name);
+}
+
 void TWriter::WriteStr(std::string_view name) {
     if (name.size() > 255)
         throw EFormStreamError("Name too long for a form stream: " +

@@ -21,6 +21,8 @@ public:
     void WriteInteger(std::int32_t value);
     void WriteString(std::string_view value);
     void WriteBoolean(bool value);
+    // A name that refers to another component of the form, tagged vaIdent.
+    void WriteIdent(std::string_view name);
     // A bare length-prefixed name, as property names are stored. A name longer than 255 bytes
     // raises EFormStreamError.
     void WriteStr(std::string_view name);

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace rowquill {
 
 SystemColors SystemColors::fromPalette(const QPalette& palette) {
@@ -29,6 +31,68 @@ int TextHeight(const QPainter& p) {
     return fm.ascent() + fm.descent();
 }
 
+namespace {
+
+// Texts up to this many UTF-16 units are laid out whole; only longer ones are cut.
+constexpr qsizetype kWholeTextLimit = 512;
+
+// Widens a cut so it never splits a surrogate pair.
+qsizetype keepPairsFromStart(const QString& text, qsizetype n) {
+    if (n > 0 && n < text.size() && text.at(n - 1).isHighSurrogate())
+        ++n;
+    return n;
+}
+qsizetype keepPairsFromEnd(const QString& text, qsizetype start) {
+    if (start > 0 && start < text.size() && text.at(start).isLowSurrogate())
+        --start;
+    return start;
+}
+
+} // namespace
+
+VisibleText VisiblePart(const QFontMetrics& fm, const QString& text, int x, TextAnchor anchor,
+                        int clipLeft, int clipRight) {
+    if (text.size() <= kWholeTextLimit) {
+        const int w = fm.horizontalAdvance(text);
+        const int left = anchor == TextAnchor::Center  ? x - w / 2
+                         : anchor == TextAnchor::Right ? x - w
+                                                       : x;
+        return {text, left};
+    }
+    // Grows the cut until it is wider than the room it must fill (at least one pixel a
+    // character is the usual case, so the first guess mostly holds).
+    const auto grow = [&](int room, auto&& cut) {
+        qsizetype n = std::max(room, 0) + 16;
+        for (;;) {
+            QString part = cut(n);
+            if (part.size() >= text.size() || fm.horizontalAdvance(part) > room)
+                return part;
+            n *= 2;
+        }
+    };
+    switch (anchor) {
+    case TextAnchor::Left:
+        return {grow(clipRight + 1 - x,
+                     [&](qsizetype n) { return text.left(keepPairsFromStart(text, n)); }),
+                x};
+    case TextAnchor::Right: {
+        QString part = grow(x - clipLeft, [&](qsizetype n) {
+            return text.mid(keepPairsFromEnd(text, std::max<qsizetype>(text.size() - n, 0)));
+        });
+        return {part, x - fm.horizontalAdvance(part)};
+    }
+    case TextAnchor::Center:
+        break;
+    }
+    QString part = grow(clipRight + 1 - clipLeft, [&](qsizetype n) {
+        const qsizetype start =
+            keepPairsFromEnd(text, std::max<qsizetype>((text.size() - n) / 2, 0));
+        const qsizetype end = keepPairsFromStart(text, std::min(text.size(), start + n));
+        return text.mid(start, end - start);
+    });
+    return {part, x - fm.horizontalAdvance(part) / 2};
+}
+
 void TextOutOpaque(QPainter& p, const QRect& clip, int x, int y, TextAnchor anchor,
                    const QString& text, const QColor& background) {
     if (clip.isEmpty())
@@ -37,13 +101,8 @@ void TextOutOpaque(QPainter& p, const QRect& clip, int x, int y, TextAnchor anch
     p.setClipRect(clip, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     p.fillRect(clip, background);
     const QFontMetrics fm(p.font());
-    const int w = fm.horizontalAdvance(text);
-    int left = x;
-    if (anchor == TextAnchor::Center)
-        left = x - w / 2;
-    else if (anchor == TextAnchor::Right)
-        left = x - w;
-    p.drawText(QPoint(left, y + fm.ascent()), text);
+    const VisibleText shown = VisiblePart(fm, text, x, anchor, clip.left(), clip.right());
+    p.drawText(QPoint(shown.left, y + fm.ascent()), shown.text);
     p.restore();
 }
 

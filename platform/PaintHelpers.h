@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+class QFontMetrics;
 class QPainter;
 class QPalette;
 
@@ -31,6 +32,17 @@ enum class TextAnchor { Left, Center, Right };
 // `y`, its left end, middle or right end at `x` by `anchor`. The painter's font and pen are used.
 void TextOutOpaque(QPainter& p, const QRect& clip, int x, int y, TextAnchor anchor,
                    const QString& text, const QColor& background);
+
+// The part of a line of text that can show between the x positions `clipLeft` and `clipRight`
+// when its reference point (by `anchor`) is at `x`, and where that part begins. A long text is
+// cut to what reaches into the clip (measured, so the cut is never seen), so that painting a huge
+// cell costs what its visible width costs; a centred text too wide for the clip shows its middle.
+struct VisibleText {
+    QString text;
+    int left = 0;
+};
+VisibleText VisiblePart(const QFontMetrics& fm, const QString& text, int x, TextAnchor anchor,
+                        int clipLeft, int clipRight);
 
 // The painter's text height (ascent plus descent), the height text is aligned by.
 int TextHeight(const QPainter& p);

@@ -18,6 +18,13 @@ void ScriptedDialogHost::answerYesNoAbort(DialogAnswer answer) {
     answers_.push_back(std::move(a));
 }
 
+void ScriptedDialogHost::answerYesNoCancel(std::optional<bool> answer) {
+    Answer a;
+    a.kind = Kind::YesNoCancel;
+    a.yesNoCancel = answer;
+    answers_.push_back(std::move(a));
+}
+
 void ScriptedDialogHost::answerOpenFile(std::optional<QString> path) {
     Answer a;
     a.kind = Kind::OpenFile;
@@ -42,7 +49,8 @@ void ScriptedDialogHost::answerDialog(std::function<int(QDialog&)> play) {
 std::vector<QString> ScriptedDialogHost::messages() const {
     std::vector<QString> out;
     for (const Record& r : records_)
-        if (r.kind == Kind::Information || r.kind == Kind::YesNo || r.kind == Kind::YesNoAbort)
+        if (r.kind == Kind::Information || r.kind == Kind::YesNo || r.kind == Kind::YesNoAbort ||
+            r.kind == Kind::YesNoCancel)
             out.push_back(r.text);
     return out;
 }
@@ -78,6 +86,12 @@ DialogAnswer ScriptedDialogHost::questionYesNoAbort(QWidget*, const QString& tex
     records_.push_back({Kind::YesNoAbort, text, {}});
     const auto a = take(Kind::YesNoAbort);
     return a ? a->three : DialogAnswer::Abort;
+}
+
+std::optional<bool> ScriptedDialogHost::questionYesNoCancel(QWidget*, const QString& text) {
+    records_.push_back({Kind::YesNoCancel, text, {}});
+    const auto a = take(Kind::YesNoCancel);
+    return a ? a->yesNoCancel : std::nullopt;
 }
 
 void ScriptedDialogHost::beep() {

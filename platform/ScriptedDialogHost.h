@@ -13,7 +13,16 @@ namespace rowquill {
 // the queue is answered No / cancelled and counted in `unexpected`.
 class ScriptedDialogHost : public DialogHost {
 public:
-    enum class Kind { Information, YesNo, YesNoAbort, Beep, OpenFile, SaveFile, Dialog };
+    enum class Kind {
+        Information,
+        YesNo,
+        YesNoAbort,
+        YesNoCancel,
+        Beep,
+        OpenFile,
+        SaveFile,
+        Dialog
+    };
 
     struct Record {
         Kind kind;
@@ -24,6 +33,8 @@ public:
     // Queues the answer to the next question with Yes and No.
     void answerYesNo(bool yes);
     void answerYesNoAbort(DialogAnswer answer);
+    // Queues the answer to the next question with Yes, No and Cancel (nothing = Cancel).
+    void answerYesNoCancel(std::optional<bool> answer);
     // Queues the path the next open or save dialog returns (nothing = cancelled).
     void answerOpenFile(std::optional<QString> path);
     void answerSaveFile(std::optional<QString> path);
@@ -41,6 +52,7 @@ public:
     void information(QWidget* parent, const QString& text) override;
     bool questionYesNo(QWidget* parent, const QString& text) override;
     DialogAnswer questionYesNoAbort(QWidget* parent, const QString& text) override;
+    std::optional<bool> questionYesNoCancel(QWidget* parent, const QString& text) override;
     void beep() override;
     std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) override;
@@ -51,6 +63,7 @@ private:
         Kind kind = Kind::Information;
         bool yes = false;
         DialogAnswer three = DialogAnswer::Abort;
+        std::optional<bool> yesNoCancel;
         std::optional<QString> path;
         std::function<int(QDialog&)> play;
     };

@@ -47,7 +47,8 @@ void TInplaceEdit::BoundsChanged(const QRect& cellRect) {
 
 bool TInplaceEdit::fits(const QString& candidate) const {
     std::string bytes;
-    if (!grid_->encode(candidate, bytes))
+    if (grid_->AddsRefusedChars(grid_->Col(), accepted_, candidate) ||
+        !grid_->encode(candidate, bytes))
         return false;
     if (maxLength_ <= 0 || static_cast<int>(bytes.size()) <= maxLength_)
         return true;
@@ -57,7 +58,8 @@ bool TInplaceEdit::fits(const QString& candidate) const {
     return bytes.size() < before.size();
 }
 
-// Refuses an edit that the code page cannot store or that passes the byte limit.
+// Refuses an edit that the cell does not accept, that the code page cannot store or that passes
+// the byte limit.
 void TInplaceEdit::enforceByteLimit() {
     if (limiting_)
         return;
@@ -71,7 +73,7 @@ void TInplaceEdit::enforceByteLimit() {
     setText(accepted_);
     setCursorPosition(std::min<int>(pos, static_cast<int>(text().size())));
     limiting_ = false;
-    QApplication::beep();
+    grid_->Beep();
 }
 
 void TInplaceEdit::keyPressEvent(QKeyEvent* e) {

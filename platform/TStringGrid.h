@@ -163,6 +163,13 @@ public:
     // Restores the text the cell had when editing began and hides the editor.
     void CancelEdit();
     TInplaceEdit* InplaceEditor() const { return editor_; }
+    // May the user put `ch` into a cell of column ACol? The base refuses nothing.
+    virtual bool AcceptsChar(int ACol, QChar ch) const;
+    // Does an edit from `before` to `after` in column ACol add a character the column refuses?
+    // A text that already held such characters (read from a file) stays editable.
+    bool AddsRefusedChars(int ACol, const QString& before, const QString& after) const;
+    // Tells the user that typed input was refused: raises OnBeep, or beeps when it is unset.
+    void Beep();
 
     // --- repainting ---
     void InvalidateCell(int ACol, int ARow);
@@ -191,6 +198,7 @@ public:
     std::function<void(QObject* Sender, QString& Key)> OnKeyPress;
     std::function<void(QObject* Sender)> OnClick;
     std::function<void(QObject* Sender)> OnDblClick;
+    std::function<void(QObject* Sender)> OnBeep;
 
 signals:
     // The user's edit changed the cell (raised once per committed edit).

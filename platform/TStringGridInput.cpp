@@ -263,10 +263,36 @@ QString TStringGrid::GetEditText(int ACol, int ARow) {
 }
 
 void TStringGrid::SetEditText(int ACol, int ARow, const QString& Value) {
-    // The editor only ever holds text the code page can store, so this cannot fail here.
+    // The user's typing was checked as it came; a text set on the editor by other means is
+    // checked here, and a refused one leaves the cell as it was.
     std::string bytes;
-    if (encode(Value, bytes))
-        table_->setCell(ACol, ARow, bytes);
+    if (AddsRefusedChars(ACol, CellText(ACol, ARow), Value) || !encode(Value, bytes)) {
+        Beep();
+        return;
+    }
+    table_->setCell(ACol, ARow, bytes);
+}
+
+bool TStringGrid::AcceptsChar(int, QChar) const {
+    return true;
+}
+
+bool TStringGrid::AddsRefusedChars(int ACol, const QString& before, const QString& after) const {
+    const auto refused = [&](const QString& text) {
+        qsizetype n = 0;
+        for (const QChar ch : text)
+            n += AcceptsChar(ACol, ch) ? 0 : 1;
+        return n;
+    };
+    const qsizetype added = refused(after);
+    return added > 0 && added > refused(before);
+}
+
+void TStringGrid::Beep() {
+    if (OnBeep)
+        OnBeep(this);
+    else
+        QApplication::beep();
 }
 
 TInplaceEdit* TStringGrid::CreateEditor() {

@@ -1,6 +1,7 @@
 // The string grid's painting: the cells in view, their grid lines and the focus rectangle.
 #include "platform/TStringGrid.h"
 
+#include "platform/PaintHelpers.h"
 #include "platform/TStringGridImpl.h"
 
 #include <QPaintEvent>
@@ -147,7 +148,10 @@ void TStringGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawStat
         const QString& text = cachedText(ACol, ARow, scratch);
         if (!text.isEmpty()) {
             QPainter& p = *canvas_;
-            p.drawText(ARect.left() + 2, ARect.top() + 2 + p.fontMetrics().ascent(), text);
+            const QFontMetrics fm = p.fontMetrics();
+            const VisibleText shown = VisiblePart(fm, text, ARect.left() + 2, TextAnchor::Left,
+                                                  ARect.left(), ARect.right());
+            p.drawText(shown.left, ARect.top() + 2 + fm.ascent(), shown.text);
         }
     }
     if (OnDrawCell)

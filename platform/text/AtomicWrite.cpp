@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,59 +24,314 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string describe(const std::string& what, const std::string& path, int err) {
-    return what + " " + path + ": " + std::strerror(err);
+FileStamp stampFrom(const struct stat& st) {
+    FileStamp s;
+    s.exists = true;
+    s.device = static_cast<unsigned long long>(st.st_dev);
+    s.inode = static_cast<unsigned long long>(st.st_ino);
+    s.size = static_cast<long long>(st.st_size);
+    s.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return s;
 }
+
+FileResult failed(FileFailure f, int err) {
+    FileResult r;
+    r.failure = f;
+    r.systemError = err;
+    return r;
+}
+
+unsigned currentUmask() {
+    // umask can only be read by setting it; the two calls stand back to back.
+    const mode_t old = ::umask(022);
+    ::umask(old);
+    return old;
+}
+
+// A random name beside the target, for the named temporary file.
+std::string temporaryName(const std::string& folder) {
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    char tail[20];
+    std::snprintf(tail, sizeof tail, "%012llx",
+                  static_cast<unsigned long long>(rng() & 0xffffffffffffULL));
+    return folder + "/.rowquill-" + tail;
+}
+
+bool writeAll(int fd, std::string_view piece, int& failure) {
+    while (!piece.empty()) {
+        const ssize_t n = ::write(fd, piece.data(), piece.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failure = errno;
+            return false;
+        }
+        piece.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string resolvedTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return path;
+    std::string out(real);
+    std::free(real);
+    return out;
+}
+
+void syncFolder(const std::string& folder) {
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0)
+        return;
+    ::fsync(dfd);
+    ::close(dfd);
+}
+
+// The temporary file being written: unnamed (O_TMPFILE) when the file system allows, so a killed
+// process leaves nothing; otherwise a named file that is removed on failure.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string folder) : folder_(std::move(folder)) {}
+    ~TemporaryFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!name_.empty())
+            ::unlink(name_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool create(int& failure) {
+#ifdef O_TMPFILE
+        fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd_ >= 0)
+            return true;
+        // Only a file system without unnamed files falls back; other errors are final.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
+            failure = errno;
+            return false;
+        }
+        if (errno == ENOENT && ::access(folder_.c_str(), F_OK) != 0) {
+            failure = ENOENT;
+            return false;
+        }
+#endif
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = temporaryName(folder_);
+            fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd_ >= 0) {
+                name_ = std::move(name);
+                return true;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        failure = errno;
+        return false;
+    }
+    int fd() const { return fd_; }
+
+    // Gives the finished file the name `target`, which must not exist.
+    bool linkAs(const std::string& target, int& failure) {
+        if (!name_.empty()) {
+            if (::link(name_.c_str(), target.c_str()) != 0) {
+                failure = errno;
+                return false;
+            }
+            return true;
+        }
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0 &&
+            ::linkat(fd_, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0)
+            return true;
+        failure = errno;
+        return false;
+    }
+
+    // Puts the finished file in place of `target`, replacing what stands there.
+    bool replace(const std::string& target, int& failure) {
+        if (name_.empty()) {
+            // An unnamed file gets a name of its own first; only a kill in the moment between
+            // the link and the rename could leave that name behind.
+            for (int attempt = 0;; ++attempt) {
+                std::string name = temporaryName(folder_);
+                if (linkAs(name, failure)) {
+                    name_ = std::move(name);
+                    break;
+                }
+                if (failure != EEXIST || attempt >= 100)
+                    return false;
+            }
+        }
+        if (std::rename(name_.c_str(), target.c_str()) != 0) {
+            failure = errno;
+            return false;
+        }
+        name_.clear();
+        return true;
+    }
+
+    bool close(int& failure) {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) {
+            failure = errno;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::string folder_;
+    std::string name_;
+    int fd_ = -1;
+};
 
 } // namespace
 
-bool writeFileAtomically(const std::string& path,
-                         const std::function<void(const ByteSink&)>& produce, std::string& error) {
-    std::string tmpl = folderOf(path) + "/.rowquill-XXXXXX";
-    const int fd = mkstemp(tmpl.data());
-    if (fd < 0) {
-        error = describe("cannot create a temporary file beside", path, errno);
-        return false;
-    }
+FileStamp stampOfPath(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    return stampFrom(st);
+}
+
+FileStamp stampOfDescriptor(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return {};
+    return stampFrom(st);
+}
+
+bool permissionBitsAllowWriting(unsigned mode, unsigned owner, unsigned group) {
+    const uid_t uid = ::geteuid();
+    if (uid == 0)
+        return (mode & 0222) != 0;
+    if (uid == owner)
+        return (mode & 0200) != 0;
+    if (::getegid() == group)
+        return (mode & 0020) != 0;
+    gid_t groups[256];
+    const int n = ::getgroups(256, groups);
+    for (int i = 0; i < n; ++i)
+        if (groups[i] == group)
+            return (mode & 0020) != 0;
+    return (mode & 0002) != 0;
+}
+
+FileResult writeFileAtomically(const std::string& givenPath,
+                               const std::function<void(const ByteSink&)>& produce,
+                               const AtomicWriteOptions& options) {
+    // A symbolic link stays a link: the file it leads to is the one replaced.
+    const std::string path = resolvedTarget(givenPath);
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode))
+        return failed(FileFailure::NotRegularFile, S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
+    if (exists && options.exclusive)
+        return failed(FileFailure::Exists, EEXIST);
+    if (exists && options.refuseReadOnly &&
+        !permissionBitsAllowWriting(existing.st_mode, existing.st_uid, existing.st_gid))
+        return failed(FileFailure::ReadOnly, EACCES);
+    if (options.expected && !((exists ? stampFrom(existing) : FileStamp{}) == *options.expected))
+        return failed(FileFailure::Changed, 0);
+
+    TemporaryFile temp(folderOf(path));
+    bool created = false;
     bool ok = true;
     int failure = 0;
+    // While the new bytes match the file's current ones, nothing is written: a save that changes
+    // nothing creates no file at all.
+    const std::string_view current = options.current.value_or(std::string_view{});
+    const bool comparing = options.current.has_value();
+    std::size_t matched = 0;
+    bool diverged = !comparing;
+    auto ensureCreated = [&]() {
+        if (created || !ok)
+            return;
+        created = true;
+        if (!temp.create(failure)) {
+            ok = false;
+            return;
+        }
+        if (matched > 0)
+            ok = writeAll(temp.fd(), current.substr(0, matched), failure);
+    };
     const ByteSink sink = [&](std::string_view piece) {
-        while (ok && !piece.empty()) {
-            const ssize_t n = ::write(fd, piece.data(), piece.size());
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                ok = false;
-                failure = errno;
+        if (!ok || piece.empty())
+            return;
+        if (!diverged) {
+            const std::size_t room = current.size() - matched;
+            const std::size_t same =
+                piece.size() <= room &&
+                        std::memcmp(piece.data(), current.data() + matched, piece.size()) == 0
+                    ? piece.size()
+                    : 0;
+            if (same == piece.size()) {
+                matched += same;
                 return;
             }
-            piece.remove_prefix(static_cast<std::size_t>(n));
+            diverged = true;
         }
+        ensureCreated();
+        if (ok)
+            ok = writeAll(temp.fd(), piece, failure);
     };
     produce(sink);
-    struct stat st {};
-    const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    if (ok && ::fchmod(fd, mode) != 0) {
-        ok = false;
-        failure = errno;
+    if (!diverged && matched == current.size()) {
+        FileResult r;
+        r.unchanged = true;
+        r.stamp = stampOfPath(path);
+        return r;
     }
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        failure = errno;
+    ensureCreated();
+    if (!ok)
+        return failed(FileFailure::CannotWrite, failure);
+
+    if (exists) {
+        // Owner and group first: changing them clears set-id bits the mode then restores.
+        if (::fchown(temp.fd(), existing.st_uid, existing.st_gid) != 0)
+            (void)!::fchown(temp.fd(), static_cast<uid_t>(-1), existing.st_gid);
     }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        failure = errno;
+    const unsigned mode = options.mode ? *options.mode
+                          : exists     ? static_cast<unsigned>(existing.st_mode & 07777)
+                                       : (0666u & ~currentUmask());
+    if (::fchmod(temp.fd(), static_cast<mode_t>(mode)) != 0 || ::fsync(temp.fd()) != 0)
+        return failed(FileFailure::CannotWrite, errno);
+
+    // The last look before the file is replaced: it must still be the one that was read.
+    if (options.expected) {
+        const FileStamp now = stampOfPath(path);
+        if (!(now == *options.expected))
+            return failed(FileFailure::Changed, 0);
     }
-    if (ok && std::rename(tmpl.c_str(), path.c_str()) != 0) {
-        ok = false;
-        failure = errno;
+    if (options.exclusive) {
+        if (!temp.linkAs(path, failure))
+            return failed(failure == EEXIST ? FileFailure::Exists : FileFailure::CannotWrite,
+                          failure);
+    } else if (!temp.replace(path, failure)) {
+        return failed(FileFailure::CannotWrite, failure);
     }
-    if (!ok) {
-        ::unlink(tmpl.c_str());
-        error = describe("cannot write", path, failure);
-    }
-    return ok;
+    FileResult r;
+    r.stamp = stampOfDescriptor(temp.fd());
+    if (!temp.close(failure))
+        return failed(FileFailure::CannotWrite, failure);
+    syncFolder(folderOf(path));
+    return r;
+}
+
+bool writeFileAtomically(const std::string& path,
+                         const std::function<void(const ByteSink&)>& produce, std::string& error) {
+    const FileResult r = writeFileAtomically(path, produce, AtomicWriteOptions{});
+    if (!r.ok())
+        error = describeFileFailure(r, path);
+    return r.ok();
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
@@ -82,18 +339,12 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
         path, [&](const ByteSink& sink) { sink(bytes); }, error);
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = describe("cannot open", path, errno);
-        return false;
-    }
+FileResult readWholeDescriptor(int fd, std::string& bytes) {
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        error = describe("cannot read", path, EISDIR);
-        return false;
-    }
+    if (::fstat(fd, &st) != 0)
+        return failed(FileFailure::CannotRead, errno);
+    if (!S_ISREG(st.st_mode))
+        return failed(FileFailure::NotRegularFile, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     // Read straight into the string, sized by the file as it stands; a file that grows
     // meanwhile is read to its end all the same.
     bytes.clear();
@@ -110,18 +361,58 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& err
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            error = describe("cannot read", path, errno);
-            ::close(fd);
+            const int err = errno;
             bytes.clear();
-            return false;
+            return failed(FileFailure::CannotRead, err);
         }
         if (n == 0)
             break;
         got += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     bytes.resize(got);
-    return true;
+    FileResult r;
+    r.stamp = stampOfDescriptor(fd);
+    return r;
+}
+
+FileResult readWholeFile(const std::string& path, std::string& bytes) {
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return failed(FileFailure::CannotOpen, errno);
+    const FileResult r = readWholeDescriptor(fd, bytes);
+    ::close(fd);
+    return r;
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes, std::string& error) {
+    const FileResult r = readWholeFile(path, bytes);
+    if (!r.ok())
+        error = describeFileFailure(r, path);
+    return r.ok();
+}
+
+std::string describeFileFailure(const FileResult& result, const std::string& path) {
+    const std::string reason = result.systemError ? std::strerror(result.systemError) : "";
+    switch (result.failure) {
+    case FileFailure::None:
+        return {};
+    case FileFailure::CannotOpen:
+        return "cannot open " + path + ": " + reason;
+    case FileFailure::NotRegularFile:
+        return path + " is not a regular file" + (result.systemError == EISDIR ? ": " + reason : "");
+    case FileFailure::CannotRead:
+        return "cannot read " + path + ": " + reason;
+    case FileFailure::ReadOnly:
+        return "cannot write " + path + ": its permission bits forbid writing it";
+    case FileFailure::Changed:
+        return path + " was changed by another program since it was read; nothing was written";
+    case FileFailure::Exists:
+        return "cannot create " + path + ": the file exists";
+    case FileFailure::CannotWrite:
+        return "cannot write " + path + ": " + reason;
+    }
+    return {};
 }
 
 } // namespace rowquill

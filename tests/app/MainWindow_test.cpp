@@ -4,9 +4,12 @@
 #include "settings/IniFile.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 
 #include <fstream>
@@ -80,7 +83,7 @@ TEST_F(MainWindowTest, WindowIsComposedAsTheUserSeesIt) {
     for (QAction* a : w.menuBar()->actions().first()->menu()->actions())
         fileMenu << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     EXPECT_EQ(fileMenu, (QStringList{"NewFile", "FileOpen", "FileSave", "SaveAsName", "-",
-                                     "Printer1", "PageSet1", "-", "quit"}));
+                                     "Printer1", "Preview1", "PageSet1", "-", "quit"}));
     QStringList tools;
     for (QAction* a : w.ToolBar1->actions())
         tools << (a->isSeparator()            ? QStringLiteral("|")
@@ -170,10 +173,31 @@ TEST_F(MainWindowTest, ClosingAChangedPageAsksAndNoLeavesTheFile) {
     create({page});
     typeCell(1, 1, QStringLiteral("Changed"));
     ASSERT_TRUE(window->Modified);
-    host.answerYesNo(false);
+    host.answerYesNoCancel(false);
     EXPECT_TRUE(window->close());
     EXPECT_EQ(host.messages(), (std::vector<QString>{u8("上書きしてよいですか")}));
     EXPECT_EQ(read(page), linkPage(fiveLinks()));
+}
+
+TEST_F(MainWindowTest, TheCloseQuestionSavesOnYesAndKeepsTheWindowAndItsEditsOnCancel) {
+    const QString page = write(QStringLiteral("page.html"), linkPage(fiveLinks()));
+    create({page});
+    typeCell(1, 1, QStringLiteral("Changed"));
+    // Cancel stands for Escape and the box's close button too.
+    host.answerYesNoCancel(std::nullopt);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->Modified);
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Changed"));
+    EXPECT_EQ(read(page), linkPage(fiveLinks()));
+    EXPECT_TRUE(QFile::exists(previewPath()));
+
+    host.answerYesNoCancel(true);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(host.messages(),
+              (std::vector<QString>{u8("上書きしてよいですか"), u8("上書きしてよいですか")}));
+    EXPECT_NE(read(page).find(">Changed</A>"), std::string::npos);
+    EXPECT_EQ(host.unexpected, 0);
 }
 
 TEST_F(MainWindowTest, ClosingAChangedPageWhoseFileWasDeletedWritesItWithoutAsking) {
@@ -233,6 +257,106 @@ TEST_F(MainWindowTest, TheDescriptionColumnFillsTheRestOfTheGrid) {
     g->SetColWidths(0, 100);
     window->LinkGridMouseMove();
     EXPECT_EQ(g->ColWidths(2), expected + (193 - 100));
+}
+
+} // namespace
+} // namespace rowquill::testing
+
+namespace rowquill::testing {
+namespace {
+
+// A page with two tables that qualify as link tables, so loading it asks which one.
+std::string twoLinkTables() {
+    std::string s = "<HTML>\n<BODY>\n";
+    for (const char* name : {"One", "Two"}) {
+        s += "<TABLE>\n<TR>\n<TD>\n<A HREF=\"http://";
+        s += name;
+        s += ".example/\" TITLE=\"T\">";
+        s += name;
+        s += "</A>\n</TD>\n<TD>\nd\n</TD>\n</TR>\n</TABLE>\n";
+    }
+    return s + "</BODY>\n</HTML>\n";
+}
+
+class MainWindowStartTest : public MainWindowFixture {
+protected:
+    // The column widths are compared after the window has been shown and laid out.
+    void expectDescriptionFillsTheRest() {
+        TLinkGrid* g = window->LinkGrid;
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(g->isHidden());
+        EXPECT_GT(g->ColWidths(2), 0);
+        EXPECT_EQ(g->ColWidths(2), g->viewport()->width() - 4 * g->GridLineWidth() -
+                                       g->ColWidths(0) - g->ColWidths(1));
+    }
+};
+
+TEST_F(MainWindowStartTest, TheDescriptionColumnFillsTheRestAfterADialogAtStartUp) {
+    struct Case {
+        const char* name;
+        bool missingFirst; // an error box comes first
+        bool twoTables;    // the table choice comes up
+    } cases[] = {{"choice", false, true}, {"error box", true, false}, {"both", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host = ScriptedDialogHost();
+        const QString page = write(QStringLiteral("page.html"),
+                                   c.twoTables ? twoLinkTables() : linkPage(fiveLinks()));
+        QStringList pages;
+        if (c.missingFirst)
+            pages << dir + QStringLiteral("missing.html");
+        pages << page;
+        if (c.twoTables) {
+            // A real modal dialog runs its own event loop before the window is shown.
+            host.answerDialog([](QDialog& d) {
+                QTimer::singleShot(0, &d, &QDialog::accept);
+                return d.exec();
+            });
+        }
+        create(pages);
+        EXPECT_EQ(host.unexpected, 0);
+        EXPECT_EQ(host.count(Kind::Information), c.missingFirst ? 1 : 0);
+        expectDescriptionFillsTheRest();
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowStartTest, TheDescriptionColumnFollowsTheScrollBar) {
+    const QString page = write(QStringLiteral("page.html"), linkPage(fiveLinks()));
+    create({page});
+    window->resize(700, 400);
+    QCoreApplication::processEvents();
+    TLinkGrid* g = window->LinkGrid;
+    const int without = g->ColWidths(2);
+    // Enough rows for the vertical scroll bar to take its room.
+    g->SetRowCount(60);
+    QCoreApplication::processEvents();
+    EXPECT_LT(g->ColWidths(2), without);
+    expectDescriptionFillsTheRest();
+}
+
+TEST_F(MainWindowStartTest, AfterALoadTheKeysGoToTheGridsCurrentCell) {
+    const QString page = write(QStringLiteral("page.html"), linkPage(fiveLinks()));
+    create({page});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    TLinkGrid* g = window->LinkGrid;
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    const int col = g->Col();
+    const int row = g->Row();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(g->Row(), row + 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(g->Col(), col + 1);
+    EXPECT_EQ(window->PageControl1->currentIndex(), 0);
+
+    // The same after opening a page while another control had the keys.
+    window->PageControl1->tabBar()->setFocus();
+    open(page);
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(window->PageControl1->currentIndex(), 0);
+    EXPECT_GT(g->Row(), g->FixedRows());
 }
 
 } // namespace

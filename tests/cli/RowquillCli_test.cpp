@@ -2,6 +2,7 @@
 #include "PageFixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -85,17 +86,10 @@ TEST_F(CliTest, TwoCandidatesNeedTableAndTableChoosesAnyClosedTable) {
     EXPECT_EQ(runCli({"list", page, "--table", "4"}).exitCode, 1);
     EXPECT_EQ(readFile(page), kManyTables);
 
-    // Saving rewrites the chosen table's rows in the writer's layout and nothing else.
+    // Saving without an edit leaves every row as it stands, whatever its layout.
     run = runCli({"save", page, "--table", "2"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    std::string expected = kManyTables;
-    const std::string oldRows =
-        "<TR><TD><A HREF=\"http://c/\">Gamma</A></TD><TD>third</TD></TR>\n"
-        "<TR><TD><A HREF=\"http://d/\">Delta</A></TD><TD>fourth</TD></TR>\n";
-    expected.replace(expected.find(oldRows), oldRows.size(),
-                     rowLines({"http://c/", "Gamma", "third"}, "\n") +
-                         rowLines({"http://d/", "Delta", "fourth"}, "\n"));
-    EXPECT_EQ(readFile(page), expected);
+    EXPECT_EQ(readFile(page), kManyTables);
     EXPECT_EQ(fileCount(), 1);
 }
 
@@ -189,6 +183,13 @@ TEST_F(CliTest, ErrorsExitNonZeroAndWriteNothing) {
         {{"add", page, "http://a/", "T", "a\r\nb"}, 1, "description"},
         {{"add", page, "http://a/", "T", "--before", "4"}, 1, "row 4"},
         {{"delete", page, "3"}, 1, "row 3"},
+        {{"set", page, "3", "--title", "T"}, 1, "row 3"},
+        {{"set", page, "1", "--address", "other.html"}, 1, "http://"},
+        {{"set", page, "1", "--title", "<b>T</b>"}, 1, "title"},
+        {{"set", page, "1", "--description", "a\nb"}, 1, "description"},
+        {{"set", page, "1", "--title", "€"}, 1, "cannot hold"},
+        {{"set", page, "1"}, 2, "set needs"},
+        {{"set", page, "0", "--title", "T"}, 2, "row number"},
         {{"list", page, "--table", "1"}, 1, "table 1"},
         {{"new", page, "--title", "T", "--heading", "H"}, 1, "--force"},
         {{"new", page, "--title", "€", "--heading", "H", "--force"}, 1, "title"},
@@ -273,6 +274,142 @@ TEST_F(CliTest, SaveThroughASymbolicLinkWritesItsTarget) {
     EXPECT_EQ(runCli({"add", link, "http://l/", "L"}).exitCode, 0);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(readFile(target), writerPage({kFirst, {"http://l/", "L", ""}}));
+}
+
+TEST_F(CliTest, SetChangesTheNamedCellsOfOneRow) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<Row> after;
+    };
+    const std::vector<Case> cases = {
+        {{"2", "--title", "新しい題"}, {kFirst, {kSecond.address, sjis("新しい題"), ""}}},
+        {{"1", "--description=d", "--address", "https://moved.example/"},
+         {{"https://moved.example/", kFirst.title, "d"}, kSecond}},
+        {{"2", "--description", ""}, {kFirst, kSecond}},
+    };
+    for (const Case& c : cases) {
+        const std::string page = writePage("page.html", writerPage({kFirst, kSecond}));
+        std::vector<std::string> args = {"set", page};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(readFile(page), writerPage(c.after)) << c.args[0] << c.args[1];
+        EXPECT_EQ(fileCount(), 1);
+    }
+}
+
+// Commands that change one page at the same time run one after the other: every row added is
+// kept, and of two new pages at one name exactly one is created.
+TEST_F(CliTest, ConcurrentCommandsLoseNothing) {
+    const std::string page = path("page.html");
+    for (int round = 0; round < 6; ++round) {
+        writePage("page.html", writerPage({kFirst}));
+        std::vector<CliProcess> running;
+        for (int i = 0; i < 3; ++i)
+            running.push_back(startCli(
+                {"add", page, "http://r" + std::to_string(i) + ".example/", "R"}));
+        for (const CliProcess& p : running) {
+            const CliRun run = finishCli(p);
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+        }
+        const std::string bytes = readFile(page);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NE(bytes.find("http://r" + std::to_string(i) + ".example/"), std::string::npos)
+                << "round " << round << " lost row " << i;
+        EXPECT_EQ(fileCount(), 1);
+    }
+
+    const std::string created = path("new.html");
+    for (int round = 0; round < 6; ++round) {
+        std::filesystem::remove(created);
+        std::vector<CliProcess> running;
+        for (const char* title : {"one", "two", "three"})
+            running.push_back(startCli({"new", created, "--title", title, "--heading", "H"}));
+        int succeeded = 0;
+        for (const CliProcess& p : running) {
+            const CliRun run = finishCli(p);
+            EXPECT_TRUE(run.exitCode == 0 || run.err.find("--force") != std::string::npos)
+                << run.err;
+            succeeded += run.exitCode == 0;
+        }
+        EXPECT_EQ(succeeded, 1) << "round " << round;
+        EXPECT_EQ(fileCount(), 2);
+    }
+}
+
+// A save that would write the file's own bytes leaves the file alone: same inode (so hard links
+// stay shared), same time, and no error for a page nobody may write.
+TEST_F(CliTest, SaveOfAnUnchangedPageWritesNothing) {
+    const std::string bytes = writerPage({kFirst, kSecond});
+    const std::string page = writePage("page.html", bytes);
+    const std::string twin = path("twin.html");
+    std::filesystem::create_hard_link(page, twin);
+    const auto time = std::filesystem::last_write_time(page);
+    struct stat before {};
+    ::stat(page.c_str(), &before);
+    std::filesystem::permissions(page, std::filesystem::perms::owner_read);
+    const CliRun run = runCli({"save", page});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    struct stat after {};
+    ::stat(page.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(std::filesystem::last_write_time(page), time);
+    EXPECT_EQ(readFile(twin), bytes);
+    EXPECT_EQ(fileCount(), 2);
+}
+
+// What must not be replaced is refused with a message, at once (a FIFO is never waited on) and
+// without a byte written.
+TEST_F(CliTest, PagesThatMustNotBeReplacedAreRefused) {
+    const std::string fifo = path("fifo.html");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string readOnly = writePage("readonly.html", writerPage({kFirst}));
+    std::filesystem::permissions(readOnly, static_cast<std::filesystem::perms>(0444));
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"list", fifo}, "not a regular file"},
+        {{"add", fifo, "http://a/", "A"}, "not a regular file"},
+        {{"save", "/dev/null"}, "not a regular file"},
+        {{"tables", "/dev/zero"}, "not a regular file"},
+        {{"add", readOnly, "http://a/", "A"}, "permission"},
+        {{"set", readOnly, "1", "--title", "T"}, "permission"},
+        {{"new", readOnly, "--title", "T", "--heading", "H", "--force"}, "permission"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = finishCli(startCli(c.args), 30);
+        EXPECT_EQ(run.exitCode, 1) << c.args[0] << " " << c.args[1] << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(readFile(readOnly), writerPage({kFirst}));
+    EXPECT_EQ(fileCount(), 2);
+}
+
+TEST_F(CliTest, FailedOutputAndExhaustedMemoryEndWithAMessage) {
+    const std::string page = writePage("page.html", writerPage({kFirst, kSecond}));
+    CliRun run = finishCli(startCli({"list", page}, "/dev/full"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("standard output"), std::string::npos) << run.err;
+
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit and the address checker's shadow memory do not mix";
+#else
+    // A page larger than the memory the command may take.
+    std::string rows;
+    const std::string row = rowLines(kFirst);
+    while (rows.size() < 48u << 20)
+        rows += row;
+    const std::string big =
+        writePage("big.html", "<HTML>\r\n<TABLE>\r\n" + rows + "</TABLE>\r\n</HTML>\r\n");
+    rows.clear();
+    rows.shrink_to_fit();
+    run = finishCli(startCli({"add", big, "http://m/", "M"}, {}, {"/usr/bin/prlimit",
+                                                                  "--as=100000000", "--"}));
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("out of memory"), std::string::npos) << run.err;
+#endif
 }
 
 } // namespace

@@ -7,6 +7,18 @@
 #include <string>
 #include <vector>
 
+namespace rowquill {
+
+// The engine's own tables, for tests that set up stale or hand-made states.
+class LinkTableEngineTestAccess {
+public:
+    static DocumentText& document(LinkTableEngine& e) { return e.document_; }
+    static StringTable& TableGrid(LinkTableEngine& e) { return e.tableGrid_; }
+    static TokenTable& TagGrid(LinkTableEngine& e) { return e.tagGrid_; }
+};
+
+} // namespace rowquill
+
 namespace rowquill::testing {
 
 // Joins lines with CR LF (and one after the last).
@@ -40,6 +52,13 @@ inline std::string save(LinkTableEngine& e) {
     std::string out;
     e.SaveDocumentTo([&](std::string_view piece) { out.append(piece); });
     return out;
+}
+
+// The user edits every shown row (typing each cell's text anew), so that every row takes the
+// writer's layout at the next save.
+inline void editEveryRow(LinkTableEngine& e) {
+    for (int k = 1; k <= e.shownRowCount(); ++k)
+        e.SetLinkRow(k, e.LinkGrid.cell(0, k), e.LinkGrid.cell(1, k), e.LinkGrid.cell(2, k));
 }
 
 // The rows the grid shows before its trailing row.

@@ -139,12 +139,12 @@ TEST(Delete2, RemovesTheRowsTokensAndRefusesTheTrailingRow) {
 TEST(Insert2, RereadPutsBackTheStoredValuesUnlessRowsAreStoredFirst) {
     LinkTableEngine e;
     ASSERT_TRUE(open(e, fiveRowPage()));
-    e.LinkGrid.setCell(1, 3, "typed");
+    e.SetLinkCell(1, 3, "typed");
     e.Insert2(1);
     EXPECT_EQ(e.LinkGrid.cell(1, 4), "t3");
 
     ASSERT_TRUE(open(e, fiveRowPage()));
-    e.LinkGrid.setCell(1, 3, "typed");
+    e.SetLinkCell(1, 3, "typed");
     e.StoreShownRows();
     e.Insert2(1);
     EXPECT_EQ(e.LinkGrid.cell(1, 4), "typed");
@@ -160,7 +160,7 @@ TEST(Insert2, StoringRowsOfOtherSizesKeepsTokenRangesInStep) {
                                      writerRow("http://b/", "", "y"),
                                      writerRow("http://c/", "C", "z"),
                                      {"</TABLE>"}}))));
-    e.LinkGrid.setCell(1, 1, "A");
+    e.SetLinkCell(1, 1, "A");
     e.StoreShownRows();
     for (int k = 1; k <= 3; ++k) {
         EXPECT_EQ(e.TagGrid.cell(0, static_cast<int>(e.TrGrid.number(0, k))), "<TR>") << k;

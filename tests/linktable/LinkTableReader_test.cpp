@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace rowquill::testing {
 namespace {
 
@@ -66,9 +68,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {"<TR><TD><A HREF=\"http://open>t</A><TD>d</TR>"},
                  {},
                  {"", "t", "d"}},
-        ReadCase{"RowWithoutCloseSwallowsTheNext",
-                 {"<TR><TD>" + A + "1</A><TD>d1", "<TR><TD>" + A + "2</A><TD>d2</TR>"},
-                 {{"http://a/", "1", "d1"}},
+        ReadCase{"RowsWithoutCloseEndWhereTheNextRowBegins",
+                 {"<TR><TD>" + A + "1</A><TD>d1", "<TR><TD>" + A + "2</A><TD>d2</TR>",
+                  "<tr><td>" + A + "3</A><td>d3<tr><td>" + A + "4</A><td>d4"},
+                 {{"http://a/", "1", "d1"},
+                  {"http://a/", "2", "d2"},
+                  {"http://a/", "3", "d3"},
+                  {"http://a/", "4", "d4"}},
+                 {}},
+        ReadCase{"LowerCaseAnchorsKeepEveryAddress",
+                 {"<tr><td><a href=\"rel.html\">r</a><td>d1</tr>",
+                  "<tr><td><a href='single.html'>s</a><td>d2</tr>",
+                  "<tr><td><a href=unquoted.html>u</a><td>d3</tr>",
+                  "<tr><td><a target=_blank href=\"mailto:x@y\">m</a><td>d4</tr>",
+                  "<tr><td><a href=\"http://a/\">a</a><td>d5</tr>"},
+                 {{"rel.html", "r", "d1"},
+                  {"single.html", "s", "d2"},
+                  {"unquoted.html", "u", "d3"},
+                  {"mailto:x@y", "m", "d4"},
+                  {"http://a/", "a", "d5"}},
                  {}},
         ReadCase{"BlanksBeforeFirstCellAreNotRead",
                  {"<TR><TD>" + A + "1</A><TD></TR>", "<TR>  <TD>" + A + "2</A><TD>d2</TR>"},
@@ -110,6 +128,88 @@ TEST(ReadLinkRows, LastTokenTrStartsNoRow) {
     ASSERT_TRUE(open(e, page({"<TABLE>", "</TABLE><TR>"})));
     EXPECT_EQ(e.shownRowCount(), 0);
     EXPECT_EQ(e.TrGrid.cell(0, 1), "1");
+}
+
+TEST(ReadLinkRows, RowsOutsideTheTablesOwnTagsAreNotLinkRows) {
+    // A row before "<TABLE" on the table's first line and one after "</TABLE>" on its last line
+    // stand outside the table: not listed, and inserting, deleting and saving leave them be.
+    const std::string outside = "<TR><TD><A HREF=\"http://out/\">o</A><TD>x</TR>";
+    const std::string p = page({"<P>" + outside + "<TABLE>",
+                                "<TR><TD><A HREF=\"http://a/\">a</A><TD>d</TR>",
+                                "<TR><TD><A HREF=\"http://b/\">b</A><TD>e</TR>",
+                                "</TABLE>" + outside});
+    LinkTableEngine e;
+    ASSERT_TRUE(open(e, p));
+    EXPECT_EQ(shownRows(e), (std::vector<Row>{{"http://a/", "a", "d"}, {"http://b/", "b", "e"}}));
+    EXPECT_EQ(save(e), p);
+
+    ASSERT_TRUE(e.Delete2(2));
+    e.Insert2(e.LinkGrid.rowCount() - 1);
+    e.SetLinkRow(2, "http://n/", "n", "f");
+    const std::string saved = save(e);
+    EXPECT_EQ(saved.substr(0, saved.find('\n')), "<P>" + outside + "<TABLE>\r");
+    EXPECT_TRUE(saved.ends_with("</TABLE>" + outside + "\r\n"));
+    LinkTableEngine again;
+    ASSERT_TRUE(open(again, saved));
+    EXPECT_EQ(shownRows(again),
+              (std::vector<Row>{{"http://a/", "a", "d"}, {"http://n/", "n", "f"}}));
+}
+
+TEST(ReadLinkRows, RowsWithoutCloseAreEditedAddedAndDeletedOneByOne) {
+    const std::string p = page({"<TABLE>", "<TR><TD><A HREF=\"http://a/\">a</A><TD>d",
+                                "<TR><TD><A HREF=\"http://b/\">b</A><TD>e",
+                                "<TR><TD><A HREF=\"http://c/\">c</A><TD>f", "</TABLE>"});
+    struct Case {
+        const char* name;
+        std::function<void(LinkTableEngine&)> edit;
+        std::vector<Row> after;
+    };
+    const Case cases[] = {
+        {"nothing", [](LinkTableEngine&) {},
+         {{"http://a/", "a", "d"}, {"http://b/", "b", "e"}, {"http://c/", "c", "f"}}},
+        {"add at the end",
+         [](LinkTableEngine& e) {
+             const int k = e.Insert2(e.LinkGrid.rowCount() - 1);
+             e.SetLinkRow(k, "http://n/", "n", "g");
+         },
+         {{"http://a/", "a", "d"},
+          {"http://b/", "b", "e"},
+          {"http://c/", "c", "f"},
+          {"http://n/", "n", "g"}}},
+        {"delete the middle row", [](LinkTableEngine& e) { ASSERT_TRUE(e.Delete2(2)); },
+         {{"http://a/", "a", "d"}, {"http://c/", "c", "f"}}},
+        {"edit the first row", [](LinkTableEngine& e) { e.SetLinkCell(1, 1, "A"); },
+         {{"http://a/", "A", "d"}, {"http://b/", "b", "e"}, {"http://c/", "c", "f"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkTableEngine e;
+        ASSERT_TRUE(open(e, p));
+        c.edit(e);
+        const std::string saved = save(e);
+        LinkTableEngine again;
+        ASSERT_TRUE(open(again, saved));
+        EXPECT_EQ(shownRows(again), c.after);
+        // Rows not touched keep their lines.
+        EXPECT_NE(saved.find("<TR><TD><A HREF=\"http://c/\">c</A><TD>f\r\n"), std::string::npos);
+    }
+}
+
+TEST(ReadLinkRows, AnAddressOverLinesIsShownWithoutItsLineBreak) {
+    const std::string p = "<TABLE>\r\n<TR><TD><A HREF=\"http://a/\r\nlong/\"\r\nTARGET=x>t</A>"
+                          "<TD>d</TR>\r\n<TR><TD><a\nhref=\"rel\npage.html\">r</a><TD>e</TR>\r\n"
+                          "<TR><TD><A HREF=\"http://b/\">b</A><TD>f</TR>\r\n</TABLE>\r\n";
+    LinkTableEngine e;
+    ASSERT_TRUE(open(e, p));
+    EXPECT_EQ(shownRows(e), (std::vector<Row>{{"http://a/long/", "t", "d"},
+                                              {"relpage.html", "r", "e"},
+                                              {"http://b/", "b", "f"}}));
+    // The page keeps its bytes until the row is edited.
+    EXPECT_EQ(save(e), p);
+    e.SetLinkCell(2, 1, "D");
+    const std::string saved = save(e);
+    EXPECT_NE(saved.find("<A HREF=\"http://a/long/\" TITLE=\"t\">t</A>"), std::string::npos);
+    EXPECT_NE(saved.find("<a\nhref=\"rel\npage.html\">"), std::string::npos);
 }
 
 } // namespace

@@ -91,11 +91,11 @@ TEST(SplitTable, RefusesMissingOrStaleLinesAndLinesWithoutTags) {
     ASSERT_TRUE(e.Load(page({"<TABLE>", "</TABLE>", "<TABLE>"})));
     EXPECT_FALSE(e.SplitTable(1)); // never closed
     EXPECT_FALSE(e.SplitTable(7)); // no such table
-    e.TableGrid.setNumber(LinkTableEngine::EndLine, 0, 99);
+    LinkTableEngineTestAccess::TableGrid(e).setNumber(LinkTableEngine::EndLine, 0, 99);
     EXPECT_FALSE(e.SplitTable(0));
     EXPECT_TRUE(messages.empty());
-    e.document.load(page({"plain", "</TABLE>"}));
-    e.TableGrid.setNumber(LinkTableEngine::EndLine, 0, 1);
+    LinkTableEngineTestAccess::document(e).load(page({"plain", "</TABLE>"}));
+    LinkTableEngineTestAccess::TableGrid(e).setNumber(LinkTableEngine::EndLine, 0, 1);
     EXPECT_FALSE(e.SplitTable(0));
     EXPECT_EQ(messages, std::vector<std::string>{LinkTableEngine::kParseErrorMessage});
 }

@@ -29,11 +29,42 @@ TEST(WriteTable, WriterLayoutAndPagesWithoutShownRowsComeBackByteForByte) {
     }
 }
 
+TEST(WriteTable, RowsTheUserDidNotChangeComeBackAsRead) {
+    // Layouts other than the writer's: attributes, markup in the cells, text after an inline
+    // tag, lower-case tags, blanks between tags.
+    const std::vector<std::string> rows{
+        "<TR><TD><A HREF=\"http://a/\" TARGET=\"_blank\">a</A></TD><TD>d</TD></TR>",
+        "<TR><TD><B><A HREF=\"http://b/\">b</A></B></TD><TD><IMG SRC=\"x.gif\"> new!</TD></TR>",
+        "<tr> <td><a href=\"http://c/\">c</a></td> <td>text <i>then</i> more</td> </tr>",
+        "<TR><TD><A HREF=\"rel.html\">r</A><TD>e</TR>",
+        "<TR><TD><A HREF=\"http://e/\">e</A></TD><TD></TD></TR>",
+    };
+    const std::string p = page(concat({kHead, rows, kTail}));
+    LinkTableEngine e;
+    ASSERT_TRUE(open(e, p));
+    ASSERT_EQ(e.shownRowCount(), 5);
+    EXPECT_EQ(save(e), p);
+    // The window's editor writes cells directly: a cell typed over with its own text is no
+    // change, a changed cell rewrites its row alone. An edit through the engine rewrites the row
+    // whatever the text.
+    e.LinkGridForEditor().setCell(2, 1, "d");
+    e.LinkGridForEditor().setCell(1, 3, "C");
+    e.SetLinkCell(1, 5, "e");
+    const std::string saved = save(e);
+    const std::vector<std::string> expected = concat({{rows[0], rows[1]},
+                                                      writerRow("http://c/", "C", "text "),
+                                                      {rows[3]},
+                                                      writerRow("http://e/", "e", "")});
+    EXPECT_EQ(saved, page(concat({kHead, expected, kTail})));
+    EXPECT_EQ(save(e), saved);
+}
+
 TEST(WriteTable, OneLineRowsGetTheEightLineLayout) {
     LinkTableEngine e;
     ASSERT_TRUE(
         open(e, page({"<TABLE>", "<TR><TD><A HREF=\"http://a/\">Title</A></TD><TD>Desc</TD></TR>",
                       "<TR><TD><A HREF=\"http://b/\"></A></TD><TD></TD></TR>", "</TABLE>"})));
+    editEveryRow(e);
     const std::string saved = save(e);
     EXPECT_EQ(saved, page(concat({{"<TABLE>"},
                                   writerRow("http://a/", "Title", "Desc"),
@@ -49,8 +80,8 @@ TEST(WriteTable, OneLineRowsGetTheEightLineLayout) {
 TEST(WriteTable, EditedCellsAreWrittenUnescaped) {
     LinkTableEngine e;
     ASSERT_TRUE(open(e, page(concat({kHead, writerRow("http://a/", "A", "d"), kTail}))));
-    e.LinkGrid.setCell(1, 1, "say \"hi\"");
-    e.LinkGrid.setCell(2, 1, "");
+    e.SetLinkCell(1, 1, "say \"hi\"");
+    e.SetLinkCell(2, 1, "");
     EXPECT_EQ(save(e), page(concat({kHead, writerRow("http://a/", "say \"hi\"", ""), kTail})));
 }
 
@@ -58,6 +89,7 @@ TEST(WriteTable, TitleWithGreaterThanSurvivesAReread) {
     LinkTableEngine e;
     ASSERT_TRUE(
         open(e, page({"<TABLE>", "<TR><TD><A HREF=\"http://a/\">a>b</A><TD>d</TR>", "</TABLE>"})));
+    editEveryRow(e);
     const std::string saved = save(e);
     EXPECT_NE(saved.find("<A HREF=\"http://a/\" TITLE=\"a&gt;b\">a>b</A>"), std::string::npos);
     LinkTableEngine again;
@@ -69,7 +101,7 @@ TEST(WriteTable, TableEndTypedIntoACellNeverDuplicatesLines) {
     LinkTableEngine e;
     ASSERT_TRUE(open(e, page(concat({kHead, writerRow("http://a/", "A", "d"),
                                      writerRow("http://b/", "B", "e"), kTail}))));
-    e.LinkGrid.setCell(2, 1, "</TABLE>");
+    e.SetLinkCell(2, 1, "</TABLE>");
     const std::string once = save(e);
     EXPECT_EQ(once, page(concat({kHead, writerRow("http://a/", "A", "</TABLE>"),
                                  writerRow("http://b/", "B", "e"), kTail})));
@@ -81,14 +113,15 @@ TEST(WriteTable, TextAroundTheTableTagsStaysOnItsLines) {
         page({"before<TABLE>", "<TR><TD><A HREF=\"http://a/\">t</A><TD>d</TR>", "</TABLE>after"});
     LinkTableEngine e;
     ASSERT_TRUE(open(e, p));
+    editEveryRow(e);
     EXPECT_EQ(
         save(e),
         page(concat({{"before<TABLE>"}, writerRow("http://a/", "t", "d"), {"</TABLE>after"}})));
 }
 
 TEST(WriteTable, RowsOfOtherShapesReplaceOnlyTheirOwnTokens) {
-    // Extra markup, blanks between tags, a row without "</TR>" that takes in the next row up to
-    // its "</TR>", and a trailing row sharing that line.
+    // Extra markup, blanks between tags, a row without "</TR>" that ends where the next row
+    // begins, and a trailing row sharing that row's line.
     const std::string p = page({
         "<TABLE>",
         "  <TR> <TD><B>b</B><A HREF=\"http://a/\">t</A></TD> <TD><I>x</I>d</TD></TR>",
@@ -98,11 +131,15 @@ TEST(WriteTable, RowsOfOtherShapesReplaceOnlyTheirOwnTokens) {
     });
     LinkTableEngine e;
     ASSERT_TRUE(open(e, p));
-    ASSERT_EQ(shownRows(e), (std::vector<Row>{{"http://a/", "b", "x"}, {"http://c/", "c", "e"}}));
+    ASSERT_EQ(shownRows(e), (std::vector<Row>{{"http://a/", "b", "x"},
+                                              {"http://c/", "c", "e"},
+                                              {"http://f/", "f", "g"}}));
+    editEveryRow(e);
     const std::string saved = save(e);
     EXPECT_EQ(saved, page(concat({{"<TABLE>", "  "},
                                   writerRow("http://a/", "b", "x"),
                                   writerRow("http://c/", "c", "e"),
+                                  writerRow("http://f/", "f", "g"),
                                   {"<TR><TD>rest<TD>r</TR>  ", "</TABLE>"}})));
     LinkTableEngine again;
     ASSERT_TRUE(open(again, saved));
@@ -116,6 +153,7 @@ TEST(WriteTable, RowWithoutCloseNeverTakesTheTableEnd) {
     LinkTableEngine e;
     ASSERT_TRUE(open(e, p));
     ASSERT_EQ(e.shownRowCount(), 1);
+    editEveryRow(e);
     const std::string saved = save(e);
     EXPECT_EQ(saved,
               page(concat({{"<TABLE>"}, writerRow("http://a/", "t", "d"), {"</TABLE> tail"}})));
@@ -130,6 +168,7 @@ TEST(WriteTable, RowEndingTheLineBeforeMoreTokensKeepsThemAll) {
               "</TABLE>"});
     LinkTableEngine e;
     ASSERT_TRUE(open(e, p));
+    editEveryRow(e);
     const std::string saved = save(e);
     EXPECT_EQ(saved, page(concat({{"<TABLE>"},
                                   writerRow("http://a/", "t", "d"),
@@ -141,6 +180,7 @@ TEST(WriteTable, TagsOverLinesAreWrittenWithTheirLineBreaks) {
                           "<TR><TD><IMG\r\nalt=\"x\nz\">w<TD>v</TR>\n</TABLE>";
     LinkTableEngine e;
     ASSERT_TRUE(open(e, p));
+    editEveryRow(e);
     EXPECT_EQ(save(e), page(concat({{"<TABLE>"}, writerRow("http://a/", "t", "d")})) +
                            "<TR><TD><IMG\r\nalt=\"x\nz\">w<TD>v</TR>\n</TABLE>");
 }
@@ -149,10 +189,7 @@ TEST(WriteTable, TagsOverLinesAreWrittenWithTheirLineBreaks) {
 void openTable(LinkTableEngine& e, const std::string& bytes, int t) {
     ASSERT_TRUE(e.Load(bytes));
     ASSERT_LT(t, e.TableGrid.rowCount());
-    e.ClearGrids();
-    e.TableIndex = t;
-    ASSERT_TRUE(e.SplitTable(t));
-    e.ReadLinkRows();
+    ASSERT_TRUE(e.OpenTable(t));
 }
 
 // Start line and column of every table FindTables records, and whether it is closed (rows
@@ -205,6 +242,7 @@ TEST(WriteTable, TheTablesOwnTagsAreNeverReplacedByARow) {
         openTable(e, c.page, c.table);
         const std::vector<Row> rows = shownRows(e);
         const std::vector<std::string> tables = tableLines(e);
+        editEveryRow(e);
         const std::string once = save(e);
 
         LinkTableEngine again;
@@ -225,6 +263,7 @@ TEST(WriteTable, ATitleThatIsAnAddressNeverBecomesTheRowsAddress) {
     openTable(e, page, 0);
     const std::vector<Row> rows = shownRows(e);
     ASSERT_EQ(rows.size(), 3u);
+    editEveryRow(e);
     const std::string once = save(e);
     // The row whose own address is absolute keeps the plain layout.
     EXPECT_NE(once.find("<A HREF=\"http://a/\" TITLE=\"http://a/\">http://a/</A>"),
@@ -238,7 +277,7 @@ TEST(WriteTable, ATitleThatIsAnAddressNeverBecomesTheRowsAddress) {
 TEST(SaveDocument, WritesAtomicallyAndReportsFailure) {
     LinkTableEngine e;
     ASSERT_TRUE(open(e, page(concat({kHead, writerRow("http://a/", "A", "d"), kTail}))));
-    e.LinkGrid.setCell(1, 1, "B");
+    e.SetLinkCell(1, 1, "B");
     e.FindTables();
     std::string error;
     EXPECT_FALSE(e.SaveDocument("/nonexistent-dir/x.html", error));
@@ -255,14 +294,14 @@ TEST(SaveDocument, WritesAtomicallyAndReportsFailure) {
 
 TEST(StoreRow, WritesTheTemplateOrTheGridRow) {
     LinkTableEngine e;
-    e.TagGrid.setRowCount(10);
+    LinkTableEngineTestAccess::TagGrid(e).setRowCount(10);
     e.StoreRow(0, 1, true);
     EXPECT_EQ(tokens(e), (std::vector<std::string>{
                              "<TR>@:1", "<TD>@:1", "<A HREF=\"\" TITLE=\"\">@:1", "@:21", "</A>@:1",
                              "</TD>@:1", "<TD>@:1", "<BR>@:1", "</TD>@:1", "</TR>@:1"}));
-    e.LinkGrid.setCell(0, 1, "http://x/");
-    e.LinkGrid.setCell(1, 1, "T");
-    e.LinkGrid.setCell(2, 1, "D");
+    e.SetLinkCell(0, 1, "http://x/");
+    e.SetLinkCell(1, 1, "T");
+    e.SetLinkCell(2, 1, "D");
     e.StoreRow(0, 1, false);
     EXPECT_EQ(e.TagGrid.cell(0, 2), "<A HREF=\"http://x/\" TITLE=\"T\">");
     EXPECT_EQ(e.TagGrid.cell(2, 3), "31");

@@ -40,8 +40,8 @@ TEST(NewPageLines, LoadsAsAnEmptyLinkTableAndTakesARow) {
     // Add a row as a capture does: blank row at the end, then its cells, shown.
     e.onQuestion = [](const std::string&) { return true; };
     const int r = e.Insert2(1);
-    e.LinkGrid.setCell(0, r, "http://x/");
-    e.LinkGrid.setCell(1, r, "X");
+    e.SetLinkCell(0, r, "http://x/");
+    e.SetLinkCell(1, r, "X");
     const std::string saved = save(e);
     LinkTableEngine again;
     ASSERT_TRUE(open(again, saved));

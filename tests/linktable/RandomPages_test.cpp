@@ -114,9 +114,7 @@ TEST(RandomPages, RoundTripsKeepLinesRowsAndAreStable) {
         // row without "</TR>" no longer passes once that row is rewritten.
         LinkTableEngine again;
         ASSERT_TRUE(again.Load(saved));
-        again.TableIndex = e.TableIndex;
-        ASSERT_TRUE(again.SplitTable(again.TableIndex));
-        again.ReadLinkRows();
+        ASSERT_TRUE(again.OpenTable(e.TableIndex));
         ASSERT_EQ(shownRows(again), rows);
         ASSERT_EQ(save(again), saved);
         ASSERT_EQ(save(e), saved);

@@ -27,6 +27,9 @@ TEST_P(GoldenPages, SaveGivesTheExpectedPageWhichSavesToItself) {
     LinkTableEngine e;
     ASSERT_TRUE(open(e, input));
     const auto rows = shownRows(e);
+    // Unedited, the page comes back byte for byte; edited rows take the writer's layout.
+    EXPECT_EQ(save(e), input);
+    editEveryRow(e);
     EXPECT_EQ(save(e), expected);
     LinkTableEngine again;
     ASSERT_TRUE(open(again, expected));

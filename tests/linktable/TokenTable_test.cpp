@@ -134,7 +134,7 @@ TEST(TokenTable, TokensAndCellsStayReadableWhenTheDocumentIsRebuilt) {
     const std::string first = save(e);
     EXPECT_EQ(e.LinkGrid.cell(1, 1), "old title");
     EXPECT_EQ(e.LinkGrid.cell(2, 2), "two");
-    e.LinkGrid.setCell(1, 2, "changed");
+    e.SetLinkCell(1, 2, "changed");
     const std::string second = save(e);
     EXPECT_NE(first, second);
     LinkTableEngine reread;
@@ -167,8 +167,8 @@ TEST(TokenTable, LargeTablesSaveAsSmallOnesDo) {
     ASSERT_EQ(e.shownRowCount(), rows);
     EXPECT_TRUE(e.IsLinkTable());
     EXPECT_EQ(save(e), original);
-    e.LinkGrid.setCell(1, 11, "new 10");
-    e.LinkGrid.setCell(1, rows - 4, "new " + std::to_string(rows - 5));
+    e.SetLinkCell(1, 11, "new 10");
+    e.SetLinkCell(1, rows - 4, "new " + std::to_string(rows - 5));
     EXPECT_EQ(save(e), build(10, rows - 5));
     EXPECT_EQ(save(e), build(10, rows - 5));
 }

@@ -1,7 +1,11 @@
 #include "platform/text/AtomicWrite.h"
 
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace rowquill;
@@ -62,4 +66,71 @@ TEST_F(AtomicWriteTest, ReadsWholeFilesOfAnySize) {
     EXPECT_GT(bytes.size(), 8192u);
     EXPECT_EQ(bytes.find('\0'), std::string::npos);
     EXPECT_EQ(bytes.back(), '\n');
+}
+
+// A writer killed (SIGKILL) in the middle of a write leaves the file as it was and no temporary
+// file beside it.
+TEST_F(AtomicWriteTest, KilledWriteLeavesNothingBehind) {
+    const std::string path = (dir / "page.html").string();
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(path, "original", error)) << error;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        std::string ignored;
+        writeFileAtomically(
+            path,
+            [&](const ByteSink& sink) {
+                sink(std::string(1 << 20, 'x'));
+                (void)!::write(ready[1], "w", 1);
+                for (;;)
+                    ::pause();
+            },
+            ignored);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile(path, bytes, error)) << error;
+    EXPECT_EQ(bytes, "original");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// A replaced file keeps its permission bits and, where the process may set them, its owner and
+// group; a new file takes the umask.
+TEST_F(AtomicWriteTest, ReplacedFilesKeepModeAndOwner) {
+    const std::string path = (dir / "page.html").string();
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(path, "first", error)) << error;
+    ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    }
+    ASSERT_TRUE(writeFileAtomically(path, "second", error)) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+
+    const mode_t old = ::umask(077);
+    const std::string fresh = (dir / "fresh.html").string();
+    const bool written = writeFileAtomically(fresh, "new", error);
+    ::umask(old);
+    ASSERT_TRUE(written) << error;
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }

@@ -133,6 +133,20 @@ TEST(FormReader, SkipValueSkipsNestedListsWhole) {
     EXPECT_TRUE(d.AtEnd());
 }
 
+TEST(FormReader, IdentifiersRoundTripAndAreSkipped) {
+    TWriter w;
+    w.WriteIdent("LinkGrid");
+    w.WriteInteger(5);
+    EXPECT_EQ(w.Data(), bytes({7, 8, 'L', 'i', 'n', 'k', 'G', 'r', 'i', 'd', 2, 5}));
+    TReader r(w.Data());
+    EXPECT_EQ(r.ReadIdent(), "LinkGrid");
+    TReader skip(w.Data());
+    skip.SkipValue();
+    EXPECT_EQ(skip.ReadInteger(), 5);
+    TReader wrong(bytes({6, 1, 'a'}));
+    EXPECT_THROW(wrong.ReadIdent(), EFormReadError);
+}
+
 // A small component with two defined properties, as a grid defines CellData and CellKind.
 struct TwoProperties {
     std::int32_t number = 0;

@@ -1,0 +1,174 @@
+#include "app/PrintPdfCommand.h"
+
+#include "app/LinkGrid.h"
+#include "app/StoredPrinter.h"
+#include "linktable/LinkTableEngine.h"
+#include "platform/text/AtomicWrite.h"
+#include "platform/text/CodePage.h"
+#include "widgets/GridPrn.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryFile>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace rowquill {
+namespace {
+
+const char* const kUsage = "usage: rowquill --print-pdf OUT.pdf PAGE [--table N]";
+// The message the editor shows for a page without a closed table.
+const char* const kNoLinkTableMessage = "このhtmlファイルは、リンクテーブルがありません。";
+
+std::string bytesOf(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+std::optional<int> parseIndex(const QString& text) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < 0 || text.startsWith(QLatin1Char('+')))
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
+
+bool IsPrintPdfCommand(int argc, char** argv) {
+    return argc > 1 && std::strcmp(argv[1], "--print-pdf") == 0;
+}
+
+bool OpenLinkTable(const std::string& path, std::optional<int> table, LinkTableEngine& engine,
+                   std::string& error) {
+    std::string bytes;
+    if (!readWholeFile(path, bytes, error))
+        return false;
+    if (!engine.Load(std::move(bytes))) {
+        error = kNoLinkTableMessage;
+        return false;
+    }
+    if (table) {
+        const int t = *table;
+        const int count = engine.TableGrid.rowCount();
+        if (t >= count) {
+            error = "there is no table " + std::to_string(t) + "; the page has " +
+                    std::to_string(count) + (count == 1 ? " table" : " tables");
+            return false;
+        }
+        if (!engine.OpenTable(t)) {
+            error = "table " + std::to_string(t) + " cannot be read (it is not closed)";
+            return false;
+        }
+        return true;
+    }
+    std::vector<int> offered;
+    engine.onChooseTable = [&offered](const std::vector<int>& candidates) {
+        offered = candidates;
+        return -1;
+    };
+    if (engine.ChooseLinkTable())
+        return true;
+    error = std::to_string(offered.size()) +
+            " tables qualify as the link table; choose one with --table N:";
+    for (int t : offered)
+        error += "\n  " + std::to_string(t) + "\t" +
+                 toUtf8(engine.TableGrid.view(LinkTableEngine::FirstCell, t), engine.encoding) +
+                 "\t" +
+                 toUtf8(engine.TableGrid.view(LinkTableEngine::SecondCell, t), engine.encoding);
+    return false;
+}
+
+int RunPrintPdf(const QStringList& args, std::ostream& err) {
+    QStringList positional;
+    std::optional<int> table;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--table")) {
+            if (i + 1 >= args.size() || !(table = parseIndex(args[i + 1]))) {
+                err << "rowquill: --table needs a table index (0, 1, ...)\n" << kUsage << '\n';
+                return 1;
+            }
+            ++i;
+        } else {
+            positional << args[i];
+        }
+    }
+    if (args.value(0) != QLatin1String("--print-pdf") || positional.size() != 2) {
+        err << kUsage << '\n';
+        return 1;
+    }
+    const QString out = positional[0], page = positional[1];
+    const std::string pageName = page.toStdString(), outName = out.toStdString();
+    // Writing the PDF over the page itself would lose the page.
+    const QFileInfo outInfo(out), pageInfo(page);
+    if (outInfo.exists() && pageInfo.exists() &&
+        outInfo.canonicalFilePath() == pageInfo.canonicalFilePath()) {
+        err << "rowquill: " << outName << ": the output file is the page itself\n";
+        return 1;
+    }
+
+    // The link grid as the window makes it (never shown), then the page read into its table.
+    LinkTableEngine engine;
+    TLinkGrid grid;
+    grid.setObjectName(QStringLiteral("LinkGrid"));
+    grid.setSharedTable(&engine.LinkGridForEditor());
+    grid.LoadStoredForm();
+    grid.SetColWidths(0, 179);
+    grid.SetColWidths(1, 234);
+    grid.SetColWidths(2, 137);
+    std::unique_ptr<TGridPrinter> printer(CreateGridPrinter1(nullptr, grid));
+    engine.onMessage = [&err, &pageName](const std::string& text) {
+        err << "rowquill: " << pageName << ": " << text << '\n';
+    };
+    std::string error;
+    if (!OpenLinkTable(bytesOf(page), table, engine, error)) {
+        err << "rowquill: " << pageName << ": " << error << '\n';
+        grid.setSharedTable(nullptr);
+        return 1;
+    }
+    if (grid.encoding() != engine.encoding) {
+        // The headings are kept as text and put back in the page's code page.
+        QString headings[3];
+        for (int c = 0; c < 3; ++c)
+            headings[c] = grid.CellText(c, 0);
+        grid.setEncoding(engine.encoding);
+        for (int c = 0; c < 3; ++c)
+            grid.SetCellText(c, 0, headings[c]);
+    }
+
+    // The job goes to a scratch file first; OUT is replaced only by a whole PDF.
+    QTemporaryFile scratch(QDir::temp().filePath(QStringLiteral("rowquill-print-XXXXXX.pdf")));
+    if (!scratch.open()) {
+        err << "rowquill: " << scratch.errorString().toStdString() << '\n';
+        grid.setSharedTable(nullptr);
+        return 1;
+    }
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(scratch.fileName());
+    int status = 0;
+    try {
+        printer->Print(pdf);
+    } catch (const EGridPrinterError& e) {
+        err << "rowquill: " << outName << ": " << e.what() << '\n';
+        status = 1;
+    } catch (const std::exception& e) {
+        err << "rowquill: " << outName << ": " << e.what() << '\n';
+        status = 1;
+    }
+    grid.setSharedTable(nullptr);
+    if (status != 0)
+        return status;
+    std::string bytes;
+    if (!readWholeFile(bytesOf(scratch.fileName()), bytes, error) ||
+        !writeFileAtomically(bytesOf(out), bytes, error)) {
+        err << "rowquill: " << outName << ": " << error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace rowquill

@@ -1,0 +1,495 @@
+#include "linktable/LinkDocument.h"
+
+#include "linktable/PageTemplate.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace rowquill {
+namespace {
+
+// How long opening with a lock waits for another process to let go of the page.
+constexpr auto kLockWait = std::chrono::seconds(30);
+
+DocumentError fromFileFailure(FileFailure f) {
+    switch (f) {
+    case FileFailure::None:
+        return DocumentError::None;
+    case FileFailure::CannotOpen:
+        return DocumentError::CannotOpen;
+    case FileFailure::NotRegularFile:
+        return DocumentError::NotRegularFile;
+    case FileFailure::CannotRead:
+        return DocumentError::CannotRead;
+    case FileFailure::ReadOnly:
+        return DocumentError::ReadOnly;
+    case FileFailure::Changed:
+        return DocumentError::ChangedOnDisk;
+    case FileFailure::Exists:
+        return DocumentError::Exists;
+    case FileFailure::CannotWrite:
+        return DocumentError::CannotWrite;
+    }
+    return DocumentError::CannotWrite;
+}
+
+} // namespace
+
+std::string DocumentResult::reason() const {
+    return systemError ? std::strerror(systemError) : std::string();
+}
+
+LinkDocument::LinkDocument() : engine_(std::make_unique<LinkTableEngine>()) {
+    wireEngine();
+    rowsRevision_ = engine_->LinkGrid.revision();
+}
+
+LinkDocument::~LinkDocument() {
+    releaseLock();
+}
+
+void LinkDocument::wireEngine() {
+    engine_->onMessage = [this](const std::string& text) {
+        if (onMessage)
+            onMessage(text);
+    };
+    engine_->onQuestion = [this](const std::string& text) { return onQuestion && onQuestion(text); };
+    engine_->onChooseTable = [this](const std::vector<int>& candidates) {
+        return onChooseTable ? onChooseTable(candidates) : 0;
+    };
+}
+
+void LinkDocument::setModified(bool modified) {
+    if (modified_ == modified)
+        return;
+    modified_ = modified;
+    if (onModifiedChanged)
+        onModifiedChanged(modified_);
+}
+
+void LinkDocument::rowsChanged() {
+    if (onRowsChanged)
+        onRowsChanged();
+}
+
+void LinkDocument::releaseLock() {
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+    lockFd_ = -1;
+}
+
+DocumentResult LinkDocument::fail(DocumentError error, const std::string& path, int systemError) {
+    DocumentResult r;
+    r.error = error;
+    r.path = path;
+    r.systemError = systemError;
+    return r;
+}
+
+DocumentResult LinkDocument::readPage(const std::string& path, bool lock, std::string& bytes) {
+    if (!lock) {
+        const FileResult r = readWholeFile(path, bytes);
+        if (!r.ok())
+            return fail(fromFileFailure(r.failure), path, r.systemError);
+        stamp_ = r.stamp;
+        return {};
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    for (;;) {
+        // Without O_NONBLOCK, opening a FIFO would wait for a writer forever.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            return fail(DocumentError::CannotOpen, path, errno);
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            ::close(fd);
+            return fail(DocumentError::NotRegularFile, path, err);
+        }
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                const int err = errno;
+                ::close(fd);
+                return fail(DocumentError::CannotOpen, path, err);
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::close(fd);
+                return fail(DocumentError::Busy, path, EWOULDBLOCK);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        // The holder may have replaced the file meanwhile: the lock must be on the file that
+        // now stands under the name.
+        const FileStamp now = stampOfPath(path);
+        const FileStamp locked = stampOfDescriptor(fd);
+        if (!now.exists || now.device != locked.device || now.inode != locked.inode) {
+            ::close(fd);
+            continue;
+        }
+        const FileResult r = readWholeDescriptor(fd, bytes);
+        if (!r.ok()) {
+            ::close(fd);
+            return fail(fromFileFailure(r.failure), path, r.systemError);
+        }
+        releaseLock();
+        lockFd_ = fd;
+        stamp_ = r.stamp;
+        return {};
+    }
+}
+
+DocumentResult LinkDocument::openTables(const std::string& path, bool lock) {
+    close();
+    std::string bytes;
+    try {
+        DocumentResult r = readPage(path, lock, bytes);
+        if (!r.ok()) {
+            forget();
+            return r;
+        }
+    } catch (const std::bad_alloc&) {
+        forget();
+        return fail(DocumentError::OutOfMemory, path, ENOMEM);
+    }
+    const FileStamp stamp = stamp_;
+    DocumentResult r = takeText(std::move(bytes), path);
+    stamp_ = stamp;
+    return r;
+}
+
+DocumentResult LinkDocument::takeText(std::string bytes, const std::string& path) {
+    try {
+        if (bytes.size() >= 0xFFFFFFFFu) {
+            forget();
+            return fail(DocumentError::TooLarge, path, EFBIG);
+        }
+        const bool found = engine_->Load(std::move(bytes));
+        rowsRevision_ = engine_->LinkGrid.revision();
+        if (!found) {
+            // The tables found (none of them closed) stay readable for a listing.
+            forget();
+            return fail(DocumentError::NoLinkTable, path);
+        }
+        fileBytes_ = engine_->document.bytes();
+        savedRevision_ = engine_->document.revision();
+        path_ = path;
+        open_ = true;
+        return {};
+    } catch (const std::bad_alloc&) {
+        forget();
+        return fail(DocumentError::OutOfMemory, path, ENOMEM);
+    }
+}
+
+DocumentResult LinkDocument::open(const std::string& path, const OpenOptions& options) {
+    return chooseAndRead(openTables(path, options.lock), options);
+}
+
+DocumentResult LinkDocument::openText(std::string bytes, const std::string& name,
+                                      const OpenOptions& options) {
+    close();
+    DocumentResult r = takeText(std::move(bytes), name);
+    // The text stands for no file.
+    fileBytes_.reset();
+    stamp_ = {};
+    return chooseAndRead(std::move(r), options);
+}
+
+DocumentResult LinkDocument::chooseAndRead(DocumentResult r, const OpenOptions& options) {
+    const std::string path = r.ok() ? path_ : r.path;
+    try {
+        if (r.ok()) {
+            if (options.table) {
+                const int t = *options.table;
+                if (t < 0 || t >= engine_->TableGrid.rowCount() || !engine_->OpenTable(t))
+                    r = fail(DocumentError::NoSuchTable, path);
+            } else if (!engine_->ChooseLinkTable()) {
+                r = fail(DocumentError::Cancelled, path);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        r = fail(DocumentError::OutOfMemory, path, ENOMEM);
+    }
+    if (!r.ok()) {
+        // The found tables stay readable (for a message naming the candidates); no page is open.
+        forget();
+        return r;
+    }
+    rowsRevision_ = engine_->LinkGrid.revision();
+    setModified(false);
+    rowsChanged();
+    return r;
+}
+
+void LinkDocument::checkTables() {
+    auto choose = engine_->onChooseTable;
+    engine_->onChooseTable = [](const std::vector<int>&) { return 0; };
+    engine_->ChooseLinkTable();
+    engine_->onChooseTable = std::move(choose);
+    rowsRevision_ = engine_->LinkGrid.revision();
+}
+
+void LinkDocument::newPage(const std::string& title, const std::string& heading, bool center,
+                           const std::string& path) {
+    close();
+    std::string bytes;
+    for (const std::string& line : NewPageLines(title, heading, center, true))
+        bytes += line + "\r\n";
+    engine_->Load(std::move(bytes));
+    engine_->OpenTable(0);
+    path_ = path;
+    open_ = true;
+    // The page has no file yet; should one stand under its name, the page replaces only that one.
+    stamp_ = stampOfPath(path);
+    fileBytes_.reset();
+    savedRevision_ = 0;
+    rowsRevision_ = engine_->LinkGrid.revision();
+    setModified(false);
+    rowsChanged();
+}
+
+void LinkDocument::forget() {
+    releaseLock();
+    open_ = false;
+    path_.clear();
+    stamp_ = {};
+    fileBytes_.reset();
+    savedRevision_ = 0;
+    setModified(false);
+}
+
+void LinkDocument::close() {
+    releaseLock();
+    engine_->Load(std::string());
+    open_ = false;
+    path_.clear();
+    stamp_ = {};
+    fileBytes_.reset();
+    savedRevision_ = 0;
+    rowsRevision_ = engine_->LinkGrid.revision();
+    setModified(false);
+    rowsChanged();
+}
+
+std::string LinkDocument::text() const {
+    return engine_->document.toBytes();
+}
+
+bool LinkDocument::changedOnDisk() const {
+    if (path_.empty())
+        return false;
+    return !(stampOfPath(path_) == stamp_);
+}
+
+void LinkDocument::storeEdits() {
+    if (engine_->LinkGrid.revision() == rowsRevision_)
+        return;
+    engine_->StoreShownRows();
+    rowsRevision_ = engine_->LinkGrid.revision();
+}
+
+DocumentResult LinkDocument::writeTo(const std::string& path, AtomicWriteOptions options) {
+    if (!open_)
+        return fail(DocumentError::NothingOpen, path);
+    try {
+        engine_->FindTables();
+        engine_->StoreShownRows();
+        if (engine_->TableIndex >= 0)
+            engine_->WriteTable(engine_->TableIndex);
+        rowsRevision_ = engine_->LinkGrid.revision();
+        const std::uint64_t revision = engine_->document.revision();
+        const bool samePage = path == path_;
+        if (samePage) {
+            if (fileBytes_ && revision != savedRevision_)
+                options.current = std::string_view(*fileBytes_);
+            else if (revision == savedRevision_ && savedRevision_ != 0 &&
+                     options.expected && stampOfPath(path) == *options.expected) {
+                // Not a byte has changed since the page was read or last written.
+                DocumentResult r;
+                r.path = path;
+                r.unchanged = true;
+                return r;
+            }
+        }
+        const FileResult w = writeFileAtomically(
+            path, [this](const ByteSink& sink) { engine_->document.write(sink); }, options);
+        if (!w.ok())
+            return fail(fromFileFailure(w.failure), path, w.systemError);
+        stamp_ = w.stamp;
+        if (!w.unchanged)
+            fileBytes_.reset();
+        savedRevision_ = revision;
+        DocumentResult r;
+        r.path = path;
+        r.unchanged = w.unchanged;
+        return r;
+    } catch (const std::bad_alloc&) {
+        return fail(DocumentError::OutOfMemory, path, ENOMEM);
+    }
+}
+
+void LinkDocument::saveTo(const ByteSink& sink) {
+    if (!open_)
+        return;
+    engine_->FindTables();
+    storeEdits();
+    if (engine_->TableIndex >= 0)
+        engine_->WriteTable(engine_->TableIndex);
+    engine_->document.write(sink);
+}
+
+DocumentResult LinkDocument::save() {
+    AtomicWriteOptions options;
+    options.expected = stamp_;
+    options.refuseReadOnly = true;
+    DocumentResult r = writeTo(path_, options);
+    if (r.ok())
+        setModified(false);
+    return r;
+}
+
+DocumentResult LinkDocument::saveAs(const std::string& path) {
+    AtomicWriteOptions options;
+    options.refuseReadOnly = true;
+    if (path == path_)
+        options.expected = stamp_;
+    DocumentResult r = writeTo(path, options);
+    if (!r.ok())
+        return r;
+    if (path != path_)
+        releaseLock();
+    path_ = path;
+    setModified(false);
+    return r;
+}
+
+DocumentResult LinkDocument::saveNew(const std::string& path) {
+    AtomicWriteOptions options;
+    options.exclusive = true;
+    DocumentResult r = writeTo(path, options);
+    if (!r.ok())
+        return r;
+    releaseLock();
+    path_ = path;
+    setModified(false);
+    return r;
+}
+
+DocumentResult LinkDocument::writeCopy(const std::string& path) {
+    if (!open_)
+        return fail(DocumentError::NothingOpen, path);
+    AtomicWriteOptions options;
+    struct stat st {};
+    if (!path_.empty() && ::stat(path_.c_str(), &st) == 0)
+        options.mode = static_cast<unsigned>(st.st_mode & 0777);
+    try {
+        engine_->FindTables();
+        storeEdits();
+        if (engine_->TableIndex >= 0)
+            engine_->WriteTable(engine_->TableIndex);
+        const FileResult w = writeFileAtomically(
+            path, [this](const ByteSink& sink) { engine_->document.write(sink); }, options);
+        if (!w.ok())
+            return fail(fromFileFailure(w.failure), path, w.systemError);
+    } catch (const std::bad_alloc&) {
+        return fail(DocumentError::OutOfMemory, path, ENOMEM);
+    }
+    DocumentResult r;
+    r.path = path;
+    return r;
+}
+
+int LinkDocument::insertRow(int r) {
+    if (!open_)
+        return -1;
+    storeEdits();
+    const int k = engine_->Insert2(r);
+    rowsRevision_ = engine_->LinkGrid.revision();
+    if (k < 0)
+        return -1;
+    setModified(true);
+    rowsChanged();
+    return k;
+}
+
+bool LinkDocument::deleteRow(int r) {
+    if (!open_ || r < 1 || r > rowCount())
+        return false;
+    storeEdits();
+    const bool done = engine_->Delete2(r);
+    rowsRevision_ = engine_->LinkGrid.revision();
+    if (!done)
+        return false;
+    setModified(true);
+    rowsChanged();
+    return true;
+}
+
+int LinkDocument::appendRow(const std::string& address, const std::string& title,
+                            const std::string& description) {
+    if (!open_)
+        return -1;
+    storeEdits();
+    const StringTable& grid = engine_->LinkGrid;
+    // At the trailing row the new row goes before it, in step with its tokens right after the
+    // last shown row's "</TR>".
+    auto question = std::move(engine_->onQuestion);
+    engine_->onQuestion = [](const std::string&) { return false; };
+    const int k = engine_->Insert2(grid.rowCount() - 1);
+    engine_->onQuestion = std::move(question);
+    rowsRevision_ = grid.revision();
+    if (k < 0)
+        return -1;
+    // A filled last row is followed by a new trailing row, so that the row is stored.
+    engine_->SetLinkRow(k, address, title, description);
+    setModified(true);
+    rowsChanged();
+    return k;
+}
+
+void LinkDocument::setCell(int col, int r, const std::string& text) {
+    if (!open_ || col < 0 || col > 2 || r < 1 || r > rowCount())
+        return;
+    engine_->SetLinkCell(col, r, text);
+    setModified(true);
+    rowsChanged();
+}
+
+void LinkDocument::setRow(int r, const std::string& address, const std::string& title,
+                          const std::string& description) {
+    if (!open_ || r < 1 || r > rowCount())
+        return;
+    engine_->SetLinkRow(r, address, title, description);
+    setModified(true);
+    rowsChanged();
+}
+
+int LinkDocument::adoptTrailingRow() {
+    if (!open_)
+        return -1;
+    StringTable& grid = engine_->LinkGridForEditor();
+    const int trailing = grid.rowCount() - 1;
+    if (trailing < 1)
+        return -1;
+    const std::string address = grid.cell(0, trailing);
+    const std::string title = grid.cell(1, trailing);
+    const std::string description = grid.cell(2, trailing);
+    if (address.empty() && title.empty() && description.empty())
+        return -1;
+    for (int c = 0; c < 3; ++c)
+        grid.setCell(c, trailing, {});
+    return appendRow(address, title, description);
+}
+
+void LinkDocument::rowsEdited() {
+    setModified(true);
+}
+
+} // namespace rowquill

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "linktable/LinkTableEngine.h"
+#include "platform/text/AtomicWrite.h"
+#include "platform/text/CodePage.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rowquill {
+
+// What went wrong in a document operation.
+enum class DocumentError {
+    None,
+    CannotOpen,     // the file cannot be opened (systemError tells why)
+    NotRegularFile, // a folder, FIFO, device or socket
+    CannotRead,
+    TooLarge,      // the page is too large to hold
+    OutOfMemory,   // memory ran out while reading or changing the page
+    NoLinkTable,   // the page has no closed table
+    Cancelled,     // the choice of the link table was cancelled
+    NoSuchTable,   // the table asked for is not there, or is not closed
+    NothingOpen,   // no page is open
+    ReadOnly,      // the file's permission bits forbid writing it
+    ChangedOnDisk, // the file was changed or replaced since it was read: nothing was written
+    Exists,        // a new page's file exists already
+    CannotWrite,
+    Busy // the file is locked by another process that does not let go
+};
+
+// The outcome of a document operation: the error kind, the path it concerns and the system's
+// reason (an errno value, 0 when there is none), for the caller to build its own message.
+struct DocumentResult {
+    DocumentError error = DocumentError::None;
+    std::string path;
+    int systemError = 0;
+    // A save wrote nothing because the file already held exactly those bytes.
+    bool unchanged = false;
+    bool ok() const { return error == DocumentError::None; }
+    // The system's text for systemError (empty when none).
+    std::string reason() const;
+};
+
+// The open link page as one object: the engine with the page's text and tables, the page's path
+// and code page, the stamp of its file as last read or written, and the modified flag. Its
+// operations keep the engine's steps in their required order (FindTables before a save, typed
+// cells stored into the tokens before rows move, rows reread after) and tell their viewers what
+// changed through the callbacks. Needs no window: the table choice goes to a callback.
+class LinkDocument {
+public:
+    LinkDocument();
+    ~LinkDocument();
+    LinkDocument(const LinkDocument&) = delete;
+    LinkDocument& operator=(const LinkDocument&) = delete;
+
+    // --- callbacks ---
+    // The shown rows changed (read, inserted, deleted, appended, or cells set).
+    std::function<void()> onRowsChanged;
+    // The modified flag changed; the argument is its new value.
+    std::function<void(bool)> onModifiedChanged;
+    // Given the candidate table indexes, returns the chosen position in that list or -1 to cancel.
+    // Without it the first candidate is taken.
+    std::function<int(const std::vector<int>& candidateTableIndexes)> onChooseTable;
+    // The engine's own messages (parse error, "<TR>" not found).
+    std::function<void(const std::string& textUtf8)> onMessage;
+    // The question whether to add below the selected row; without it the answer is No.
+    std::function<bool(const std::string& textUtf8)> onQuestion;
+
+    // --- state ---
+    bool isOpen() const { return open_; }
+    const std::string& path() const { return path_; }
+    Encoding encoding() const { return engine_->encoding; }
+    // The stamp of the file as last read or written (exists false for a page without a file).
+    const FileStamp& stamp() const { return stamp_; }
+    bool modified() const { return modified_; }
+    void setModified(bool modified);
+    int tableIndex() const { return engine_->TableIndex; }
+    // Number of link rows shown before the trailing row.
+    int rowCount() const { return engine_->shownRowCount(); }
+    // The rows as the grid shows them: row 0 headings, rows 1.. link rows, then the trailing row.
+    // A grid may view and edit its cells; rowsEdited() tells the document when it did.
+    StringTable& rows() { return engine_->LinkGridForEditor(); }
+    const StringTable& rows() const { return engine_->LinkGrid; }
+    // The found tables (for a table choice or a listing) and the link-table candidates.
+    const StringTable& tables() const { return engine_->TableGrid; }
+    const std::vector<int>& candidates() const { return engine_->candidates(); }
+    const std::string& markLink() const { return engine_->markLink(); }
+    // The page's bytes as they stand in memory (for a preview copy).
+    std::string text() const;
+    const LinkTableEngine& engine() const { return *engine_; }
+
+    // --- whole operations ---
+    // Opening options: a forced table (instead of the check and the choice), a lock held on the
+    // file until the document is closed or saved elsewhere (so other locking processes wait).
+    struct OpenOptions {
+        std::optional<int> table;
+        bool lock = false;
+    };
+    // Reads the page, finds its tables, chooses the link table (through onChooseTable when two or
+    // more qualify), splits it and reads its rows. On failure no page is open.
+    DocumentResult open(const std::string& path, const OpenOptions& options);
+    DocumentResult open(const std::string& path) { return open(path, OpenOptions{}); }
+    // As open, from the page's bytes in memory; `name` names it (no file is read or locked).
+    DocumentResult openText(std::string bytes, const std::string& name,
+                            const OpenOptions& options);
+    // Only reads the page and finds its tables (for a listing of tables); no rows are read.
+    DocumentResult openTables(const std::string& path, bool lock = false);
+    // Every table checked and marked, without choosing: candidates() then lists them.
+    void checkTables();
+    // A new page from the template under `path` (not yet written): its link table is read and
+    // the page counts as unmodified.
+    void newPage(const std::string& title, const std::string& heading, bool center,
+                 const std::string& path);
+    // Writes the page over its file. Refused when the file is no longer the one read (changed or
+    // replaced), when its permission bits forbid writing, or when it is not a regular file;
+    // nothing is written then. Bytes equal to the file's write nothing.
+    DocumentResult save();
+    // Writes the page to `path`, replacing what is there, and makes it the page's path.
+    DocumentResult saveAs(const std::string& path);
+    // Writes the page to `path` only when no file of that name exists (never replacing one).
+    DocumentResult saveNew(const std::string& path);
+    // Writes the page's current bytes to `path` with the page's permission bits (never more),
+    // without changing the document's path, stamp or modified flag: the preview copy.
+    DocumentResult writeCopy(const std::string& path);
+    // The page's bytes as a save would write them, into `sink`; the file is not touched.
+    void saveTo(const ByteSink& sink);
+    // Empties the document: no page is open.
+    void close();
+
+    // True when the file at path() is no longer the one last read or written (changed, replaced
+    // or removed).
+    bool changedOnDisk() const;
+
+    // Inserts a blank row before grid row r (at the trailing row onQuestion decides whether it
+    // goes below). Returns the new row's grid row, or -1 when nothing was done.
+    int insertRow(int r);
+    // Deletes link row r; false (nothing done) for the trailing row or a row out of range.
+    bool deleteRow(int r);
+    // Appends a link row after the last one; returns its grid row.
+    int appendRow(const std::string& address, const std::string& title,
+                  const std::string& description);
+    // Sets one cell (column 0 address, 1 title, 2 description) of link row r.
+    void setCell(int col, int r, const std::string& text);
+    // Sets the three cells of link row r.
+    void setRow(int r, const std::string& address, const std::string& title,
+                const std::string& description);
+    // When the trailing row holds text, makes it a link row (stored like an appended row) with a
+    // new empty trailing row below. Returns its grid row, or -1 when the trailing row is empty.
+    int adoptTrailingRow();
+    // A viewer changed cells of rows() itself: the page counts as modified.
+    void rowsEdited();
+
+private:
+    DocumentResult fail(DocumentError error, const std::string& path, int systemError = 0);
+    // Takes the page's bytes and finds its tables; the page is open when it has a closed one.
+    DocumentResult takeText(std::string bytes, const std::string& path);
+    // Chooses (or takes the forced) link table and reads its rows, after takeText.
+    DocumentResult chooseAndRead(DocumentResult found, const OpenOptions& options);
+    DocumentResult readPage(const std::string& path, bool lock, std::string& bytes);
+    DocumentResult writeTo(const std::string& path, AtomicWriteOptions options);
+    // Stores typed cells into the tokens when the grid changed since the rows were last read.
+    void storeEdits();
+    void rowsChanged();
+    void releaseLock();
+    void wireEngine();
+    // No page is open any more; the engine's tables stay as they are.
+    void forget();
+
+    std::unique_ptr<LinkTableEngine> engine_;
+    bool open_ = false;
+    std::string path_;
+    FileStamp stamp_;
+    bool modified_ = false;
+    // The bytes of the file as last read or written, for the unchanged-save check.
+    std::shared_ptr<const std::string> fileBytes_;
+    // The document's revision when it was last read or written (0: unknown).
+    std::uint64_t savedRevision_ = 0;
+    // The rows' revision when they were last read or stored into the tokens.
+    std::uint64_t rowsRevision_ = 0;
+    int lockFd_ = -1;
+};
+
+} // namespace rowquill

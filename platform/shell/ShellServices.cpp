@@ -1,0 +1,20 @@
+#include "platform/shell/ShellServices.h"
+
+#include "platform/DialogHost.h"
+
+#include <QDesktopServices>
+#include <QFile>
+
+namespace rowquill {
+
+ShellServices& ShellServices::standard() {
+    static QtDialogHost host;
+    static ShellServices services{
+        [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+        [](const QString& path) { return QFile::moveToTrash(path); },
+        &host,
+    };
+    return services;
+}
+
+} // namespace rowquill

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Makes the manual's screenshots (docs/rowquill-help/*.png) from the real program, on a
+# virtual X display with a window manager. Needs: xvfb openbox xdotool imagemagick.
+# Usage: scripts/screenshots.sh [build-dir] [display-number]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+display=:${2:-51}
+out=docs/rowquill-help
+exe="$build/app/rowquill"
+[ -x "$exe" ] || { echo "build $exe first" >&2; exit 1; }
+mkdir -p "$out"
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+# A fresh settings file in a copy of the program's folder, so the user's own stays untouched.
+cp "$exe" "$work/rowquill"
+cp samples/links.html "$work/links.html"
+printf '[Window]\r\nLeft=40\r\nTop=30\r\nWidth=760\r\nHeight=480\r\n[Directory]\r\nIniDir=%s/\r\n' \
+    "$work" >"$work/rowquill.ini"
+export QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
+export LANG=ja_JP.UTF-8
+
+"$work/rowquill" "$work/links.html" >/dev/null 2>&1 &
+app=$!
+pids+=($app)
+win=$(xdotool search --sync --onlyvisible --name '^Rowquill' | head -1)
+shot() { # shot NAME [WINDOW]
+    sleep "${3:-1}"
+    import -window "${2:-$win}" "$out/$1.png"
+    echo "wrote $out/$1.png"
+}
+xdotool windowactivate --sync "$win"
+shot main "$win" 2
+
+# The About box, from the Help menu.
+xdotool key alt+h
+sleep 0.5
+xdotool key a
+sleep 1
+about=$(xdotool getactivewindow)
+shot about "$about"
+xdotool key Return
+sleep 0.5
+
+# The new page's title dialog.
+xdotool windowactivate --sync "$win"
+xdotool key ctrl+n
+sleep 1.5
+# With a page open, the program first offers to save it: "No" goes on to the new page.
+xdotool key alt+n
+sleep 1.5
+dialog=$(xdotool getactivewindow)
+shot newpage "$dialog"
+xdotool key Escape
+sleep 0.5
+
+# A cell being edited.
+xdotool windowactivate --sync "$win"
+xdotool mousemove --window "$win" 370 117 click 1
+sleep 0.3
+xdotool key F2 End
+xdotool type --delay 40 " - new"
+shot page
+xdotool key Escape
+
+# The preview pane: its tab at the bottom left.
+xdotool mousemove --window "$win" 165 442 click 1
+shot preview "$win" 4
+
+kill "$app" 2>/dev/null || true

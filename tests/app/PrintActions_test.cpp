@@ -1,0 +1,221 @@
+#include "MainWindowFixture.h"
+
+#include "app/PrintPreview.h"
+#include "tests/widgets/GridPrinterTestSupport.h"
+#include "widgets/GridPrn.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+namespace rowquill::testing {
+namespace {
+
+using Kind = ScriptedDialogHost::Kind;
+
+std::vector<Link> manyLinks(int n) {
+    std::vector<Link> links;
+    for (int i = 1; i <= n; ++i)
+        links.push_back({"http://host" + std::to_string(i) + ".example/",
+                         "Title" + std::to_string(i) + "x", "about " + std::to_string(i)});
+    return links;
+}
+
+// The main window with the program's printer writing PDF files into the test's folder.
+class PrintActionsTest : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        pdf = dir + QStringLiteral("out.pdf");
+        QPrinter& p = CurrentPrinter();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        p.setPageOrientation(QPageLayout::Portrait);
+    }
+    void TearDown() override {
+        CurrentPrinter().setPageOrientation(QPageLayout::Portrait);
+        MainWindowFixture::TearDown();
+    }
+    void openLinks(int n) {
+        create();
+        open(write(QStringLiteral("links.html"), linkPage(manyLinks(n))));
+        ASSERT_EQ(rows(), n + 2);
+    }
+    static int accept(QDialog&) { return QDialog::Accepted; }
+
+    QString pdf;
+};
+
+TEST_F(PrintActionsTest, GridPrinter1IsBoundToTheLinkGridWithTheWindowsMargins) {
+    create();
+    const TGridPrinter& p = *window->GridPrinter1;
+    EXPECT_EQ(p.objectName(), QStringLiteral("GridPrinter1"));
+    EXPECT_EQ(p.Grid(), window->LinkGrid);
+    EXPECT_TRUE(p.IsComboGrid());
+    EXPECT_EQ(p.LeftMargin(), 10);
+    EXPECT_EQ(p.RightMargin(), 10);
+    EXPECT_EQ(p.TopMargin(), 20);
+    EXPECT_EQ(p.BottomMargin(), 20);
+    EXPECT_EQ(p.FooterMargin(), 20);
+    EXPECT_EQ(p.HeaderMargin(), 0);
+    EXPECT_EQ(p.LineHeight(), 24);
+    EXPECT_TRUE(p.HKeisen() && p.VKeisen() && p.FixedLineDraw());
+    EXPECT_EQ(window->Preview1->text(), u8("印刷プレビュー"));
+}
+
+TEST_F(PrintActionsTest, PrintingPutsTheLinkTableUnderItsHeadingOnEveryPage) {
+    openLinks(120);
+    QString dialogName;
+    bool hasPreviewButton = false;
+    host.answerDialog([&](QDialog& d) {
+        dialogName = d.objectName();
+        hasPreviewButton = d.findChild<QPushButton*>(QStringLiteral("PreviewButton")) != nullptr;
+        EXPECT_NE(dynamic_cast<QPrintDialog*>(&d), nullptr);
+        return QDialog::Accepted;
+    });
+    window->Printer1->trigger();
+    EXPECT_EQ(dialogName, QStringLiteral("PrintDialog1"));
+    EXPECT_TRUE(hasPreviewButton);
+    EXPECT_TRUE(host.messages().empty());
+    const QStringList pages = pdfPageTexts(pdf);
+    ASSERT_GE(pages.size(), 3);
+    int next = 1;
+    for (const QString& text : pages) {
+        EXPECT_TRUE(text.contains(u8("アドレス")) && text.contains(u8("タイトル"))) << text.left(200).toStdString();
+        while (text.contains(QStringLiteral("Title%1x").arg(next)))
+            ++next;
+    }
+    EXPECT_EQ(next, 121);
+}
+
+TEST_F(PrintActionsTest, ACancelledPrintDialogPrintsNothing) {
+    openLinks(3);
+    host.answerDialog([](QDialog&) { return QDialog::Rejected; });
+    window->Printer1Execute();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PrintActionsTest, PageSetupAppliesToLaterPrints) {
+    openLinks(3);
+    QString dialogName;
+    host.answerDialog([&](QDialog& d) {
+        dialogName = d.objectName();
+        auto* setup = dynamic_cast<QPageSetupDialog*>(&d);
+        EXPECT_NE(setup, nullptr);
+        if (setup)
+            setup->printer()->setPageOrientation(QPageLayout::Landscape);
+        return QDialog::Accepted;
+    });
+    window->PageSet1->trigger();
+    EXPECT_EQ(dialogName, QStringLiteral("PrinterSetupDialog1"));
+    host.answerDialog(accept);
+    window->Printer1Execute();
+    const QByteArray info = runTool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains("842 x 595")) << info.toStdString();
+}
+
+TEST_F(PrintActionsTest, ThePreviewPagesThroughThePrintoutAndPrintsOnRequest) {
+    openLinks(120);
+    int count = 0;
+    host.answerDialog([](QDialog& d) {
+        d.show();
+        QCoreApplication::processEvents();
+        auto* preview = d.findChild<QPushButton*>(QStringLiteral("PreviewButton"));
+        EXPECT_NE(preview, nullptr);
+        if (preview)
+            preview->click();
+        return d.result();
+    });
+    host.answerDialog([&](QDialog& d) {
+        auto& p = dynamic_cast<TfPrintPreview&>(d);
+        EXPECT_EQ(p.windowTitle(), u8("印刷プレビュー"));
+        p.resize(600, 700);
+        p.show();
+        QCoreApplication::processEvents();
+        count = p.PageCount();
+        EXPECT_EQ(p.PageLabel->text(), u8("ページ 1 / %1").arg(count));
+        EXPECT_FALSE(p.PrevButton->isEnabled());
+        p.NextButton->click();
+        EXPECT_EQ(p.CurrentPage(), 2);
+        EXPECT_TRUE(p.PrevButton->isEnabled());
+        const QImage second = p.Sheet();
+        p.PrevButton->click();
+        const QImage first = p.Sheet();
+        EXPECT_FALSE(first == second);
+        p.ShowPage(count);
+        EXPECT_FALSE(p.NextButton->isEnabled());
+        EXPECT_EQ(p.PageLabel->text(), u8("ページ %1 / %1").arg(count));
+        p.ShowPage(1);
+        EXPECT_TRUE(p.Sheet() == first); // drawn again from the start, the same page
+        // Page width shows the sheet larger than the whole page does.
+        const double whole = p.Scale();
+        p.ZoomBox->setCurrentIndex(1);
+        EXPECT_EQ(p.CurrentZoom(), TfPrintPreview::Zoom::PageWidth);
+        EXPECT_GT(p.Scale(), whole);
+        p.PrintButton->click();
+        return d.result();
+    });
+    host.answerDialog(accept);
+    window->Printer1Execute();
+    EXPECT_EQ(host.count(Kind::Dialog), 3);
+    EXPECT_EQ(host.unexpected, 0);
+    EXPECT_EQ(pdfPageCount(pdf), count);
+    EXPECT_GE(count, 3);
+}
+
+// The preview's sheet is the printed page: its rules and heading match a rendering of the PDF.
+TEST_F(PrintActionsTest, ThePreviewSheetShowsTheHeadingRowOnEveryPage) {
+    openLinks(60);
+    TfPrintPreview preview(*window->GridPrinter1, CurrentPrinter(), *window->LinkGrid);
+    QString error;
+    ASSERT_TRUE(preview.Load(error));
+    ASSERT_EQ(preview.PageCount(), 2);
+    for (int page = 1; page <= 2; ++page) {
+        preview.ShowPage(page);
+        const QImage& sheet = preview.Sheet();
+        // Some row near the top holds a long horizontal rule (top frame, heading rule).
+        int longRules = 0;
+        for (int y = 0; y < sheet.height() / 3; ++y)
+            longRules += darkColsAt(sheet, y, 0, sheet.width()).size() > 500 ? 1 : 0;
+        EXPECT_GE(longRules, 4) << "page " << page;
+    }
+}
+
+TEST_F(PrintActionsTest, ASecondRunIsRefusedAndCancelStopsTheRunLeavingNoFile) {
+    openLinks(400);
+    host.answerDialog(accept);
+    int rowAtCancel = -1;
+    QTimer::singleShot(0, window.get(), [&] {
+        window->Printer1Execute(); // from inside the run
+        auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("PrintProgress"));
+        ASSERT_NE(progress, nullptr);
+        EXPECT_TRUE(progress->isVisible());
+        rowAtCancel = window->GridPrinter1->CurrentRow();
+        // The user presses Cancel.
+        auto* cancel = progress->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+    });
+    window->Printer1Execute();
+    EXPECT_EQ(host.messages(), std::vector<QString>{u8("印刷中です。")});
+    EXPECT_FALSE(window->GridPrinter1->Busy());
+    EXPECT_TRUE(window->GridPrinter1->CancelRequested());
+    EXPECT_FALSE(window->GridPrinter1->Finished());
+    EXPECT_EQ(window->GridPrinter1->CurrentRow(), rowAtCancel + 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(window->findChild<QProgressDialog*>(QStringLiteral("PrintProgress")), nullptr);
+
+    // The next print runs whole.
+    host.answerDialog(accept);
+    window->Printer1Execute();
+    EXPECT_GE(pdfPageCount(pdf), 10);
+}
+
+} // namespace
+} // namespace rowquill::testing

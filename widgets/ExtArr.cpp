@@ -1,0 +1,7 @@
+#include "widgets/ExtArr.h"
+
+namespace rowquill {
+
+TArSpeedButton::TArSpeedButton(QObject* owner) : TArCntrl(owner, &TSpeedButton::staticMetaObject) {}
+
+} // namespace rowquill
