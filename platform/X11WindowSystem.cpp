@@ -215,6 +215,9 @@ std::string AddressWithScheme(std::string text) {
         !(i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])));
     if (text.empty() || scheme)
         return text;
+    // A local page may be shown as its bare path.
+    if (text.front() == '/')
+        return "file://" + text;
     return "http://" + text;
 }
 

@@ -15,6 +15,7 @@ TEST(AddressWithScheme, GivesBackTheSchemeABrowserHides) {
         {"https://example.org/", "https://example.org/"},
         {"file:///tmp/a.html", "file:///tmp/a.html"},
         {"about:blank", "about:blank"},
+        {"/tmp/links.html", "file:///tmp/links.html"},
         {"mailto:a@example.org", "mailto:a@example.org"},
         {"", ""},
     };
