@@ -268,22 +268,23 @@ bool TfMain::PlaceLinkRow(const std::string& address, const std::string& title) 
     const int last = grid.rowCount() - 1;
     const int current = LinkGrid->Row();
     if (grid.cell(0, current).empty() && current >= 1 && current < last) {
-        // An empty row above the trailing row is filled in place; its description stays.
+        // An empty row above the trailing row is filled in place: its own tokens, whatever
+        // their number, give way to its ten.
         engine.SetLinkCell(0, current, url);
         engine.SetLinkCell(1, current, name);
+        engine.StoreShownRows();
     } else {
-        // Appended: a blank row goes in just past the last link row, its ten tokens inside the
-        // table, and takes the link; a new empty trailing row follows it.
+        // Appended: its ten tokens go just past the previous link row, inside the table, and a
+        // new trailing row follows it.
         auto question = std::move(engine.onQuestion);
         engine.onQuestion = [](const std::string&) { return false; };
         const int k = engine.Insert2(last);
         engine.onQuestion = std::move(question);
         if (k < 0)
             return false;
-        engine.SetLinkRow(k, url, name, {});
+        engine.SetLinkRow(k, url, name, grid.cell(2, k));
+        engine.StoreShownRows();
     }
-    // The filled row's own tokens, whatever their number, give way to its ten.
-    engine.StoreShownRows();
     engine.FindTables();
     engine.WriteTable(engine.TableIndex);
     engine.ReadLinkRows();
