@@ -52,21 +52,24 @@ bool OpenLinkTable(const std::string& path, std::optional<int> table, LinkDocume
     LinkDocument::OpenOptions options;
     options.table = table;
     const DocumentResult r = document.open(path, options);
-    document.onChooseTable = nullptr;
     if (r.ok())
         return true;
     const StringTable& tables = document.tables();
     switch (r.error) {
+    case DocumentError::NoLinkTable:
+        error = kNoLinkTableMessage;
+        break;
     case DocumentError::NoSuchTable: {
+        const int t = *table;
         const int count = tables.rowCount();
-        error = *table >= count
-                    ? "there is no table " + std::to_string(*table) + "; the page has " +
-                          std::to_string(count) + (count == 1 ? " table" : " tables")
-                    : "table " + std::to_string(*table) + " cannot be read (it is not closed)";
-        return false;
+        if (t >= count)
+            error = "there is no table " + std::to_string(t) + "; the page has " +
+                    std::to_string(count) + (count == 1 ? " table" : " tables");
+        else
+            error = "table " + std::to_string(t) + " cannot be read (it is not closed)";
+        break;
     }
     case DocumentError::Cancelled:
-        // Several tables qualify: the same message as rowquill-cli's.
         error = std::to_string(offered.size()) +
                 " tables qualify as the link table; choose one with --table N:";
         for (int t : offered)
@@ -74,23 +77,17 @@ bool OpenLinkTable(const std::string& path, std::optional<int> table, LinkDocume
                      toUtf8(tables.view(LinkTableEngine::FirstCell, t), document.encoding()) +
                      "\t" +
                      toUtf8(tables.view(LinkTableEngine::SecondCell, t), document.encoding());
-        return false;
-    case DocumentError::NoLinkTable:
-        error = kNoLinkTableMessage;
-        return false;
-    case DocumentError::NotRegularFile:
-        error = "not a regular file";
-        return false;
-    case DocumentError::TooLarge:
-        error = "the page is too large to hold";
-        return false;
-    case DocumentError::OutOfMemory:
-        error = "out of memory";
-        return false;
+        break;
     default:
-        error = "cannot read " + path + (r.reason().empty() ? "" : ": " + r.reason());
-        return false;
+        error = describeFileFailure(
+            FileResult{r.error == DocumentError::NotRegularFile ? FileFailure::NotRegularFile
+                       : r.error == DocumentError::CannotRead   ? FileFailure::CannotRead
+                                                                : FileFailure::CannotOpen,
+                       r.systemError, false, {}},
+            path);
+        break;
     }
+    return false;
 }
 
 int RunPrintPdf(const QStringList& args, std::ostream& err) {
@@ -140,7 +137,6 @@ int RunPrintPdf(const QStringList& args, std::ostream& err) {
         grid.setSharedTable(nullptr);
         return 1;
     }
-    grid.refresh();
     if (grid.encoding() != document.encoding()) {
         // The headings are kept as text and put back in the page's code page.
         QString headings[3];
@@ -164,6 +160,9 @@ int RunPrintPdf(const QStringList& args, std::ostream& err) {
     int status = 0;
     try {
         printer->Print(pdf);
+    } catch (const EGridPrinterError& e) {
+        err << "rowquill: " << outName << ": " << e.what() << '\n';
+        status = 1;
     } catch (const std::exception& e) {
         err << "rowquill: " << outName << ": " << e.what() << '\n';
         status = 1;

@@ -19,10 +19,9 @@ bool IsPrintPdfCommand(int argc, char** argv);
 // Needs a QApplication.
 int RunPrintPdf(const QStringList& args, std::ostream& err);
 
-// Opens the page at `path` in `document` with its link table: table `table` when given, else
-// the one table that qualifies. False with `error` (English, or the editor's Japanese text for a
-// page without a table) when the page cannot be read, has no link table, or several qualify and
-// none was named.
+// Opens the page at `path` as `document` and chooses its link table: table `table` when given,
+// else the one table that qualifies. False with `error` when the page cannot be read, has no
+// link table, or several qualify and none was named.
 bool OpenLinkTable(const std::string& path, std::optional<int> table, LinkDocument& document,
                    std::string& error);
 
