@@ -1,7 +1,7 @@
 #include "linktable/TableChoice.h"
 
+#include "linktable/TableChoiceGridStream.h"
 #include "widgets/ComboGridForm.h"
-#include "widgets/StoredGrids.h"
 
 #include <QPushButton>
 #include <QStyle>

@@ -1,6 +1,6 @@
 #pragma once
 
-// Test support: a stored combo-grid form decoded without a grid.
+// Test support: a stored combo-grid form decoded without a grid, and one written from scratch.
 #include "platform/Filer.h"
 #include "platform/FormReader.h"
 #include "platform/text/StringTable.h"
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,5 +46,26 @@ struct DecodedForm {
         EXPECT_TRUE(reader.AtEnd());
     }
 };
+
+// A stored form written from scratch by the stream writer: the grid's ColCount, RowCount,
+// FixedCols and FixedRows, then its CellData and CellKind.
+inline std::string EncodeForm(int colCount, int rowCount, int fixedCols, int fixedRows,
+                              const StringTable& cells, const std::vector<TCellKind>& kinds) {
+    TWriter w;
+    const auto integer = [&w](const char* name, int v) {
+        w.WriteStr(name);
+        w.WriteInteger(v);
+    };
+    integer("ColCount", colCount);
+    integer("RowCount", rowCount);
+    integer("FixedCols", fixedCols);
+    integer("FixedRows", fixedRows);
+    w.WriteStr("CellData");
+    WriteCellData(w, cells);
+    w.WriteStr("CellKind");
+    WriteCellKind(w, kinds, colCount);
+    w.WriteListEnd();
+    return w.TakeData();
+}
 
 } // namespace rowquill::testing

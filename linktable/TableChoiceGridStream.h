@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace rowquill {
+
+// The stored form of the choice dialog's ComboGrid1, as LoadComboGrid reads it: a check column
+// ("yes" checked, "no" unchecked) and two text columns. The bytes live for the whole run.
+std::string_view TableChoiceGridStream();
+
+} // namespace rowquill
