@@ -6,7 +6,7 @@
 #include "browser/DdeClientConv.h"
 #include "browser/GetBrowser.h"
 #include "browser/func.h"
-#include "linktable/LinkTableEngine.h"
+#include "linktable/LinkDocument.h"
 #include "platform/DdeServiceBackend.h"
 #include "platform/DefaultApplications.h"
 #include "platform/ProcessLauncher.h"
@@ -234,7 +234,7 @@ void TfMain::NSexecuteExecute() {
 }
 
 void TfMain::urlReadExecute() {
-    if (!DocumentOpen() || engine_->TableIndex < 0)
+    if (!DocumentOpen() || document_->tableIndex() < 0)
         return;
     CommitEdit();
     TGetBrowser finder(*Browsers().windows, [this](const std::string& text) {
@@ -246,51 +246,28 @@ void TfMain::urlReadExecute() {
 }
 
 bool TfMain::DropLink(const std::string& address, const std::string& title) {
-    if (!DocumentOpen() || engine_->TableIndex < 0)
+    if (!DocumentOpen() || document_->tableIndex() < 0)
         return false;
     CommitEdit();
     return PlaceLinkRow(address, title);
 }
 
 bool TfMain::PlaceLinkRow(const std::string& address, const std::string& title) {
-    LinkTableEngine& engine = *engine_;
     // Texts from another program go in only when the page's code page holds every character.
     std::string url;
     std::string name;
-    if (!fromUtf8(address, engine.encoding, url) || !fromUtf8(title, engine.encoding, name)) {
+    if (!fromUtf8(address, document_->encoding(), url) ||
+        !fromUtf8(title, document_->encoding(), name)) {
         dialogs().information(this, u8(kCannotHold));
         return false;
     }
-    // Typed edits go into the tokens first, so the reread below keeps them.
-    engine.StoreShownRows();
-
-    const StringTable& grid = engine.LinkGrid;
-    const int last = grid.rowCount() - 1;
+    // An empty link row under the cursor is filled; otherwise the link is appended.
+    const StringTable& grid = document_->rows();
     const int current = LinkGrid->Row();
-    if (grid.cell(0, current).empty() && current >= 1 && current < last) {
-        // An empty row above the trailing row is filled in place: its own tokens, whatever
-        // their number, give way to its ten.
-        engine.SetLinkCell(0, current, url);
-        engine.SetLinkCell(1, current, name);
-        engine.StoreShownRows();
-    } else {
-        // Appended: its ten tokens go just past the previous link row, inside the table, and a
-        // new trailing row follows it.
-        auto question = std::move(engine.onQuestion);
-        engine.onQuestion = [](const std::string&) { return false; };
-        const int k = engine.Insert2(last);
-        engine.onQuestion = std::move(question);
-        if (k < 0)
-            return false;
-        engine.SetLinkRow(k, url, name, grid.cell(2, k));
-        engine.StoreShownRows();
-    }
-    engine.FindTables();
-    engine.WriteTable(engine.TableIndex);
-    engine.ReadLinkRows();
-    engine.FindTables();
-    LinkGrid->refresh();
-    Modified = true;
+    if (current >= 1 && current <= document_->rowCount() && grid.cell(0, current).empty())
+        document_->setRow(current, url, name, grid.cell(2, current));
+    else
+        document_->appendRow(url, name, {});
     return true;
 }
 

@@ -1,17 +1,19 @@
 // The life of the open page: loading, showing, saving, saving under a name, dropped files and
-// the reload question when the file was changed by another program.
+// the reload question when the file was changed by another program. The document does the work;
+// these handlers ask the user, call it and show what came of it.
 #include "app/main.h"
 
+#include "app/DocumentMessages.h"
+#include "settings/SettingsLocation.h"
 #include "app/LinkGrid.h"
-#include "linktable/LinkTableEngine.h"
+#include "linktable/LinkDocument.h"
 #include "linktable/TableChoice.h"
 #include "platform/FileNames.h"
-#include "platform/text/AtomicWrite.h"
-#include "platform/text/CodePage.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTimer>
 
 namespace rowquill {
 namespace {
@@ -34,10 +36,74 @@ QString u8(const char* text) {
 
 } // namespace
 
+// Follows the rows the link grid views: any change to them repaints the grid, once per turn of
+// the event loop, and at once when a document operation ends.
+class TfMain::GridViewer : public StringTableObserver {
+public:
+    explicit GridViewer(TLinkGrid* grid) : grid_(grid) {}
+    void rowsInserted(int, int) override { schedule(); }
+    void rowsRemoved(int, int) override { schedule(); }
+    void tableChanged() override { schedule(); }
+    // Repaints now when something changed since the last repaint.
+    void flush() {
+        if (!pending_)
+            return;
+        pending_ = false;
+        grid_->refresh();
+    }
+
+private:
+    void schedule() {
+        if (pending_)
+            return;
+        pending_ = true;
+        QTimer::singleShot(0, grid_, [this] { flush(); });
+    }
+    TLinkGrid* grid_;
+    bool pending_ = false;
+};
+
 const char* const TfMain::kNewPageName = "新規link.html";
 
 std::string TfMain::PathBytes(const QString& path) {
     return QFile::encodeName(path).toStdString();
+}
+
+void TfMain::WireDocument() {
+    document_ = std::make_unique<LinkDocument>();
+    gridViewer_ = std::make_unique<GridViewer>(LinkGrid);
+    LinkGrid->setSharedTable(&document_->rows());
+    document_->rows().addObserver(gridViewer_.get());
+    document_->onRowsChanged = [this] { viewer()->flush(); };
+    document_->onModifiedChanged = [this](bool modified) { Modified = modified; };
+    document_->onMessage = [this](const std::string& text) {
+        dialogs().information(this, QString::fromStdString(text));
+    };
+    document_->onQuestion = [this](const std::string& text) {
+        return dialogs().questionYesNo(this, QString::fromStdString(text));
+    };
+    document_->onChooseTable = [this](const std::vector<int>& candidates) {
+        return ChooseTable(candidates);
+    };
+    connect(LinkGrid, &TStringGrid::cellEdited, this,
+            [this](int col, int row) { LinkGridCellEdited(col, row); });
+}
+
+TfMain::~TfMain() {
+    document_->rows().removeObserver(gridViewer_.get());
+    LinkGrid->setSharedTable(nullptr);
+}
+
+TfMain::GridViewer* TfMain::viewer() const {
+    return static_cast<GridViewer*>(gridViewer_.get());
+}
+
+const LinkTableEngine& TfMain::Engine() const {
+    return document_->engine();
+}
+
+int TfMain::TableIndex() const {
+    return document_->tableIndex();
 }
 
 void TfMain::SetStatusText(const QString& text) {
@@ -47,15 +113,17 @@ QString TfMain::StatusTextValue() const {
     return StatusText->text();
 }
 
+void TfMain::ShowFailure(const DocumentResult& result) {
+    dialogs().information(this, DocumentFailureMessage(result));
+}
+
 void TfMain::ClearGrids() {
-    engine_->ClearGrids();
-    LinkGrid->refresh();
+    document_->close();
 }
 
 void TfMain::ClearDocument() {
     SetStatusText(QString());
-    engine_->CloseDocument();
-    LinkGrid->refresh();
+    document_->close();
     LinkGrid->hide();
     if (!TempFile.isEmpty() && QFile::exists(TempFile))
         QFile::remove(TempFile);
@@ -63,22 +131,7 @@ void TfMain::ClearDocument() {
     browser_->Navigate(QString());
 }
 
-bool TfMain::ReadDocumentText() {
-    std::string bytes;
-    std::string error;
-    if (!readWholeFile(PathBytes(FileName), bytes, error)) {
-        dialogs().information(this, QString::fromLocal8Bit(error.c_str()));
-        return false;
-    }
-    // Taking the text also empties the grids and finds the tables; every caller that reads the
-    // file is starting a load.
-    engine_->Load(std::move(bytes));
-    LinkGrid->refresh();
-    SyncGridEncoding();
-    return true;
-}
-
-bool TfMain::ShowDocument(bool readText) {
+void TfMain::ShowDocument() {
     FileStamp = FileAge(FileName);
     SetStatusText(u8(kFileLabel) + FileName);
     if (FileName.isEmpty()) {
@@ -87,61 +140,46 @@ bool TfMain::ShowDocument(bool readText) {
     } else {
         LinkGrid->show();
         FormResize();
-        TempFile = QFile::decodeName(QByteArray::fromStdString(settings.IniDir)) + u8(kPreviewName);
-        if (readText && !ReadDocumentText()) {
-            // The page cannot be read: nothing is shown.
-            TempFile.clear();
-            FileName.clear();
-            ShowDocument();
-            return false;
-        }
-        std::string error;
-        if (!writeFileAtomically(PathBytes(TempFile), engine_->document.toBytes(), error))
-            dialogs().information(this, QString::fromLocal8Bit(error.c_str()));
+        TempFile = QFile::decodeName(
+            QByteArray::fromStdString(PreviewCopyPath(settings.IniDir, kPreviewName)));
+        WritePreviewCopy();
     }
     browser_->Navigate(TempFile);
     urlRead->setEnabled(!LinkGrid->isHidden());
-    return true;
+}
+
+void TfMain::WritePreviewCopy() {
+    const DocumentResult r = document_->writeCopy(PathBytes(TempFile));
+    if (!r.ok())
+        ShowFailure(r);
 }
 
 void TfMain::LoadDocument() {
-    ClearGrids();
     ClearDocument();
-    if (!ShowDocument())
-        return;
-    if (!engine_->FindTables()) {
-        dialogs().information(this, u8(kNoLinkTable));
+    const DocumentResult r = document_->open(PathBytes(FileName));
+    if (!r.ok()) {
+        if (r.error == DocumentError::NoLinkTable)
+            dialogs().information(this, u8(kNoLinkTable));
+        else if (r.error == DocumentError::Cancelled)
+            dialogs().information(this, u8(kLoadCancelled));
+        else
+            ShowFailure(r);
         FileName.clear();
-        ClearDocument();
         ShowDocument();
         return;
     }
-    if (!engine_->ChooseLinkTable()) {
-        dialogs().information(this, u8(kLoadCancelled));
-        FileName.clear();
-        ClearGrids();
-        ClearDocument();
-        ShowDocument();
-        return;
-    }
-    LinkGrid->refresh();
-}
-
-bool TfMain::SaveTo(const QString& path) {
-    std::string error;
-    if (engine_->SaveDocument(PathBytes(path), error))
-        return true;
-    dialogs().information(this, QString::fromLocal8Bit(error.c_str()));
-    return false;
+    SyncGridEncoding();
+    ShowDocument();
 }
 
 bool TfMain::SaveOpenPage() {
     CommitEdit();
-    engine_->FindTables();
-    if (!SaveTo(FileName))
+    const DocumentResult r = document_->save();
+    if (!r.ok()) {
+        ShowFailure(r);
         return false;
+    }
     FileStamp = FileAge(FileName);
-    Modified = false;
     return true;
 }
 
@@ -167,7 +205,6 @@ void TfMain::FileOpenExecute() {
         return;
     FileName = *path;
     LoadDocument();
-    Modified = false;
     UpdateActions();
 }
 
@@ -196,13 +233,13 @@ bool TfMain::SaveAsNameExecute() {
         return false;
     if (QFileInfo::exists(*path) && !dialogs().questionYesNo(this, u8(kOverwrite)))
         return false;
-    engine_->FindTables();
-    if (!SaveTo(*path))
+    const DocumentResult r = document_->saveAs(PathBytes(*path));
+    if (!r.ok()) {
+        ShowFailure(r);
         return false;
+    }
     FileName = *path;
-    // The text in memory is what was just written, so it is not read back from the file.
-    ShowDocument(false);
-    Modified = false;
+    ShowDocument();
     return true;
 }
 
@@ -214,11 +251,10 @@ void TfMain::DropFiles(const QStringList& paths) {
     FileName = paths.constFirst();
     LoadDocument();
     UpdateActions();
-    Modified = false;
 }
 
 void TfMain::ApplicationActivated() {
-    if (askingReload_ || FileName.isEmpty() || FileAge(FileName) == FileStamp)
+    if (askingReload_ || FileName.isEmpty() || !document_->changedOnDisk())
         return;
     // The question box itself may change the application's state; ask once at a time.
     askingReload_ = true;
@@ -228,11 +264,18 @@ void TfMain::ApplicationActivated() {
         return;
     LoadDocument();
     UpdateActions();
-    Modified = false;
+}
+
+void TfMain::LinkGridCellEdited(int, int row) {
+    if (!document_->isOpen())
+        return;
+    document_->rowsEdited();
+    if (row == LinkGrid->RowCount() - 1)
+        document_->adoptTrailingRow();
 }
 
 int TfMain::ChooseTable(const std::vector<int>& candidates) {
-    TfTableChoice choice(engine_->TableGrid, engine_->markLink(), engine_->encoding, this);
+    TfTableChoice choice(document_->tables(), document_->markLink(), document_->encoding(), this);
     choice.ComboGrid1->SetRowCount(static_cast<int>(candidates.size()));
     if (dialogs().execDialog(choice) != QDialog::Accepted)
         return -1;

@@ -2,7 +2,7 @@
 #include "app/main.h"
 
 #include "app/LinkGrid.h"
-#include "linktable/LinkTableEngine.h"
+#include "linktable/LinkDocument.h"
 #include "platform/FileNames.h"
 
 #include <QCloseEvent>
@@ -39,7 +39,7 @@ QStringList localFiles(const QMimeData* data) {
 } // namespace
 
 TfMain::TfMain(const TfMainServices& services, QWidget* parent)
-    : QMainWindow(parent), services_(services), engine_(std::make_unique<LinkTableEngine>()) {
+    : QMainWindow(parent), services_(services) {
     setWindowTitle(QStringLiteral("Rowquill"));
     setObjectName(QStringLiteral("fMain"));
     CreateActions();
@@ -49,11 +49,13 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     StatusText = new QLabel(StatusBar1);
     StatusBar1->addWidget(StatusText, 1);
 
-    LinkGrid->setSharedTable(&engine_->LinkGridForEditor());
+    WireDocument();
     LinkGrid->LoadStoredForm();
     LinkGrid->SetColWidths(0, 179);
     LinkGrid->SetColWidths(1, 234);
     LinkGrid->SetColWidths(2, 137);
+    // Editing starts at the first row's address.
+    LinkGrid->FocusCell(0, 1);
     LinkGrid->hide();
     LinkGrid->installEventFilter(this);
     LinkGrid->viewport()->installEventFilter(this);
@@ -61,26 +63,7 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     LinkGrid->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int, int) {
         LinkGridMouseMove();
     };
-    connect(LinkGrid, &TStringGrid::cellEdited, this, [this](int, int) { Modified = true; });
-
-    engine_->onMessage = [this](const std::string& text) {
-        dialogs().information(this, QString::fromStdString(text));
-    };
-    engine_->onQuestion = [this](const std::string& text) {
-        return dialogs().questionYesNo(this, QString::fromStdString(text));
-    };
-    engine_->onChooseTable = [this](const std::vector<int>& candidates) {
-        return ChooseTable(candidates);
-    };
     FormCreate();
-}
-
-TfMain::~TfMain() {
-    LinkGrid->setSharedTable(nullptr);
-}
-
-int TfMain::TableIndex() const {
-    return engine_->TableIndex;
 }
 
 void TfMain::FormCreate() {
@@ -141,15 +124,12 @@ bool TfMain::FormClose() {
             dialogs().questionYesNoCancel(this, QString::fromUtf8(kCloseOverwrite));
         if (!answer)
             return false;
-        if (*answer) {
-            engine_->FindTables();
-            saved = SaveTo(FileName);
-        }
-    } else if (!FileName.isEmpty() && !(exists && FileAge(FileName) != FileStamp)) {
+        if (*answer)
+            saved = SaveOpenPage();
+    } else if (!FileName.isEmpty() && !(exists && document_->changedOnDisk())) {
         // An unchanged page whose file another program has rewritten meanwhile is left alone,
         // so closing never overwrites that change.
-        engine_->FindTables();
-        saved = SaveTo(FileName);
+        saved = SaveOpenPage();
     }
     if (!saved && Modified && !closeSaveFailed_) {
         // Keep the window, and the edits, so the page can be saved elsewhere; a second close
@@ -232,13 +212,13 @@ void TfMain::CommitEdit() {
 }
 
 void TfMain::SyncGridEncoding() {
-    if (LinkGrid->encoding() == engine_->encoding)
+    if (LinkGrid->encoding() == document_->encoding())
         return;
     // The headings are kept as text and put back in the new code page.
     QString headings[3];
     for (int c = 0; c < 3; ++c)
         headings[c] = LinkGrid->CellText(c, 0);
-    LinkGrid->setEncoding(engine_->encoding);
+    LinkGrid->setEncoding(document_->encoding());
     for (int c = 0; c < 3; ++c)
         LinkGrid->SetCellText(c, 0, headings[c]);
 }

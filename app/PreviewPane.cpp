@@ -2,8 +2,6 @@
 // the browser's four actions.
 #include "app/main.h"
 
-#include "linktable/LinkTableEngine.h"
-
 #include <QTabWidget>
 
 namespace rowquill {
@@ -12,8 +10,7 @@ void TfMain::PageControl1Changing(int leavingPage) {
     if (!DocumentOpen() || leavingPage != 0)
         return;
     CommitEdit();
-    engine_->FindTables();
-    SaveTo(TempFile);
+    WritePreviewCopy();
     browser_->Navigate(TempFile);
 }
 

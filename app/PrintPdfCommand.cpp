@@ -2,7 +2,7 @@
 
 #include "app/LinkGrid.h"
 #include "app/StoredPrinter.h"
-#include "linktable/LinkTableEngine.h"
+#include "linktable/LinkDocument.h"
 #include "platform/text/AtomicWrite.h"
 #include "platform/text/CodePage.h"
 #include "widgets/GridPrn.h"
@@ -42,43 +42,51 @@ bool IsPrintPdfCommand(int argc, char** argv) {
     return argc > 1 && std::strcmp(argv[1], "--print-pdf") == 0;
 }
 
-bool OpenLinkTable(const std::string& path, std::optional<int> table, LinkTableEngine& engine,
+bool OpenLinkTable(const std::string& path, std::optional<int> table, LinkDocument& document,
                    std::string& error) {
-    std::string bytes;
-    if (!readWholeFile(path, bytes, error))
-        return false;
-    if (!engine.Load(std::move(bytes))) {
-        error = kNoLinkTableMessage;
-        return false;
-    }
-    if (table) {
-        const int t = *table;
-        const int count = engine.TableGrid.rowCount();
-        if (t >= count) {
-            error = "there is no table " + std::to_string(t) + "; the page has " +
-                    std::to_string(count) + (count == 1 ? " table" : " tables");
-            return false;
-        }
-        if (!engine.OpenTable(t)) {
-            error = "table " + std::to_string(t) + " cannot be read (it is not closed)";
-            return false;
-        }
-        return true;
-    }
     std::vector<int> offered;
-    engine.onChooseTable = [&offered](const std::vector<int>& candidates) {
+    document.onChooseTable = [&offered](const std::vector<int>& candidates) {
         offered = candidates;
         return -1;
     };
-    if (engine.ChooseLinkTable())
+    LinkDocument::OpenOptions options;
+    options.table = table;
+    const DocumentResult r = document.open(path, options);
+    if (r.ok())
         return true;
-    error = std::to_string(offered.size()) +
-            " tables qualify as the link table; choose one with --table N:";
-    for (int t : offered)
-        error += "\n  " + std::to_string(t) + "\t" +
-                 toUtf8(engine.TableGrid.view(LinkTableEngine::FirstCell, t), engine.encoding) +
-                 "\t" +
-                 toUtf8(engine.TableGrid.view(LinkTableEngine::SecondCell, t), engine.encoding);
+    const StringTable& tables = document.tables();
+    switch (r.error) {
+    case DocumentError::NoLinkTable:
+        error = kNoLinkTableMessage;
+        break;
+    case DocumentError::NoSuchTable: {
+        const int t = *table;
+        const int count = tables.rowCount();
+        if (t >= count)
+            error = "there is no table " + std::to_string(t) + "; the page has " +
+                    std::to_string(count) + (count == 1 ? " table" : " tables");
+        else
+            error = "table " + std::to_string(t) + " cannot be read (it is not closed)";
+        break;
+    }
+    case DocumentError::Cancelled:
+        error = std::to_string(offered.size()) +
+                " tables qualify as the link table; choose one with --table N:";
+        for (int t : offered)
+            error += "\n  " + std::to_string(t) + "\t" +
+                     toUtf8(tables.view(LinkTableEngine::FirstCell, t), document.encoding()) +
+                     "\t" +
+                     toUtf8(tables.view(LinkTableEngine::SecondCell, t), document.encoding());
+        break;
+    default:
+        error = describeFileFailure(
+            FileResult{r.error == DocumentError::NotRegularFile ? FileFailure::NotRegularFile
+                       : r.error == DocumentError::CannotRead   ? FileFailure::CannotRead
+                                                                : FileFailure::CannotOpen,
+                       r.systemError, false, {}},
+            path);
+        break;
+    }
     return false;
 }
 
@@ -111,30 +119,30 @@ int RunPrintPdf(const QStringList& args, std::ostream& err) {
     }
 
     // The link grid as the window makes it (never shown), then the page read into its table.
-    LinkTableEngine engine;
+    LinkDocument document;
     TLinkGrid grid;
     grid.setObjectName(QStringLiteral("LinkGrid"));
-    grid.setSharedTable(&engine.LinkGridForEditor());
+    grid.setSharedTable(&document.rows());
     grid.LoadStoredForm();
     grid.SetColWidths(0, 179);
     grid.SetColWidths(1, 234);
     grid.SetColWidths(2, 137);
     std::unique_ptr<TGridPrinter> printer(CreateGridPrinter1(nullptr, grid));
-    engine.onMessage = [&err, &pageName](const std::string& text) {
+    document.onMessage = [&err, &pageName](const std::string& text) {
         err << "rowquill: " << pageName << ": " << text << '\n';
     };
     std::string error;
-    if (!OpenLinkTable(bytesOf(page), table, engine, error)) {
+    if (!OpenLinkTable(bytesOf(page), table, document, error)) {
         err << "rowquill: " << pageName << ": " << error << '\n';
         grid.setSharedTable(nullptr);
         return 1;
     }
-    if (grid.encoding() != engine.encoding) {
+    if (grid.encoding() != document.encoding()) {
         // The headings are kept as text and put back in the page's code page.
         QString headings[3];
         for (int c = 0; c < 3; ++c)
             headings[c] = grid.CellText(c, 0);
-        grid.setEncoding(engine.encoding);
+        grid.setEncoding(document.encoding());
         for (int c = 0; c < 3; ++c)
             grid.SetCellText(c, 0, headings[c]);
     }

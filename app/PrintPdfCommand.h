@@ -8,7 +8,7 @@
 
 namespace rowquill {
 
-class LinkTableEngine;
+class LinkDocument;
 
 // True when the command line asks for `rowquill --print-pdf ...`.
 bool IsPrintPdfCommand(int argc, char** argv);
@@ -19,10 +19,10 @@ bool IsPrintPdfCommand(int argc, char** argv);
 // Needs a QApplication.
 int RunPrintPdf(const QStringList& args, std::ostream& err);
 
-// Reads the page at `path` into `engine` and chooses its link table: table `table` when given,
+// Opens the page at `path` as `document` and chooses its link table: table `table` when given,
 // else the one table that qualifies. False with `error` when the page cannot be read, has no
 // link table, or several qualify and none was named.
-bool OpenLinkTable(const std::string& path, std::optional<int> table, LinkTableEngine& engine,
+bool OpenLinkTable(const std::string& path, std::optional<int> table, LinkDocument& document,
                    std::string& error);
 
 } // namespace rowquill

@@ -2,8 +2,7 @@
 #include "app/main.h"
 
 #include "app/LinkGrid.h"
-#include "linktable/LinkTableEngine.h"
-#include "linktable/PageTemplate.h"
+#include "linktable/LinkDocument.h"
 #include "linktable/title.h"
 #include "platform/FileNames.h"
 #include "platform/text/CodePage.h"
@@ -33,13 +32,9 @@ std::string toShiftJis(const QString& text) {
 
 void TfMain::Insert2Execute() {
     CommitEdit();
-    // Typed edits go into the tokens first, so the reread after the insertion keeps them.
-    engine_->StoreShownRows();
-    const int row = engine_->Insert2(LinkGrid->Row());
-    LinkGrid->refresh();
+    const int row = document_->insertRow(LinkGrid->Row());
     if (row >= 1 && row < LinkGrid->RowCount())
         LinkGrid->FocusCell(LinkGrid->Col(), row);
-    Modified = true;
 }
 
 void TfMain::Delete2Execute() {
@@ -50,10 +45,7 @@ void TfMain::Delete2Execute() {
         dialogs().information(this, QString::fromUtf8(LinkTableEngine::kCannotDeleteMessage));
         return;
     }
-    engine_->StoreShownRows();
-    engine_->Delete2(r);
-    LinkGrid->refresh();
-    Modified = true;
+    document_->deleteRow(r);
 }
 
 void TfMain::NewFileExecute() {
@@ -73,23 +65,16 @@ void TfMain::NewFileExecute() {
     if (dialogs().execDialog(title) != QDialog::Accepted)
         return;
 
-    const std::vector<std::string> lines =
-        NewPageLines(toShiftJis(title.Edit1->text()), toShiftJis(title.Edit2->text()),
-                     title.center->isChecked(), true);
-    std::string bytes;
-    for (const std::string& line : lines)
-        bytes += line + "\r\n";
     CommitEdit();
-    engine_->Load(std::move(bytes));
-    SyncGridEncoding();
     FileName = QString::fromUtf8(kNewPageName);
-    // No file of that name is expected yet; taking its stamp keeps the reload question quiet.
+    // No file of that name is expected yet; the document takes its stamp, which keeps the reload
+    // question quiet.
+    document_->newPage(toShiftJis(title.Edit1->text()), toShiftJis(title.Edit2->text()),
+                       title.center->isChecked(), PathBytes(FileName));
+    SyncGridEncoding();
     FileStamp = FileAge(FileName);
-    engine_->OpenTable(0);
-    LinkGrid->refresh();
     SaveAsNameExecute();
     UpdateActions();
-    Modified = false;
 }
 
 } // namespace rowquill

@@ -3,6 +3,7 @@
 #include "browser/BrowserServices.h"
 #include "platform/DialogHost.h"
 #include "platform/PreviewBrowser.h"
+#include "platform/text/StringTable.h"
 #include "settings/IniFile.h"
 #include "settings/Launchers.h"
 
@@ -22,8 +23,10 @@ class QStatusBar;
 
 namespace rowquill {
 
+class LinkDocument;
 class LinkTableEngine;
 class TLinkGrid;
+struct DocumentResult;
 class TGridPrinter;
 class TDdeClientConv;
 
@@ -40,26 +43,27 @@ struct TfMainServices {
     BrowserServices browsers;
 };
 
-// The program's main window: owns the open page (its text, the engine's tables and the link grid
-// that shows its rows), the preview pane, the actions of the menus and the tool bar, and the
-// settings for the run.
+// The program's main window: a view and controller over the open page (a LinkDocument, whose
+// rows the link grid shows), with the preview pane, the actions of the menus and the tool bar,
+// and the settings for the run. Its document handlers ask the user and call the document.
 class TfMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TfMain(const TfMainServices& services, QWidget* parent = nullptr);
     ~TfMain() override;
 
-    // --- document state ---
+    // --- document state (the face of the document) ---
     QString FileName; // the open page; empty when none; "新規link.html" for an unnamed page
     QString TempFile; // the preview copy; empty exactly when no document is shown
     long long FileStamp = -1;
-    bool Modified = false;
+    bool Modified = false; // follows the document's modified flag
     QString WinDir;
     int TableIndex() const;
     bool DocumentOpen() const { return !TempFile.isEmpty(); }
 
     Settings settings;
-    LinkTableEngine& Engine() { return *engine_; }
+    LinkDocument& Document() { return *document_; }
+    const LinkTableEngine& Engine() const;
     TLinkGrid* LinkGrid = nullptr;
     TPreviewBrowser& WebBrowser1() { return *browser_; }
 
@@ -114,10 +118,8 @@ public:
     // --- document lifecycle ---
     void ClearGrids();
     void ClearDocument();
-    // Shows the page named by FileName: status bar, link grid, preview copy. With `readText` the
-    // document text is read from the file first. False when FileName could not be read (the
-    // error was shown; no document is open then).
-    bool ShowDocument(bool readText = true);
+    // Shows the open page named by FileName: status bar, link grid, preview copy.
+    void ShowDocument();
     void LoadDocument();
     // Asks to save a changed page. False when the page was to be saved and the save failed:
     // the caller then stops, so nothing replaces the unsaved page.
@@ -142,6 +144,7 @@ public:
     void next1Execute();
     void stop1Execute();
     void AboutExecute();
+    void InitExecute();
     void helpExecute();
     // Launching and capturing (BrowserActions.cpp).
     void editerExecute();
@@ -189,11 +192,18 @@ private:
     void FormCreate();
     bool FormClose();
 
-    // Writes the shown rows into the document and saves it to `path`; on failure shows the
-    // error and returns false (the file is then as it was).
-    bool SaveTo(const QString& path);
-    // Saves the open page to FileName and takes its new stamp; Modified becomes false.
+    // Creates the document and connects it to the window (its callbacks, the grid viewing its
+    // rows).
+    void WireDocument();
+    // Saves the open page to FileName and takes its new stamp; Modified becomes false. On
+    // failure shows why and returns false (the file is then as it was, the edits kept).
     bool SaveOpenPage();
+    // Writes the page with its shown rows into the preview copy TempFile.
+    void WritePreviewCopy();
+    // Shows the Japanese message for a failed document operation.
+    void ShowFailure(const DocumentResult& result);
+    // A cell was typed into: the page is changed, and text in the trailing row makes it a row.
+    void LinkGridCellEdited(int col, int row);
     // Lets the user choose the link table among the candidates; -1 when cancelled.
     int ChooseTable(const std::vector<int>& candidates);
     // Stores what is being typed in the link grid's editor into its cell.
@@ -202,13 +212,11 @@ private:
     void FocusLinkGrid();
     // Makes the link grid show and edit text in the engine's code page.
     void SyncGridEncoding();
-    // Reads the file into the engine's document; false (with the error shown) when it cannot.
-    bool ReadDocumentText();
     // The bytes of a path for the engine and the file functions.
     static std::string PathBytes(const QString& path);
 
     DialogHost& dialogs() { return *services_.dialogs; }
-    TLaunchers Launchers() const;
+    TLaunchers Launchers();
     // The outside services in use: those given, else the real ones (made when first needed).
     const BrowserServices& Browsers();
     // Writes a captured link (UTF-8) into the link grid's target row and the page: the row is
@@ -217,7 +225,11 @@ private:
     bool PlaceLinkRow(const std::string& address, const std::string& title);
 
     TfMainServices services_;
-    std::unique_ptr<LinkTableEngine> engine_;
+    std::unique_ptr<LinkDocument> document_;
+    // Repaints the link grid when the rows it views change.
+    class GridViewer;
+    std::unique_ptr<StringTableObserver> gridViewer_;
+    GridViewer* viewer() const;
     std::unique_ptr<TPreviewBrowser> browser_;
     int activePage_ = 0;
     bool closeSaveFailed_ = false;

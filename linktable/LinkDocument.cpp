@@ -278,8 +278,10 @@ void LinkDocument::close() {
     rowsChanged();
 }
 
-std::string LinkDocument::text() const {
-    return engine_->document.toBytes();
+std::string LinkDocument::text() {
+    std::string out;
+    saveTo([&out](std::string_view piece) { out.append(piece); });
+    return out;
 }
 
 bool LinkDocument::changedOnDisk() const {

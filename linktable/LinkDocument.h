@@ -88,8 +88,8 @@ public:
     const StringTable& tables() const { return engine_->TableGrid; }
     const std::vector<int>& candidates() const { return engine_->candidates(); }
     const std::string& markLink() const { return engine_->markLink(); }
-    // The page's bytes as they stand in memory (for a preview copy).
-    std::string text() const;
+    // The page's bytes as a save would write them now (the shown rows stored into the text).
+    std::string text();
     const LinkTableEngine& engine() const { return *engine_; }
 
     // --- whole operations ---
@@ -116,7 +116,8 @@ public:
                  const std::string& path);
     // Writes the page over its file. Refused when the file is no longer the one read (changed or
     // replaced), when its permission bits forbid writing, or when it is not a regular file;
-    // nothing is written then. Bytes equal to the file's write nothing.
+    // nothing is written then. A file that was removed is written anew. Bytes equal to the
+    // file's write nothing.
     DocumentResult save();
     // Writes the page to `path`, replacing what is there, and makes it the page's path.
     DocumentResult saveAs(const std::string& path);

@@ -239,7 +239,9 @@ FileResult writeFileAtomically(const std::string& givenPath,
     if (exists && options.refuseReadOnly &&
         !permissionBitsAllowWriting(existing.st_mode, existing.st_uid, existing.st_gid))
         return failed(FileFailure::ReadOnly, EACCES);
-    if (options.expected && !((exists ? stampFrom(existing) : FileStamp{}) == *options.expected))
+    // A file that is gone holds nothing to lose: it is written anew, but never over a file that
+    // appears meanwhile.
+    if (options.expected && exists && !(stampFrom(existing) == *options.expected))
         return failed(FileFailure::Changed, 0);
 
     TemporaryFile temp(folderOf(path));
@@ -248,8 +250,9 @@ FileResult writeFileAtomically(const std::string& givenPath,
     int failure = 0;
     // While the new bytes match the file's current ones, nothing is written: a save that changes
     // nothing creates no file at all.
-    const std::string_view current = options.current.value_or(std::string_view{});
-    const bool comparing = options.current.has_value();
+    // Only a file that stands there can already hold the bytes.
+    const bool comparing = options.current.has_value() && exists;
+    const std::string_view current = comparing ? *options.current : std::string_view{};
     std::size_t matched = 0;
     bool diverged = !comparing;
     auto ensureCreated = [&]() {
@@ -306,15 +309,20 @@ FileResult writeFileAtomically(const std::string& givenPath,
         return failed(FileFailure::CannotWrite, errno);
 
     // The last look before the file is replaced: it must still be the one that was read.
+    bool create = options.exclusive;
     if (options.expected) {
         const FileStamp now = stampOfPath(path);
-        if (!(now == *options.expected))
+        if (now.exists && !(now == *options.expected))
             return failed(FileFailure::Changed, 0);
+        create = create || !now.exists;
     }
-    if (options.exclusive) {
-        if (!temp.linkAs(path, failure))
-            return failed(failure == EEXIST ? FileFailure::Exists : FileFailure::CannotWrite,
-                          failure);
+    if (create) {
+        if (!temp.linkAs(path, failure)) {
+            if (failure == EEXIST)
+                return failed(options.exclusive ? FileFailure::Exists : FileFailure::Changed,
+                              failure);
+            return failed(FileFailure::CannotWrite, failure);
+        }
     } else if (!temp.replace(path, failure)) {
         return failed(FileFailure::CannotWrite, failure);
     }

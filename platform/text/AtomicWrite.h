@@ -51,7 +51,8 @@ struct FileResult {
 
 struct AtomicWriteOptions {
     // The file must still carry this stamp right before it is replaced; otherwise nothing is
-    // written (FileFailure::Changed).
+    // written (FileFailure::Changed). A file that no longer exists is created anew, never over
+    // one that appears meanwhile.
     std::optional<FileStamp> expected;
     // The file must not exist; it is created without ever replacing one (FileFailure::Exists).
     bool exclusive = false;

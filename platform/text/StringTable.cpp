@@ -21,6 +21,7 @@ void StringTable::setColCount(int n) {
     cols_.resize(static_cast<std::size_t>(n));
     ++revision_;
     compactIfWasteful();
+    notifyChanged();
 }
 
 void StringTable::setRowCount(int n) {
@@ -37,6 +38,7 @@ void StringTable::setRowCount(int n) {
     rowCount_ = n;
     ++revision_;
     compactIfWasteful();
+    notifyChanged();
 }
 
 void StringTable::compactIfWasteful() {
@@ -73,6 +75,7 @@ void StringTable::setCell(int col, int row, std::string_view text) {
     slot = fresh;
     ++revision_;
     compactIfWasteful();
+    notifyChanged();
 }
 
 long long StringTable::number(int col, int row, long long def) const {
@@ -122,6 +125,9 @@ void StringTable::insertRows(int at, int n) {
     }
     rowCount_ += n;
     ++revision_;
+    if (!observers_.list.empty())
+        for (StringTableObserver* o : std::vector<StringTableObserver*>(observers_.list))
+            o->rowsInserted(at, n);
 }
 
 void StringTable::deleteRows(int at, int n) {
@@ -140,6 +146,9 @@ void StringTable::deleteRows(int at, int n) {
     rowCount_ -= n;
     ++revision_;
     compactIfWasteful();
+    if (!observers_.list.empty())
+        for (StringTableObserver* o : std::vector<StringTableObserver*>(observers_.list))
+            o->rowsRemoved(at, n);
 }
 
 void StringTable::clear() {
@@ -148,6 +157,17 @@ void StringTable::clear() {
     texts_.clear();
     rowCount_ = 0;
     ++revision_;
+    notifyChanged();
+}
+
+void StringTable::addObserver(StringTableObserver* observer) {
+    if (observer && std::find(observers_.list.begin(), observers_.list.end(), observer) ==
+                        observers_.list.end())
+        observers_.list.push_back(observer);
+}
+
+void StringTable::removeObserver(StringTableObserver* observer) {
+    std::erase(observers_.list, observer);
 }
 
 void StringTable::reserve(int rows, std::size_t textBytes) {

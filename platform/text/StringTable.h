@@ -11,6 +11,16 @@
 
 namespace rowquill {
 
+// A viewer of a StringTable, told after each change of it.
+class StringTableObserver {
+public:
+    virtual ~StringTableObserver() = default;
+    virtual void rowsInserted(int at, int count) = 0;
+    virtual void rowsRemoved(int at, int count) = 0;
+    // Cells were set, or the table's shape changed otherwise (row or column count, cleared).
+    virtual void tableChanged() = 0;
+};
+
 // A table of byte strings addressed by column and row, with a row count: the store behind the
 // engine's hidden tables and behind every string grid. A never-set cell reads as empty; numbers
 // are kept as decimal text. Cells may be written in rows beyond the row count: they are kept and
@@ -65,7 +75,24 @@ public:
     // Bumped by every change; views use it to know they must repaint.
     std::uint64_t revision() const { return revision_; }
 
+    // Observers are not owned and must be removed before they go; a copy of the table has none.
+    void addObserver(StringTableObserver* observer);
+    void removeObserver(StringTableObserver* observer);
+
 private:
+    // The observer list, which copies of the table do not take along.
+    struct Observers {
+        Observers() = default;
+        Observers(const Observers&) {}
+        Observers& operator=(const Observers&) { return *this; }
+        std::vector<StringTableObserver*> list;
+    };
+    void notifyChanged() const {
+        if (!observers_.list.empty())
+            for (StringTableObserver* o : std::vector<StringTableObserver*>(observers_.list))
+                o->tableChanged();
+    }
+
     using Cell = CellTexts::Cell;
 
     void compactIfWasteful();
@@ -74,6 +101,7 @@ private:
     CellTexts texts_;
     int rowCount_ = 0;
     std::uint64_t revision_ = 0;
+    Observers observers_;
 };
 
 } // namespace rowquill

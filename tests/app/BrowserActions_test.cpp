@@ -50,7 +50,8 @@ protected:
         const WindowHandle edit = windows.addControl("Edit", address);
         windows.addTopLevel(title, {windows.addControl("Toolbar"), edit});
     }
-    std::string documentText() { return window->Engine().document.toBytes(); }
+    // The page's text as the window would save it now.
+    std::string documentText() { return window->Document().text(); }
     // Drags `mime` over the link grid and drops it there, as the window system delivers a drag
     // from another program; true when the drop was taken.
     bool dropOnGrid(const QMimeData& mime) {

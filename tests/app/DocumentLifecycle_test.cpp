@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 namespace rowquill::testing {
 namespace {
 
@@ -118,6 +120,60 @@ TEST_F(DocumentLifecycleTest, AFailedSaveShowsTheErrorAndKeepsFileAndModified) {
     EXPECT_EQ(window->FileName, page);
     EXPECT_TRUE(window->Modified);
     EXPECT_EQ(cell(1, 1), QStringLiteral("Typed"));
+}
+
+// A page changed by another program since it was read, or one nobody may write, is not
+// overwritten: the window says why in Japanese, keeps the edits, and saving under another name
+// works.
+TEST_F(DocumentLifecycleTest, SavesThatWouldLoseAnotherProgramsWorkAreRefused) {
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"changed", "ほかのプログラムで変更された"},
+        {"readonly", "書き込みが許可されていない"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString page = write(QString::fromUtf8(c.name) + QStringLiteral(".html"),
+                                   linkPage(fiveLinks()));
+        create({page});
+        typeCell(1, 1, QStringLiteral("Mine"));
+        const std::string theirs = linkPage({{"http://z.example/", "Theirs", ""}});
+        if (std::string(c.name) == "changed")
+            write(QString::fromUtf8(c.name) + QStringLiteral(".html"), theirs);
+        else
+            QFile::setPermissions(page, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        host.clearRecords();
+        window->FileSaveExecute();
+        ASSERT_EQ(host.count(Kind::Information), 1);
+        const QString text = host.records().back().text;
+        EXPECT_TRUE(text.contains(u8(c.message))) << text.toStdString();
+        EXPECT_TRUE(text.contains(page)) << text.toStdString();
+        EXPECT_TRUE(window->Modified);
+        EXPECT_EQ(cell(1, 1), QStringLiteral("Mine"));
+        EXPECT_EQ(read(page), std::string(c.name) == "changed" ? theirs : linkPage(fiveLinks()));
+
+        const QString elsewhere = dir + QString::fromUtf8(c.name) + QStringLiteral("-mine.html");
+        host.answerSaveFile(elsewhere);
+        EXPECT_TRUE(window->SaveAsNameExecute());
+        EXPECT_NE(read(elsewhere).find(">Mine</A>"), std::string::npos);
+        EXPECT_FALSE(window->Modified);
+        window.reset();
+    }
+}
+
+// A FIFO dropped or named as a page is refused at once with a message, never waited on.
+TEST_F(DocumentLifecycleTest, APageThatIsNotARegularFileIsRefused) {
+    const QString fifo = dir + QStringLiteral("fifo.html");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    create();
+    window->DropFiles({fifo});
+    ASSERT_EQ(host.count(Kind::Information), 1);
+    EXPECT_TRUE(host.records().back().text.contains(u8("通常のファイルではない")));
+    EXPECT_FALSE(window->DocumentOpen());
+    EXPECT_TRUE(window->FileName.isEmpty());
 }
 
 TEST_F(DocumentLifecycleTest, SaveAsOntoAnExistingFileAsksFirst) {

@@ -3,7 +3,7 @@
 #include "app/LinkGrid.h"
 #include "tests/QtTestApplication.h"
 #include "app/main.h"
-#include "linktable/LinkTableEngine.h"
+#include "linktable/LinkDocument.h"
 #include "platform/FakePreviewBrowser.h"
 #include "platform/ScriptedDialogHost.h"
 #include "platform/text/CodePage.h"

@@ -76,6 +76,29 @@ TEST_F(RowEditingTest, InsertOnTheTrailingRowAsksWhereToAdd) {
     EXPECT_NE(read(page).find("<A HREF=\"\" TITLE=\"\">"), std::string::npos);
 }
 
+// Text typed into the trailing row makes it a link row, with a new empty trailing row below; the
+// grid shows it at once and the save writes it.
+TEST_F(RowEditingTest, TextTypedIntoTheTrailingRowBecomesALinkRow) {
+    openFive();
+    typeCell(0, 6, QStringLiteral("http://f.example/"));
+    EXPECT_EQ(rows(), 8);
+    EXPECT_EQ(window->LinkGrid->RowCount(), 8);
+    EXPECT_EQ(cell(0, 6), QStringLiteral("http://f.example/"));
+    EXPECT_EQ(cell(0, 7), QString());
+    EXPECT_TRUE(window->Modified);
+    typeCell(1, 6, QStringLiteral("Zeta"));
+    EXPECT_EQ(rows(), 8) << "a cell of a link row adds nothing";
+    typeCell(1, 7, QStringLiteral("Eta"));
+    EXPECT_EQ(rows(), 9);
+    typeCell(0, 7, QStringLiteral("http://g.example/"));
+    window->FileSaveExecute();
+    std::vector<Link> expected = fiveLinks();
+    expected.push_back({"http://f.example/", "Zeta", ""});
+    expected.push_back({"http://g.example/", "Eta", ""});
+    EXPECT_EQ(read(page), linkPage(expected));
+    EXPECT_TRUE(host.records().empty());
+}
+
 class NewFileTest : public MainWindowFixture {
 protected:
     // Plays the title dialog: fills it in and presses OK.

@@ -227,6 +227,13 @@ TEST_F(LinkDocumentTest, SaveRefusesAFileChangedSinceItWasRead) {
         EXPECT_TRUE(doc.modified());
         EXPECT_EQ(fileCount(), 1);
 
+        // A page whose file was removed meanwhile is written anew: nothing is lost by that.
+        fs::remove(page);
+        const DocumentResult again = doc.save();
+        EXPECT_TRUE(again.ok()) << again.reason();
+        EXPECT_NE(read(page).find("mine"), std::string::npos);
+        write(page, theirs);
+
         const std::string other = (dir / "other.html").string();
         ASSERT_TRUE(doc.saveAs(other).ok());
         EXPECT_EQ(doc.path(), other);

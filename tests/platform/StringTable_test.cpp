@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using rowquill::StringTable;
+using rowquill::StringTableObserver;
 
 TEST(StringTable, NeverSetCellsReadEmptyAndNumbersUseDefault) {
     StringTable t(3, 2);
@@ -96,4 +98,31 @@ TEST(StringTable, BorrowedTextsReadLikeCopies) {
     StringTable copy = t;
     t.clear();
     EXPECT_EQ(copy.cell(1, 1), "long enough to borrow from");
+}
+
+// Viewers hear of every change after it happened; a copy of the table tells nobody.
+TEST(StringTableObserverTest, ObserversHearOfInsertedRemovedAndChangedRows) {
+    struct Recorder : StringTableObserver {
+        std::vector<std::string> seen;
+        void rowsInserted(int at, int n) override {
+            seen.push_back("+" + std::to_string(at) + "x" + std::to_string(n));
+        }
+        void rowsRemoved(int at, int n) override {
+            seen.push_back("-" + std::to_string(at) + "x" + std::to_string(n));
+        }
+        void tableChanged() override { seen.push_back("*"); }
+    } recorder;
+    StringTable table(3, 2);
+    table.addObserver(&recorder);
+    table.addObserver(&recorder); // once only
+    table.setCell(0, 1, "a");
+    table.insertRows(1, 2);
+    table.deleteRows(2, 1);
+    table.setRowCount(5);
+    StringTable copy = table;
+    copy.setCell(1, 1, "b");
+    table.clear();
+    table.removeObserver(&recorder);
+    table.setCell(0, 0, "c");
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"*", "+1x2", "-2x1", "*", "*"}));
 }
