@@ -13,6 +13,8 @@ class TContextMenuExTest : public testing::ShellViewTest {
 protected:
     void SetUp() override {
         ShellViewTest::SetUp();
+        ownerWidget = std::make_unique<QWidget>();
+        owner = ownerWidget.get();
         menu.setNamespace(fx.ns.get());
         menu.setServices(&services);
         menu.TrackPopupMenu = [this](QMenu& shown, const QPoint&) {
@@ -31,10 +33,11 @@ protected:
     }
     bool popupOn(const QString& name, int count = 1) {
         IdListPtr item(IdListLast(parse("a/" + name).get()));
-        return menu.Popup(&owner, folder, item.get(), count, QPoint(10, 10));
+        return menu.Popup(owner, folder, item.get(), count, QPoint(10, 10));
     }
     TContextMenuEx menu;
-    QWidget owner;
+    std::unique_ptr<QWidget> ownerWidget;
+    QWidget* owner = nullptr;
     std::shared_ptr<ShellFolder> folder;
     int choice = 0;
     int shownMenus = 0;
@@ -57,11 +60,11 @@ TEST_F(TContextMenuExTest, FindMenuItemMatchesCaptionsByTheirJapaneseBytePositio
 
 TEST_F(TContextMenuExTest, BadArgumentsShowNothing) {
     IdListPtr item(IdListLast(parse("a/file.txt").get()));
-    EXPECT_FALSE(menu.Popup(&owner, folder, item.get(), 0, {}));
-    EXPECT_FALSE(menu.Popup(&owner, folder, item.get(), 1025, {}));
-    EXPECT_FALSE(menu.Popup(&owner, folder, item.get(), 2, {})) << "the list holds one item";
+    EXPECT_FALSE(menu.Popup(owner, folder, item.get(), 0, {}));
+    EXPECT_FALSE(menu.Popup(owner, folder, item.get(), 1025, {}));
+    EXPECT_FALSE(menu.Popup(owner, folder, item.get(), 2, {})) << "the list holds one item";
     EXPECT_FALSE(menu.Popup(nullptr, folder, item.get(), 1, {}));
-    EXPECT_FALSE(menu.Popup(&owner, nullptr, item.get(), 1, {}));
+    EXPECT_FALSE(menu.Popup(owner, nullptr, item.get(), 1, {}));
     EXPECT_EQ(shownMenus, 0);
 }
 
@@ -101,14 +104,14 @@ TEST_F(TContextMenuExTest, AFailingCommandShowsTheMessageBox) {
 
 TEST_F(TContextMenuExTest, InvokeItemCommandChecksTheKindsAttribute) {
     IdListPtr file(IdListLast(parse("a/file.txt").get()));
-    EXPECT_TRUE(menu.InvokeItemCommand(&owner, folder, file.get(), {}, TContextMenuEx::Copy));
+    EXPECT_TRUE(menu.InvokeItemCommand(owner, folder, file.get(), {}, TContextMenuEx::Copy));
     EXPECT_EQ(LocalFilesOf(QGuiApplication::clipboard()->mimeData()),
               QStringList{fx.path("a/file.txt")});
-    EXPECT_FALSE(menu.InvokeItemCommand(&owner, folder, file.get(), {}, 5));
-    EXPECT_FALSE(menu.InvokeItemCommand(&owner, folder, file.get(), {}, TContextMenuEx::Paste))
+    EXPECT_FALSE(menu.InvokeItemCommand(owner, folder, file.get(), {}, 5));
+    EXPECT_FALSE(menu.InvokeItemCommand(owner, folder, file.get(), {}, TContextMenuEx::Paste))
         << "a file has no enabled paste";
     IdListPtr b(IdListLast(parse("a/b").get()));
-    EXPECT_TRUE(menu.InvokeItemCommand(&owner, folder, b.get(), {}, TContextMenuEx::Paste));
+    EXPECT_TRUE(menu.InvokeItemCommand(owner, folder, b.get(), {}, TContextMenuEx::Paste));
     EXPECT_TRUE(QFileInfo(fx.path("a/b/file.txt")).isFile());
 }
 

@@ -1,0 +1,42 @@
+#include "app/main.h"
+
+#include "platform/TSpeedButton.h"
+#include "settings/init.h"
+#include "tests/app/MainWindowFixture.h"
+
+#include <QAction>
+#include <QRadioButton>
+
+namespace rowquill {
+namespace {
+
+using testing::MainWindowFixture;
+
+TEST_F(MainWindowFixture, SettingsChosenInTheDialogReachTheSettingsFileAtClose) {
+    create();
+    host.answerDialog([&](QDialog& dialog) {
+        auto& form = static_cast<TfInit&>(dialog);
+        EXPECT_EQ(form.windowTitle(), "初期設定");
+        host.answerOpenFile(QStringLiteral("/usr/bin/true"));
+        QTest::mouseClick(form.SpeedButton4, Qt::LeftButton);
+        form.RadioButton1->setChecked(true);
+        form.reject(); // Cancel keeps what was chosen
+        return int(QDialog::Rejected);
+    });
+    window->Init->trigger();
+    EXPECT_EQ(window->settings.editer, "/usr/bin/true");
+    EXPECT_EQ(window->settings.NetscapeVer, 1);
+    EXPECT_EQ(host.unexpected, 0);
+    const std::string before = read(QString::fromStdString(iniPath));
+    EXPECT_EQ(before.find("/usr/bin/true"), std::string::npos) << "nothing is written before close";
+
+    EXPECT_TRUE(window->close());
+    Settings s;
+    WindowSettings ws;
+    LoadSettings(iniPath, s, ws);
+    EXPECT_EQ(s.editer, "/usr/bin/true");
+    EXPECT_EQ(s.NetscapeVer, 1);
+}
+
+} // namespace
+} // namespace rowquill
