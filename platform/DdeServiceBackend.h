@@ -44,8 +44,10 @@ public:
     bool Execute(const std::string& command) override;
     void Disconnect() override;
 
-    // How long a started service application is given to show its window.
+    // How long a started service application is given to show its window, and the moment a
+    // browser is then left to take requests from other instances.
     int startTimeoutMs = 20000;
+    int settleMs = 1500;
 
     // Ids of this user's processes running `program` (its resolved path, or a program of the
     // same file name, as a wrapper script's program is).

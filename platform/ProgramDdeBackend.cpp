@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QTimer>
+#include <QThread>
 
 #include <algorithm>
 #include <dirent.h>
@@ -29,23 +29,18 @@ std::string resolved(const std::string& path) {
     return ec ? path : canonical.string();
 }
 
-// Runs the event loop until `done` holds or `timeoutMs` has passed; true when `done` held.
+// Keeps the window painting (user input waits) until `done` holds or `timeoutMs` has passed;
+// true when `done` held. Bounded by the clock alone, so it ends even where no timer runs.
 bool waitFor(const std::function<bool()>& done, int timeoutMs) {
-    if (done())
-        return true;
     QDeadlineTimer deadline(timeoutMs);
-    QEventLoop loop;
-    QTimer tick;
-    tick.setInterval(100);
-    bool held = false;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        held = done();
-        if (held || deadline.hasExpired())
-            loop.quit();
-    });
-    tick.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return held;
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 } // namespace
@@ -130,7 +125,7 @@ bool ProgramDdeBackend::StartServiceApplication(const std::string& serviceApplic
     };
     if (waitFor(windowShown, startTimeoutMs)) {
         // A browser takes its remote requests a moment after its first window maps.
-        waitFor([] { return false; }, 1500);
+        waitFor([] { return false; }, settleMs);
     }
     return true;
 }
