@@ -63,8 +63,8 @@ std::optional<DroppedLink> linkInDrag(const QMimeData* data) {
     DroppedLink link;
     if (data->hasFormat(QStringLiteral("text/x-moz-url"))) {
         const QByteArray raw = data->data(QStringLiteral("text/x-moz-url"));
-        link = splitUrlAndTitle(QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()),
-                                                   raw.size() / 2));
+        link = splitUrlAndTitle(
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), raw.size() / 2));
     } else if (data->hasFormat(QStringLiteral("_NETSCAPE_URL"))) {
         link = splitUrlAndTitle(QString::fromUtf8(data->data(QStringLiteral("_NETSCAPE_URL"))));
     } else if (data->hasUrls()) {
@@ -237,8 +237,9 @@ void TfMain::urlReadExecute() {
     if (!DocumentOpen() || document_->tableIndex() < 0)
         return;
     CommitEdit();
-    TGetBrowser finder(*Browsers().windows,
-                       [this](const std::string& text) { dialogs().information(this, QString::fromStdString(text)); });
+    TGetBrowser finder(*Browsers().windows, [this](const std::string& text) {
+        dialogs().information(this, QString::fromStdString(text));
+    });
     if (!finder.GetBrowserInfo())
         return;
     PlaceLinkRow(finder.PageUrl, finder.PageTitle);

@@ -4,6 +4,7 @@
 #include "app/main.h"
 
 #include "app/DocumentMessages.h"
+#include "settings/SettingsLocation.h"
 #include "app/LinkGrid.h"
 #include "linktable/LinkDocument.h"
 #include "linktable/TableChoice.h"
@@ -139,7 +140,8 @@ void TfMain::ShowDocument() {
     } else {
         LinkGrid->show();
         FormResize();
-        TempFile = QFile::decodeName(QByteArray::fromStdString(settings.IniDir)) + u8(kPreviewName);
+        TempFile = QFile::decodeName(
+            QByteArray::fromStdString(PreviewCopyPath(settings.IniDir, kPreviewName)));
         WritePreviewCopy();
     }
     browser_->Navigate(TempFile);

@@ -54,6 +54,8 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     LinkGrid->SetColWidths(0, 179);
     LinkGrid->SetColWidths(1, 234);
     LinkGrid->SetColWidths(2, 137);
+    // Editing starts at the first row's address.
+    LinkGrid->FocusCell(0, 1);
     LinkGrid->hide();
     LinkGrid->installEventFilter(this);
     LinkGrid->viewport()->installEventFilter(this);

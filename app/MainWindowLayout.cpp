@@ -175,6 +175,7 @@ void TfMain::CreateActions() {
     connect(next1, &QAction::triggered, this, &TfMain::next1Execute);
     connect(stop1, &QAction::triggered, this, &TfMain::stop1Execute);
     connect(About, &QAction::triggered, this, &TfMain::AboutExecute);
+    connect(Init, &QAction::triggered, this, &TfMain::InitExecute);
     connect(help, &QAction::triggered, this, &TfMain::helpExecute);
     CreatePrintActions();
     ConnectBrowserActions();

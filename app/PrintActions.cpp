@@ -8,6 +8,7 @@
 #include "widgets/GridPrn.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QPageSetupDialog>
@@ -15,6 +16,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -41,7 +43,8 @@ void TfMain::CreateGridPrinter() {
 }
 
 void TfMain::CreatePrintActions() {
-    Preview1 = new QAction(u8(kPreviewCaption), this);
+    Preview1 = new QAction(QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                           u8(kPreviewCaption), this);
     Preview1->setObjectName(QStringLiteral("Preview1"));
     Preview1->setStatusTip(u8(kPreviewCaption));
     Preview1->setToolTip(u8(kPreviewCaption));
@@ -130,8 +133,10 @@ bool TfMain::PrintLinkTable(QPrinter& printer) {
     try {
         GridPrinter1->Print(printer);
         cancelled = GridPrinter1->CancelRequested();
-    } catch (const EGridPrinterError& e) {
-        failure = e.message();
+    } catch (const EInvalidOperation& e) {
+        failure = e.Message();
+    } catch (const EPrintJobError& e) {
+        failure = e.Message();
     } catch (const std::exception&) {
         failure = u8(kPrintFailed);
     }

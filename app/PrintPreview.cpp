@@ -3,6 +3,7 @@
 #include "widgets/GridPrn.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
@@ -88,6 +89,9 @@ TfPrintPreview::TfPrintPreview(TCustomGridPrinter& gridPrinter, const QPrinter& 
     ScrollArea->setAlignment(Qt::AlignCenter);
     ScrollArea->setBackgroundRole(QPalette::Dark);
 
+    // The zoom follows the room the page has, which settles after the dialog's own resize.
+    ScrollArea->viewport()->installEventFilter(this);
+
     auto* column = new QVBoxLayout(this);
     column->addLayout(bar);
     column->addWidget(ScrollArea, 1);
@@ -108,8 +112,8 @@ bool TfPrintPreview::Load(QString& error) {
         pageCount_ = 0;
         for (bool restart = true; gridPrinter_.PreviewPage(page_, restart) > 0; restart = false)
             ++pageCount_;
-    } catch (const EGridPrinterError& e) {
-        error = e.message();
+    } catch (const EInvalidOperation& e) {
+        error = e.Message();
         return false;
     }
     drawn_ = 0;
@@ -165,13 +169,19 @@ void TfPrintPreview::UpdateView() {
     scale_ = std::max(scale_, 0.05);
     const QSize shown(std::max(1, static_cast<int>(sheet_.width() * scale_)),
                       std::max(1, static_cast<int>(sheet_.height() * scale_)));
-    PageView->setPixmap(QPixmap::fromImage(
-        sheet_.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    PageView->setPixmap(
+        QPixmap::fromImage(sheet_.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
-void TfPrintPreview::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    UpdateView();
+bool TfPrintPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ScrollArea->viewport() && event->type() == QEvent::Resize) {
+        const QSize room = ScrollArea->viewport()->size();
+        if (room != lastRoom_) {
+            lastRoom_ = room;
+            UpdateView();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace rowquill

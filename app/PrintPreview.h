@@ -54,7 +54,7 @@ public:
     QLabel* PageView = nullptr;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UpdateView();
@@ -68,6 +68,7 @@ private:
     int drawn_ = 0;
     Zoom zoom_ = Zoom::WholePage;
     double scale_ = 1.0;
+    QSize lastRoom_;
     bool printRequested_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "settings/IniFile.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTranslator>
 
 #include <cstdlib>
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTranslator qtTexts;
     rowquill::SetUpApplication(app, qtTexts);
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("rowquill"),
+                                                 QIcon(QStringLiteral(":/rowquill/rowquill.png"))));
     if (printPdf)
         return rowquill::RunPrintPdf(QApplication::arguments().mid(1), std::cerr);
 

@@ -144,6 +144,7 @@ public:
     void next1Execute();
     void stop1Execute();
     void AboutExecute();
+    void InitExecute();
     void helpExecute();
     // Launching and capturing (BrowserActions.cpp).
     void editerExecute();
@@ -215,7 +216,7 @@ private:
     static std::string PathBytes(const QString& path);
 
     DialogHost& dialogs() { return *services_.dialogs; }
-    TLaunchers Launchers() const;
+    TLaunchers Launchers();
     // The outside services in use: those given, else the real ones (made when first needed).
     const BrowserServices& Browsers();
     // Writes a captured link (UTF-8) into the link grid's target row and the page: the row is

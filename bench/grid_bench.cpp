@@ -1,9 +1,11 @@
 // Renders the viewport of a 100,000-row grid after a page scroll: our string grid against
 // QTableView over a table model showing the same cells, side by side in one run, and prints the
-// ratio. Runs on any Qt platform (QT_QPA_PLATFORM=offscreen when there is no display).
+// ratio; and one repaint of a combo grid with a 10 MB cell. Runs on any Qt platform
+// (QT_QPA_PLATFORM=offscreen when there is no display).
 #include "platform/TStringGrid.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/StringTable.h"
+#include "widgets/CmbGrid.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -118,7 +120,41 @@ void BM_QTableViewPageScroll(benchmark::State& state) {
     }
 }
 
+// One repaint of a link grid whose current row holds a 10 MB Shift-JIS title: the cost of the
+// text that shows, not of the whole cell.
+void BM_ComboGridRepaintWithA10MbCell(benchmark::State& state) {
+    static StringTable huge = [] {
+        StringTable s(kCols, 21);
+        const std::string word = "\x83\x8A\x83\x93\x83\x4E\x90\xE6 "; // リンク先
+        std::string title;
+        while (title.size() < 10u * 1024 * 1024)
+            title += word;
+        for (int r = 1; r < 21; ++r) {
+            s.setCell(0, r, "http://www.example.com/" + std::to_string(r));
+            s.setCell(1, r, r == 1 ? title : word);
+            s.setCell(2, r, word);
+        }
+        return s;
+    }();
+    TComboGrid grid;
+    grid.setSharedTable(&huge);
+    grid.SetFixedCols(0);
+    grid.SetFixedRows(1);
+    for (int c = 0; c < kCols; ++c)
+        grid.SetColWidths(c, 250);
+    grid.resize(kViewSize);
+    grid.show();
+    QCoreApplication::processEvents();
+    QImage image(grid.viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        grid.InvalidateGrid();
+        grid.viewport()->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 BENCHMARK(BM_StringGridPageScroll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComboGridRepaintWithA10MbCell)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTableViewPageScroll)->Unit(benchmark::kMicrosecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {

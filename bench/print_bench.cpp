@@ -7,7 +7,7 @@
 #include "LinkPageGenerator.h"
 #include "app/LinkGrid.h"
 #include "app/StoredPrinter.h"
-#include "linktable/LinkTableEngine.h"
+#include "linktable/LinkDocument.h"
 #include "widgets/GridPrn.h"
 
 #include <QApplication>
@@ -31,19 +31,19 @@ namespace {
 
 // A page's link table in the window's link grid, ready to print.
 struct LoadedPage {
-    LinkTableEngine engine;
+    LinkDocument document;
     TLinkGrid grid;
     std::unique_ptr<TGridPrinter> printer;
     explicit LoadedPage(int rows) {
         grid.setObjectName(QStringLiteral("LinkGrid"));
-        grid.setSharedTable(&engine.LinkGrid);
+        grid.setSharedTable(&document.rows());
         grid.LoadStoredForm();
         grid.SetColWidths(0, 179);
         grid.SetColWidths(1, 234);
         grid.SetColWidths(2, 137);
         printer.reset(CreateGridPrinter1(nullptr, grid));
-        engine.Load(bench::generateLinkPage(rows));
-        engine.ChooseLinkTable();
+        document.openText(bench::generateLinkPage(rows), "bench.html", {});
+        grid.refresh();
     }
     ~LoadedPage() { grid.setSharedTable(nullptr); }
 };
@@ -97,15 +97,17 @@ int printWithGridPrinter(LoadedPage& p) {
 // The same cells as an HTML table; <thead> makes the heading row repeat on every page.
 int printWithTextDocument(LoadedPage& p) {
     const TLinkGrid& g = p.grid;
-    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><thead><tr>");
+    QString html =
+        QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><thead><tr>");
     for (int c = 0; c < 3; ++c)
-        html += QStringLiteral("<th width=\"%1\">").arg(g.ColWidths(c)) + g.CellText(c, 0).toHtmlEscaped() +
-                QStringLiteral("</th>");
+        html += QStringLiteral("<th width=\"%1\">").arg(g.ColWidths(c)) +
+                g.CellText(c, 0).toHtmlEscaped() + QStringLiteral("</th>");
     html += QStringLiteral("</tr></thead><tbody>");
     for (int r = 1; r < g.RowCount(); ++r) {
         html += QStringLiteral("<tr>");
         for (int c = 0; c < 3; ++c)
-            html += QStringLiteral("<td>") + g.CellText(c, r).toHtmlEscaped() + QStringLiteral("</td>");
+            html +=
+                QStringLiteral("<td>") + g.CellText(c, r).toHtmlEscaped() + QStringLiteral("</td>");
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</tbody></table>");

@@ -42,8 +42,8 @@ std::string BrowserTitle;
 WindowHandle EditWnd = 0;
 
 bool EnumBrowserProc(WindowSystem& windows, WindowHandle window, std::intptr_t) {
-    const std::string title = utf8Prefix(windows.WindowText(window).value_or(std::string()),
-                                         kTitleBytes);
+    const std::string title =
+        utf8Prefix(windows.WindowText(window).value_or(std::string()), kTitleBytes);
     if (title.empty())
         return true;
     bool named = false;

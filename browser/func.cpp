@@ -76,8 +76,9 @@ bool RegDefaultValue(DefaultApplications& defaults, RootKey root, const std::str
         return false;
     const std::string suffix = kOpenCommand;
     const bool typeKey = SubKey == kHtmlExtension;
-    const bool commandKey = SubKey.size() > suffix.size() &&
-                            SubKey.compare(SubKey.size() - suffix.size(), suffix.size(), suffix) == 0;
+    const bool commandKey =
+        SubKey.size() > suffix.size() &&
+        SubKey.compare(SubKey.size() - suffix.size(), suffix.size(), suffix) == 0;
     if (!typeKey && !commandKey)
         return false;
     const std::optional<DefaultApplication> app = defaults.DefaultForScheme("http");
@@ -140,8 +141,8 @@ std::string ComposeMailText(const std::string& Head, const std::string& caption)
     const auto encoded = [](const std::string& text) {
         return QByteArray::fromStdString(text).toPercentEncoding().toStdString();
     };
-    return Head + "subject=" + encoded("『" + caption + "』について") + "&" + "body=" +
-           encoded(" ") + "&";
+    return Head + "subject=" + encoded("『" + caption + "』について") + "&" +
+           "body=" + encoded(" ") + "&";
 }
 
 void ComposeMail(UrlOpener& opener, const std::string& Head, const std::string& caption) {

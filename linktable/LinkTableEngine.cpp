@@ -115,7 +115,8 @@ bool LinkTableEngine::FindTables() {
             if (!open)
                 split_.found.push_back(FoundTable{i, static_cast<int>(p) + 1, -1, -1});
             else
-                split_.found.back().endLine = i, split_.found.back().endCol = static_cast<int>(p) + 1;
+                split_.found.back().endLine = i,
+                split_.found.back().endCol = static_cast<int>(p) + 1;
             open = !open;
         }
         split_.foundRevision = document_.revision();

@@ -108,6 +108,12 @@ public:
     // shown and stored and a new trailing row follows it.
     void SetLinkRow(int k, std::string_view address, std::string_view title,
                     std::string_view description);
+    // When the grid's last row holds an address or a title, an empty row follows it as the new
+    // trailing row.
+    void EndWithTrailingRow();
+    // Makes room for ten tokens at token position `at` and stores link row k there (a row
+    // appended at the end, as a capture of a browser's page does). Call ReadLinkRows after.
+    void InsertStoredRow(int at, int k);
 
     // Writes the ten tokens of link row k (or the blank template) over TagGrid rows
     // start .. start+9. Never inserts rows.
@@ -138,7 +144,9 @@ public:
     bool Delete2(int r);
 
     // Number of rows shown before the trailing row.
-    int shownRowCount() const { return linkGrid_.rowCount() - 2 > 0 ? linkGrid_.rowCount() - 2 : 0; }
+    int shownRowCount() const {
+        return linkGrid_.rowCount() - 2 > 0 ? linkGrid_.rowCount() - 2 : 0;
+    }
 
 private:
     // Tests set up stale and hand-made states through it (defined with the tests only).

@@ -100,7 +100,7 @@ void LinkTableEngine::ReadLinkRows() {
     trGrid_.reserve(rowRoom);
     // What this read finds is kept beside the grid, so that a save can tell the rows the user
     // changed from those it must leave as they stand in the page.
-    read_.cells.setRowCount(1);
+    read_.cells.clear();
     read_.cells.borrowFrom(tagGrid_.borrowed());
     read_.cells.reserve(rowRoom);
     read_.tokensHoldCells.assign(1, false);
@@ -126,8 +126,9 @@ void LinkTableEngine::ReadLinkRows() {
         bool awaited = false;
         bool hasAddress = false;
         std::string_view address, texts[3];
-        // Tokens written by the engine carry no line: such a row is new or was stored.
-        bool fromPage = tagGrid_.number(TagLine, tr, -1) >= 0;
+        // Tokens written by the engine carry no line, and the engine writes whole rows from their
+        // "<TR>" on: a row whose "<TR>" has a line is the page's own.
+        const bool fromPage = tagGrid_.number(TagLine, tr, -1) >= 0;
         // The row ends at its "</TR>", right before the next "<TR>" (the end tag is optional),
         // or right before the table's closing tag.
         int last = n - 1;
@@ -136,7 +137,6 @@ void LinkTableEngine::ReadLinkRows() {
                 last = j - 1;
                 break;
             }
-            fromPage = fromPage && tagGrid_.number(TagLine, j, -1) >= 0;
             const std::string_view v = tagGrid_.text(j);
             if (tagGrid_.textMatches(j, kTdTag)) {
                 ++cell;
@@ -147,8 +147,8 @@ void LinkTableEngine::ReadLinkRows() {
                     if (q != std::string_view::npos) {
                         const std::size_t e = v.find('"', q + 1);
                         hasAddress = true;
-                        address =
-                            e == std::string_view::npos ? std::string_view() : v.substr(q + 1, e - q - 1);
+                        address = e == std::string_view::npos ? std::string_view()
+                                                              : v.substr(q + 1, e - q - 1);
                     }
                 }
                 if (tagGrid_.textMatches(j, kTrEndTag)) {
@@ -168,10 +168,10 @@ void LinkTableEngine::ReadLinkRows() {
         for (int c = 1; c <= 2; ++c)
             if (!texts[c].empty())
                 linkGrid_.setCell(c, k, texts[c]);
-        read_.cells.setRowCount(k + 1);
-        read_.cells.setCell(0, k, address);
-        read_.cells.setCell(1, k, texts[1]);
-        read_.cells.setCell(2, k, texts[2]);
+        // Cells beyond the row count are kept; empty ones need not be written.
+        for (int c = 0; c < 3; ++c)
+            if (!(c == 0 ? address : texts[c]).empty())
+                read_.cells.setCell(c, k, c == 0 ? address : texts[c]);
         read_.tokensHoldCells.push_back(fromPage);
         trGrid_.setNumber(LastToken, k, last);
         rowsRead = k;
@@ -239,8 +239,28 @@ void LinkTableEngine::SetLinkRow(int k, std::string_view address, std::string_vi
         linkGrid_.setRowCount(k + 2);
 }
 
+void LinkTableEngine::EndWithTrailingRow() {
+    const int last = linkGrid_.rowCount() - 1;
+    for (int c = 0; c < 2; ++c) {
+        if (!linkGrid_.view(c, last).empty()) {
+            linkGrid_.setRowCount(last + 2);
+            for (int e = 0; e < 3; ++e)
+                linkGrid_.setCell(e, last + 1, {});
+            return;
+        }
+    }
+}
+
+void LinkTableEngine::InsertStoredRow(int at, int k) {
+    if (at < 0 || at > tagGrid_.rowCount())
+        return;
+    InsertRowsAtSelection(tagGrid_, GridSelection{0, at, 2, at + 9}, -1, nullptr);
+    StoreRow(at, k, false);
+}
+
 bool LinkTableEngine::rowUnchanged(int k) const {
-    if (k < 1 || k >= read_.cells.rowCount() || !read_.tokensHoldCells[static_cast<std::size_t>(k)])
+    if (k < 1 || static_cast<std::size_t>(k) >= read_.tokensHoldCells.size() ||
+        !read_.tokensHoldCells[static_cast<std::size_t>(k)])
         return false;
     for (int c = 0; c < 3; ++c)
         if (linkGrid_.view(c, k) != read_.cells.view(c, k))
@@ -291,7 +311,8 @@ std::pair<int, int> LinkTableEngine::ownTagTokens() const {
         }
         return -1;
     };
-    return {find(split_.ownOpenLine, split_.ownOpenCol, false), find(split_.ownCloseLine, split_.ownCloseCol, true)};
+    return {find(split_.ownOpenLine, split_.ownOpenCol, false),
+            find(split_.ownCloseLine, split_.ownCloseCol, true)};
 }
 
 std::pair<int, int> LinkTableEngine::rowTokenRange(int k) const {

@@ -200,7 +200,7 @@ void LinkTableEngine::StoreShownRows() {
     // The stored rows' tokens now hold what their cells hold: until the next change they are as
     // good as read.
     for (const Range& range : ranges) {
-        if (range.k >= read_.cells.rowCount())
+        if (static_cast<std::size_t>(range.k) >= read_.tokensHoldCells.size())
             continue;
         for (int c = 0; c < 3; ++c)
             read_.cells.setCell(c, range.k, linkGrid_.view(c, range.k));
@@ -303,9 +303,9 @@ bool LinkTableEngine::splitLine(std::size_t index, std::uint32_t& info) const {
     if (split_.documentRevision != document_.revision())
         return false;
     const int i = split_.firstLine + static_cast<int>(index);
-    info =
-        static_cast<std::uint32_t>(std::min<std::size_t>(document_.line(i).size(), kUnknownLength)) |
-        (static_cast<std::uint32_t>(document_.ending(i)) << 30);
+    info = static_cast<std::uint32_t>(
+               std::min<std::size_t>(document_.line(i).size(), kUnknownLength)) |
+           (static_cast<std::uint32_t>(document_.ending(i)) << 30);
     return true;
 }
 

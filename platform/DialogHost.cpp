@@ -5,10 +5,28 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 #include <QMessageBox>
 
 namespace rowquill {
 namespace {
+
+// Lets folders and the files the user may run through to a file dialog's list. The file
+// system model learns permissions late, so each file is asked on disk.
+class ExecutableFilter : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        auto* model = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!model)
+            return true;
+        const QFileInfo info(model->filePath(model->index(row, 0, parent)));
+        return info.isDir() || info.isExecutable();
+    }
+};
 
 QString boxTitle() {
     const QString name = QApplication::applicationDisplayName();
@@ -23,7 +41,7 @@ void prepare(QFileDialog& dialog, const FileDialogRequest& request) {
     if (request.executablesOnly) {
         // Programs on Linux have no extension to match: the list keeps runnable files only.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
+        dialog.setProxyModel(new ExecutableFilter(&dialog));
     }
     if (!request.proposedName.isEmpty())
         dialog.selectFile(request.proposedName);

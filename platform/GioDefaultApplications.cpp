@@ -4,7 +4,8 @@
 
 namespace rowquill {
 
-std::optional<DefaultApplication> GioDefaultApplications::DefaultForScheme(const std::string& scheme) {
+std::optional<DefaultApplication>
+GioDefaultApplications::DefaultForScheme(const std::string& scheme) {
     GAppInfo* info = g_app_info_get_default_for_uri_scheme(scheme.c_str());
     if (!info)
         return std::nullopt;

@@ -19,6 +19,7 @@ bool isAscii(const QString& s) {
 }
 
 constexpr std::size_t kTextCacheLimit = 8192;
+constexpr std::size_t kShortText = 4096;
 
 } // namespace
 
@@ -109,9 +110,15 @@ bool TStringGrid::encode(const QString& text, std::string& out) const {
     return fromUtf8(text.toStdString(), encoding_, out);
 }
 
+QString TStringGrid::ShownText(int ACol, int ARow) const {
+    QString scratch;
+    return cachedText(ACol, ARow, scratch);
+}
+
 const QString& TStringGrid::cachedText(int c, int r, QString& scratch) const {
     const std::string_view v = table_->view(c, r);
-    if (isAscii(v)) {
+    // Short ASCII texts are cheaper to widen than to look up; long ones are kept too.
+    if (v.size() <= kShortText && isAscii(v)) {
         scratch = QString::fromLatin1(v.data(), static_cast<qsizetype>(v.size()));
         return scratch;
     }

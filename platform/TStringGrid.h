@@ -215,6 +215,9 @@ protected:
     virtual void DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState);
     // The painter of the running paint, with font, text pen and cell brush set; null otherwise.
     QPainter* Canvas() const { return canvas_; }
+    // The cell's text for painting: decoded once and kept while the cell's bytes stay the same,
+    // so repainting a huge cell does not decode it again.
+    QString ShownText(int ACol, int ARow) const;
     // Called after TopRow or LeftCol changed; the base raises OnTopLeftChanged.
     virtual void TopLeftChanged();
 

@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 
 namespace rowquill {
@@ -65,8 +66,8 @@ std::vector<WindowHandle> windowList(Display* dpy, const char* name) {
     std::vector<unsigned char> bytes;
     int format = 0;
     unsigned long items = 0;
-    if (!readProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, name, False), XA_WINDOW,
-                      bytes, format, items) ||
+    if (!readProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, name, False), XA_WINDOW, bytes,
+                      format, items) ||
         format != 32)
         return out;
     const auto* ids = reinterpret_cast<const long*>(bytes.data());
@@ -163,7 +164,8 @@ std::vector<AtspiAccessible*> findAll(AtspiAccessible* root, Match match, int& b
                     g_error_free(err);
                 for (gint i = 0; i < n && !err; ++i) {
                     GError* childErr = nullptr;
-                    AtspiAccessible* child = atspi_accessible_get_child_at_index(node, i, &childErr);
+                    AtspiAccessible* child =
+                        atspi_accessible_get_child_at_index(node, i, &childErr);
                     if (childErr)
                         g_error_free(childErr);
                     if (child)
@@ -201,6 +203,23 @@ AtspiAccessible* addressFieldOf(AtspiAccessible* frame) {
 }
 
 } // namespace
+
+std::string AddressWithScheme(std::string text) {
+    std::size_t i = 0;
+    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) ||
+                               text[i] == '+' || text[i] == '-' || text[i] == '.'))
+        ++i;
+    const bool scheme =
+        i > 0 && std::isalpha(static_cast<unsigned char>(text[0])) && i < text.size() &&
+        text[i] == ':' &&
+        !(i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])));
+    if (text.empty() || scheme)
+        return text;
+    // A local page may be shown as its bare path.
+    if (text.front() == '/')
+        return "file://" + text;
+    return "http://" + text;
+}
 
 struct X11WindowSystem::Impl {
     Display* dpy = nullptr;
@@ -333,7 +352,8 @@ std::optional<std::string> X11WindowSystem::WindowText(WindowHandle window) {
     std::vector<unsigned char> bytes;
     int format = 0;
     unsigned long items = 0;
-    if (readProperty(d->dpy, static_cast<Window>(window), XInternAtom(d->dpy, "_NET_WM_NAME", False),
+    if (readProperty(d->dpy, static_cast<Window>(window),
+                     XInternAtom(d->dpy, "_NET_WM_NAME", False),
                      XInternAtom(d->dpy, "UTF8_STRING", False), bytes, format, items) &&
         format == 8)
         return std::string(bytes.begin(), bytes.end());
@@ -400,7 +420,7 @@ std::optional<std::string> X11WindowSystem::GetText(WindowHandle window,
         if (!err) {
             gchar* s = atspi_text_get_text(text, 0, count, &err);
             if (!err)
-                out = takeString(s);
+                out = AddressWithScheme(takeString(s));
             else
                 g_free(s);
         }
@@ -418,8 +438,9 @@ long long X11WindowSystem::WindowProcess(WindowHandle window) {
     std::vector<unsigned char> bytes;
     int format = 0;
     unsigned long items = 0;
-    if (!readProperty(d->dpy, static_cast<Window>(window), XInternAtom(d->dpy, "_NET_WM_PID", False),
-                      XA_CARDINAL, bytes, format, items) ||
+    if (!readProperty(d->dpy, static_cast<Window>(window),
+                      XInternAtom(d->dpy, "_NET_WM_PID", False), XA_CARDINAL, bytes, format,
+                      items) ||
         format != 32 || items < 1)
         return 0;
     return static_cast<long long>(*reinterpret_cast<const unsigned long*>(bytes.data()));

@@ -3,8 +3,14 @@
 #include "platform/WindowSystem.h"
 
 #include <memory>
+#include <string>
 
 namespace rowquill {
+
+// A browser's address box shows a web address without its "http://": such a text gets it back.
+// A text that starts with a scheme ("https:", "file:", "about:"...) is kept; a host with a port
+// ("localhost:8080/") has no scheme; a bare path is a local page.
+std::string AddressWithScheme(std::string shown);
 
 // The real window system: the X11 desktop's client list (EWMH, in stacking order), window
 // titles, class names and children, and a browser's address field read through the

@@ -14,6 +14,7 @@ packages=(
     xvfb xauth time qt6-translations-l10n poppler-utils
     adwaita-icon-theme shared-mime-info
     firefox-esr chromium at-spi2-core dbus-x11 openbox x11-utils xdg-utils imagemagick xdotool
+    dpkg-dev appstream
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "settings/IniFile.h"
 
 #include "platform/IniFile.h"
+#include "settings/SettingsLocation.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -38,8 +39,13 @@ std::string SettingsFilePathFor(const std::string& executablePath) {
 }
 
 std::string SettingsFilePath() {
-    return SettingsFilePathFor(
-        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+    const std::string path = SettingsLocationFor(
+        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(),
+        UserConfigFolder());
+    // The configuration folder is made at once: it is also IniDir's fallback.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    return path;
 }
 
 void LoadSettings(const std::string& iniPath, Settings& settings, WindowSettings& window) {

@@ -33,8 +33,9 @@ struct WindowSettings {
 // (window width - 16 - 4 * grid line width) / 3, truncated toward zero.
 int DefaultColumnWidth(int windowWidth, int gridLineWidth);
 
-// The settings file: the running executable's path with its extension replaced by ".ini".
-// Needs a QCoreApplication.
+// The settings file: the running executable's path with its extension replaced by ".ini" when
+// its folder is writable, otherwise rowquill.ini in the user's configuration folder (made if
+// missing). Needs a QCoreApplication.
 std::string SettingsFilePath();
 // The same rule for a given executable path.
 std::string SettingsFilePathFor(const std::string& executablePath);

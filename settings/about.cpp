@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyle>
 
 namespace rowquill {
 
@@ -88,8 +87,8 @@ TAboutBox::TAboutBox(QObject* owner, TLaunchers launchers, QWidget* parent)
     : TForm(owner, parent), launchers_(std::move(launchers)) {
     SetName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(329, 182);
 
     Panel1 = new QFrame(this);
@@ -105,7 +104,7 @@ TAboutBox::TAboutBox(QObject* owner, TLaunchers launchers, QWidget* parent)
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull())
         icon = QIcon::fromTheme(QStringLiteral("rowquill"),
-                                style()->standardIcon(QStyle::SP_FileDialogContentsView));
+                                QIcon(QStringLiteral(":/rowquill/rowquill.png")));
     ProgramIcon->setPixmap(icon.pixmap(32, 32));
     ProgramIcon->setGeometry(26, 8, 32, 32);
 
@@ -131,9 +130,10 @@ TAboutBox::TAboutBox(QObject* owner, TLaunchers launchers, QWidget* parent)
 
     Logo = new MakerLogo(QString::fromLatin1(maker::kLogo), Panel1);
     Logo->setObjectName(QStringLiteral("Logo"));
-    Logo->setGeometry(14, 120, 76, 32);
-    MakerLine = MakeLabel(Panel1, QStringLiteral("© %1").arg(QString::fromLatin1(maker::kName)),
-                          Qt::black, 11, false, {216, 146});
+    Logo->setGeometry(14, 114, 76, 30);
+    MakerLine = MakeLabel(Panel1, QString::fromLatin1(maker::kName), Qt::black, 10, false, {0, 0});
+    MakerLine->setAlignment(Qt::AlignCenter);
+    MakerLine->setGeometry(4, 148, 96, 14); // under the logo, left of the OK button
     MakerLine->setObjectName(QStringLiteral("MakerLine"));
 
     OKButton = new TButton(this, this);

@@ -34,6 +34,8 @@ public:
 // A non-visual component gathering controls of one class into an indexed array. It takes over
 // the members' events (each member event whose handler "E" + its name the array publishes) and
 // raises its own events instead, with the member as sender and its index. Lives on the UI thread.
+// A form built in code sets one up as its reading would: BeginLoading(form), AddCntrl for each
+// member in index order, SetNumOfArry(count), then FinishLoading(form), which calls Loaded.
 class TArCntrl : public QObject, public TComponent {
     Q_OBJECT
 public:

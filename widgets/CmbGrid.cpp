@@ -76,7 +76,7 @@ void TComboGrid::SetNumberFormat(const FormatSettings& fs) {
 }
 
 QString TComboGrid::DisplayText(int ACol, int ARow) {
-    const QString text = CellText(ACol, ARow);
+    const QString text = ShownText(ACol, ARow);
     const TCellKind& k = ColumnKind(ACol);
     if (k.CellType != ckText || k.ItemList.size() < 2 || k.ItemList[1].Text.empty() ||
         text.isEmpty())

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/FormatFloat.h"
 #include "platform/TStringGrid.h"
 #include "widgets/CellKind.h"
-#include "widgets/FormatFloat.h"
 
 #include <functional>
 #include <memory>

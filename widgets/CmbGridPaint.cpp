@@ -60,7 +60,7 @@ QString TComboGrid::KindValueAt(int ACol, int ARow) {
 
 void TComboGrid::DrawTextCell(int ACol, int ARow, const QRect& ARect, bool title) {
     const TCellKind& k = ColumnKind(ACol);
-    const QString text = title ? CellText(ACol, ARow) : DisplayText(ACol, ARow);
+    const QString text = title ? ShownText(ACol, ARow) : DisplayText(ACol, ARow);
     DrawAlignedText(*Canvas(), ARect, text, title ? k.TitleAlign() : k.CellAlign(), k.Margin,
                     title);
 }

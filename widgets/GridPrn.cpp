@@ -4,10 +4,10 @@
 #include "widgets/CmbGrid.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <QDir>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -45,7 +45,8 @@ QFont pointSizedFont(QFont font, int gridDpiY) {
 // per pixel whatever resolution the image claims.
 QFont screenSizedFont(QFont font, int gridDpiY) {
     if (font.pixelSize() <= 0 && font.pointSizeF() > 0 && gridDpiY > 0)
-        font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pointSizeF() * gridDpiY / 72.0))));
+        font.setPixelSize(
+            std::max(1, static_cast<int>(std::lround(font.pointSizeF() * gridDpiY / 72.0))));
     return font;
 }
 
@@ -116,9 +117,9 @@ int TCustomGridPrinter::Print() {
 
 int TCustomGridPrinter::Print(QPrinter& printer) {
     if (!HasGrid())
-        throw EGridPrinterError(kNoGridMessage);
+        throw EInvalidOperation(QString::fromUtf8(kNoGridMessage));
     if (Busy_)
-        throw EGridPrinterError(kPrintingMessage);
+        throw EInvalidOperation(QString::fromUtf8(kPrintingMessage));
     const QPaintDevice* screen = GetGridCanvas();
     const int gridDpiX = screen ? screen->logicalDpiX() : 96;
     const int gridDpiY = screen ? screen->logicalDpiY() : 96;
@@ -128,7 +129,7 @@ int TCustomGridPrinter::Print(QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer)) {
         Busy_ = false;
-        throw EGridPrinterError(kCannotStartMessage);
+        throw EPrintJobError(kCannotStartMessage);
     }
     printer_ = &printer;
     RunGuard guard(*this, painter);
@@ -149,9 +150,9 @@ int TCustomGridPrinter::Print(QPrinter& printer) {
 
 int TCustomGridPrinter::PreviewPage(QImage& Image, bool Restart) {
     if (!HasGrid())
-        throw EGridPrinterError(kNoGridMessage);
+        throw EInvalidOperation(QString::fromUtf8(kNoGridMessage));
     if (Busy_)
-        throw EGridPrinterError(kPrintingMessage);
+        throw EInvalidOperation(QString::fromUtf8(kPrintingMessage));
     ToPrinter_ = false;
     Busy_ = true;
     CancelRequested_ = false;
@@ -165,7 +166,7 @@ int TCustomGridPrinter::PreviewPage(QImage& Image, bool Restart) {
     QPainter painter;
     if (!painter.begin(&Image)) {
         Busy_ = false;
-        throw EGridPrinterError(kCannotStartMessage);
+        throw EPrintJobError(kCannotStartMessage);
     }
     RunGuard guard(*this, painter);
     const QPaintDevice* screen = GetGridCanvas();
@@ -212,7 +213,7 @@ void TCustomGridPrinter::PrintPages() {
                 return;
             }
             if (!printer_->newPage())
-                throw EGridPrinterError(kCannotPrintMessage);
+                throw EPrintJobError(kCannotPrintMessage);
             StartPage();
         }
         DoPrintRow(CurrentRow_);
@@ -285,9 +286,8 @@ void TCustomGridPrinter::PrintRow(int ARow) {
     TableBottom_ = CurrentY_;
 }
 
-void TCustomGridPrinter::DrawCellText(const TPrintRect& Rect, const QString& Text,
-                                      int ColRuleWidth, int RowRuleWidth, TCellAlign Align,
-                                      int Margin) {
+void TCustomGridPrinter::DrawCellText(const TPrintRect& Rect, const QString& Text, int ColRuleWidth,
+                                      int RowRuleWidth, TCellAlign Align, int Margin) {
     QPainter& canvas = *TargetCanvas_;
     const int left = ScaleX(Rect.Left), top = ScaleY(Rect.Top);
     const int width = ScaleX(Rect.Right) - left, height = ScaleY(Rect.Bottom) - top;
@@ -404,9 +404,9 @@ TGridPrinter::TGridPrinter(QObject* owner) : TCustomGridPrinter(owner) {}
 
 void TGridPrinter::SetGrid(TStringGrid* grid) {
     if (Busy())
-        throw EGridPrinterError(kPrintingMessage);
+        throw EInvalidOperation(QString::fromUtf8(kPrintingMessage));
     if (!grid)
-        throw EGridPrinterError(kStringGridOnlyMessage);
+        throw EInvalidOperation(QString::fromUtf8(kStringGridOnlyMessage));
     if (grid == grid_)
         return;
     disconnect(gridGone_);
@@ -500,7 +500,8 @@ std::unique_ptr<QPrinter> copyOfPrinter(const QPrinter& from) {
 QPrinter& CurrentPrinter() {
     // Kept to the end of the process, as the platform's printer object is.
     static std::unique_ptr<QPrinter>* printer = [] {
-        auto* p = new std::unique_ptr<QPrinter>(std::make_unique<QPrinter>(QPrinter::HighResolution));
+        auto* p =
+            new std::unique_ptr<QPrinter>(std::make_unique<QPrinter>(QPrinter::HighResolution));
         if (QPrinterInfo::availablePrinters().isEmpty()) {
             (*p)->setOutputFormat(QPrinter::PdfFormat);
             (*p)->setOutputFileName(QDir::home().filePath(QStringLiteral("rowquill.pdf")));
@@ -510,8 +511,8 @@ QPrinter& CurrentPrinter() {
     // A job that could not start leaves Qt's printer marked active for good, refusing every
     // later change and job; such a printer is replaced by a fresh one with its settings.
     QPrinter& current = **printer;
-    if (!current.paintingActive() && (current.printerState() == QPrinter::Active ||
-                                      current.printerState() == QPrinter::Error))
+    if (!current.paintingActive() &&
+        (current.printerState() == QPrinter::Active || current.printerState() == QPrinter::Error))
         *printer = copyOfPrinter(current);
     return **printer;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ComponentErrors.h"
 #include "platform/TStringGrid.h"
 #include "widgets/CellKind.h"
 
@@ -19,12 +20,12 @@ class QPrinter;
 
 namespace rowquill {
 
-// A request the grid printer refuses (no grid, a run in progress, an empty grid reference). The
-// message is the fixed Japanese text the user is shown.
-class EGridPrinterError : public std::runtime_error {
+// A print job that could not start or go on (the printer's device refused). The message is the
+// Japanese text the user is shown. Refused requests raise the platform's EInvalidOperation.
+class EPrintJobError : public std::runtime_error {
 public:
-    explicit EGridPrinterError(const char* messageUtf8) : std::runtime_error(messageUtf8) {}
-    QString message() const { return QString::fromUtf8(what()); }
+    explicit EPrintJobError(const char* messageUtf8) : std::runtime_error(messageUtf8) {}
+    QString Message() const { return QString::fromUtf8(what()); }
 };
 
 // The refusals' texts (UTF-8).
@@ -128,12 +129,12 @@ public:
 
     // Draws the next page onto `Image` at one grid unit per pixel (the whole image is the page)
     // and returns its number; Restart starts again at page 1. After the last page, a call
-    // without Restart draws nothing and returns -1. Raises EGridPrinterError without a grid or
+    // without Restart draws nothing and returns -1. Raises EInvalidOperation without a grid or
     // while a run is in progress.
     virtual int PreviewPage(QImage& Image, bool Restart);
     // Prints every row on `printer` as one job and returns the page counter at the end. Raises
-    // EGridPrinterError without a grid or while a run is in progress; EGridPrinterError with the
-    // printer's own message when the job cannot start. A cancelled run aborts the job.
+    // EInvalidOperation without a grid or while a run is in progress, EPrintJobError when the
+    // job cannot start or go on. A cancelled run aborts the job.
     virtual int Print(QPrinter& printer);
     // Prints on the program's current printer (CurrentPrinter()).
     int Print();
@@ -246,7 +247,7 @@ public:
     explicit TGridPrinter(QObject* owner = nullptr);
 
     TStringGrid* Grid() const { return grid_; }
-    // Refused (EGridPrinterError) while a run is in progress and for a null grid. LineHeight 0
+    // Refused (EInvalidOperation) while a run is in progress and for a null grid. LineHeight 0
     // takes the grid's default row height.
     void SetGrid(TStringGrid* grid);
 

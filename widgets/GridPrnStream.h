@@ -18,8 +18,7 @@ using TGridLookup = std::function<TStringGrid*(std::string_view name)>;
 // written only when it differs from its default, except LineHeight, which is always written.
 // Grid is stored as the grid's name (an identifier) and found again through `findGrid` when
 // read; a name that finds no grid raises EFormReadError.
-void DefineGridPrinterProperties(TGridPrinter& printer, TFiler& filer,
-                                 const TGridLookup& findGrid);
+void DefineGridPrinterProperties(TGridPrinter& printer, TFiler& filer, const TGridLookup& findGrid);
 
 std::string SaveGridPrinter(TGridPrinter& printer);
 // Reads a stored form into `printer`. A bad stream raises EFormStreamError.

@@ -127,11 +127,12 @@ int NamespaceFolder::CompareIDs(const ITEMIDLIST* a, const ITEMIDLIST* b) {
 }
 
 std::uint32_t NamespaceFolder::GetAttributesOf(const ITEMIDLIST* item, std::uint32_t mask) {
-    return onLast(item, [&](ShellFolder* folder, const ITEMIDLIST* last, bool own) -> std::uint32_t {
-        if (!folder)
-            return 0;
-        return own ? childAttributes(last) & mask : folder->GetAttributesOf(last, mask);
-    });
+    return onLast(
+        item, [&](ShellFolder* folder, const ITEMIDLIST* last, bool own) -> std::uint32_t {
+            if (!folder)
+                return 0;
+            return own ? childAttributes(last, mask) & mask : folder->GetAttributesOf(last, mask);
+        });
 }
 
 std::optional<QString> NamespaceFolder::GetDisplayNameOf(const ITEMIDLIST* item, unsigned flags) {
@@ -140,21 +141,22 @@ std::optional<QString> NamespaceFolder::GetDisplayNameOf(const ITEMIDLIST* item,
             return ownParsingName();
         return std::nullopt;
     }
-    return onLast(item, [&](ShellFolder* folder, const ITEMIDLIST* last,
-                            bool own) -> std::optional<QString> {
-        if (!folder)
-            return std::nullopt;
-        return own ? childName(last, flags) : folder->GetDisplayNameOf(last, flags);
-    });
+    return onLast(
+        item, [&](ShellFolder* folder, const ITEMIDLIST* last, bool own) -> std::optional<QString> {
+            if (!folder)
+                return std::nullopt;
+            return own ? childName(last, flags) : folder->GetDisplayNameOf(last, flags);
+        });
 }
 
 std::optional<ShellFindData> NamespaceFolder::FindData(const ITEMIDLIST* item) {
-    return onLast(item, [&](ShellFolder* folder, const ITEMIDLIST* last,
-                            bool own) -> std::optional<ShellFindData> {
-        if (!folder || IdListCount(last) == 0)
-            return std::nullopt;
-        return own ? childFindData(last) : folder->FindData(last);
-    });
+    return onLast(
+        item,
+        [&](ShellFolder* folder, const ITEMIDLIST* last, bool own) -> std::optional<ShellFindData> {
+            if (!folder || IdListCount(last) == 0)
+                return std::nullopt;
+            return own ? childFindData(last) : folder->FindData(last);
+        });
 }
 
 QString NamespaceFolder::PathOf(const ITEMIDLIST* item) {
@@ -226,10 +228,10 @@ int DesktopShellFolder::compareChildren(const ITEMIDLIST* a, const ITEMIDLIST* b
     return sign(std::string_view(IdListItemData(a)).compare(IdListItemData(b)));
 }
 
-std::uint32_t DesktopShellFolder::childAttributes(const ITEMIDLIST* child) {
+std::uint32_t DesktopShellFolder::childAttributes(const ITEMIDLIST* child, std::uint32_t) {
     const ItemParts parts = SplitItem(child);
-    std::uint32_t attrs = SFGAO_FOLDER | SFGAO_HASSUBFOLDER | SFGAO_FILESYSANCESTOR |
-                          SFGAO_HASPROPSHEET;
+    std::uint32_t attrs =
+        SFGAO_FOLDER | SFGAO_HASSUBFOLDER | SFGAO_FILESYSANCESTOR | SFGAO_HASPROPSHEET;
     if (parts.kind != ShellNamespace::KindComputer)
         attrs |= SFGAO_FILESYSTEM | SFGAO_DROPTARGET | SFGAO_CANCOPY | SFGAO_CANLINK;
     return attrs;
@@ -308,7 +310,7 @@ int ComputerShellFolder::compareChildren(const ITEMIDLIST* a, const ITEMIDLIST* 
     return sign(std::string_view(IdListItemData(a)).compare(IdListItemData(b)));
 }
 
-std::uint32_t ComputerShellFolder::childAttributes(const ITEMIDLIST*) {
+std::uint32_t ComputerShellFolder::childAttributes(const ITEMIDLIST*, std::uint32_t) {
     return SFGAO_FOLDER | SFGAO_HASSUBFOLDER | SFGAO_FILESYSANCESTOR | SFGAO_FILESYSTEM |
            SFGAO_DROPTARGET | SFGAO_HASPROPSHEET | SFGAO_CANLINK;
 }
@@ -394,8 +396,9 @@ IdListPtr FileSystemShellFolder::SetNameOf(const ITEMIDLIST* item, const QString
     struct stat st;
     // rename(2) would silently replace an existing file or empty folder of that name.
     if (::lstat(to.constData(), &st) == 0)
-        return fail(QStringLiteral("「%1」という名前は既に使われています。別の名前を指定してください。")
-                        .arg(trimmed));
+        return fail(
+            QStringLiteral("「%1」という名前は既に使われています。別の名前を指定してください。")
+                .arg(trimmed));
     if (::rename(from.constData(), to.constData()) != 0)
         return fail(QStringLiteral("名前を変更できません: %1")
                         .arg(QString::fromLocal8Bit(std::strerror(errno))));
@@ -413,6 +416,26 @@ std::shared_ptr<ShellFolder> FileSystemShellFolder::bindChild(const ITEMIDLIST* 
     return std::make_shared<FileSystemShellFolder>(ns_, QFile::decodeName(full));
 }
 
+int FileSystemShellFolder::CompareIDs(const ITEMIDLIST* a, const ITEMIDLIST* b) {
+    // Sorting a large folder compares one-item lists: read them in place.
+    if (a && b && IdListCount(a) == 1 && IdListCount(b) == 1) {
+        const std::string_view da = IdListItemData(a), db = IdListItemData(b);
+        if (da.empty() || db.empty())
+            return NamespaceFolder::CompareIDs(a, b);
+        const bool dirA = da[0] == ShellNamespace::KindDirectory;
+        const bool dirB = db[0] == ShellNamespace::KindDirectory;
+        if (dirA != dirB)
+            return dirA ? -1 : 1;
+        const std::string_view na = da.substr(1), nb = db.substr(1);
+        if (na == nb)
+            return 0;
+        const int r = CompareNames(QString::fromUtf8(na.data(), static_cast<qsizetype>(na.size())),
+                                   QString::fromUtf8(nb.data(), static_cast<qsizetype>(nb.size())));
+        return r != 0 ? r : sign(na.compare(nb));
+    }
+    return NamespaceFolder::CompareIDs(a, b);
+}
+
 int FileSystemShellFolder::compareChildren(const ITEMIDLIST* a, const ITEMIDLIST* b) {
     const ItemParts pa = SplitItem(a), pb = SplitItem(b);
     const bool da = pa.kind == ShellNamespace::KindDirectory;
@@ -425,26 +448,28 @@ int FileSystemShellFolder::compareChildren(const ITEMIDLIST* a, const ITEMIDLIST
     return r != 0 ? r : sign(pa.payload.compare(pb.payload));
 }
 
-std::uint32_t FileSystemShellFolder::childAttributes(const ITEMIDLIST* child) {
+std::uint32_t FileSystemShellFolder::childAttributes(const ITEMIDLIST* child, std::uint32_t mask) {
     const ItemParts parts = SplitItem(child);
-    const QByteArray full = joinPathBytes(pathBytes_, parts.payload);
-    std::uint32_t attrs = SFGAO_FILESYSTEM | SFGAO_CANCOPY | SFGAO_CANLINK | SFGAO_HASPROPSHEET;
-    struct stat lst;
-    if (::lstat(full.constData(), &lst) != 0)
+    if (parts.kind != ShellNamespace::KindDirectory && parts.kind != ShellNamespace::KindFile)
         return 0;
-    if (S_ISLNK(lst.st_mode))
-        attrs |= SFGAO_LINK;
-    struct stat st;
-    const bool isDir = ::stat(full.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-    if (isDir)
+    // Only what is asked for is looked up on disk: filling a large folder asks for one bit.
+    std::uint32_t attrs = SFGAO_FILESYSTEM | SFGAO_CANCOPY | SFGAO_CANLINK | SFGAO_HASPROPSHEET;
+    if (parts.kind == ShellNamespace::KindDirectory)
         attrs |= SFGAO_FOLDER | SFGAO_HASSUBFOLDER | SFGAO_FILESYSANCESTOR | SFGAO_DROPTARGET;
     if (parts.payload.startsWith('.'))
         attrs |= SFGAO_HIDDEN;
-    if (::access(full.constData(), W_OK) != 0)
+    const QByteArray full = joinPathBytes(pathBytes_, parts.payload);
+    if (mask & SFGAO_LINK) {
+        struct stat lst;
+        if (::lstat(full.constData(), &lst) == 0 && S_ISLNK(lst.st_mode))
+            attrs |= SFGAO_LINK;
+    }
+    if ((mask & SFGAO_READONLY) && ::access(full.constData(), W_OK) != 0)
         attrs |= SFGAO_READONLY;
-    if (::access(pathBytes_.constData(), W_OK) == 0)
+    if ((mask & (SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE)) &&
+        ::access(pathBytes_.constData(), W_OK) == 0)
         attrs |= SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE;
-    return attrs;
+    return attrs & mask;
 }
 
 std::optional<QString> FileSystemShellFolder::childName(const ITEMIDLIST* child, unsigned flags) {
@@ -463,8 +488,8 @@ std::optional<ShellFindData> FileSystemShellFolder::childFindData(const ITEMIDLI
         return std::nullopt;
     ShellFindData data;
     data.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::int64_t>(st.st_size);
-    data.lastWrite = QDateTime::fromMSecsSinceEpoch(
-        static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    data.lastWrite = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(st.st_mtim.tv_sec) * 1000 +
+                                                    st.st_mtim.tv_nsec / 1000000);
     return data;
 }
 

@@ -31,7 +31,7 @@ protected:
     // One child each (a one-item list of this folder).
     virtual std::shared_ptr<ShellFolder> bindChild(const ITEMIDLIST* child) = 0;
     virtual int compareChildren(const ITEMIDLIST* a, const ITEMIDLIST* b) = 0;
-    virtual std::uint32_t childAttributes(const ITEMIDLIST* child) = 0;
+    virtual std::uint32_t childAttributes(const ITEMIDLIST* child, std::uint32_t mask) = 0;
     virtual std::optional<QString> childName(const ITEMIDLIST* child, unsigned flags) = 0;
     virtual std::optional<ShellFindData> childFindData(const ITEMIDLIST*) { return std::nullopt; }
     virtual QString childPath(const ITEMIDLIST* child) = 0;
@@ -56,7 +56,7 @@ public:
 protected:
     std::shared_ptr<ShellFolder> bindChild(const ITEMIDLIST* child) override;
     int compareChildren(const ITEMIDLIST* a, const ITEMIDLIST* b) override;
-    std::uint32_t childAttributes(const ITEMIDLIST* child) override;
+    std::uint32_t childAttributes(const ITEMIDLIST* child, std::uint32_t mask) override;
     std::optional<QString> childName(const ITEMIDLIST* child, unsigned flags) override;
     QString childPath(const ITEMIDLIST* child) override;
     QString ownParsingName() override;
@@ -75,7 +75,7 @@ public:
 protected:
     std::shared_ptr<ShellFolder> bindChild(const ITEMIDLIST* child) override;
     int compareChildren(const ITEMIDLIST* a, const ITEMIDLIST* b) override;
-    std::uint32_t childAttributes(const ITEMIDLIST* child) override;
+    std::uint32_t childAttributes(const ITEMIDLIST* child, std::uint32_t mask) override;
     std::optional<QString> childName(const ITEMIDLIST* child, unsigned flags) override;
     QString childPath(const ITEMIDLIST* child) override;
     QString ownParsingName() override;
@@ -91,11 +91,12 @@ public:
     FileSystemShellFolder(const ShellNamespace& ns, QString path);
     std::optional<std::vector<IdListPtr>> EnumObjects(unsigned flags) override;
     IdListPtr SetNameOf(const ITEMIDLIST* item, const QString& name, QString* error) override;
+    int CompareIDs(const ITEMIDLIST* a, const ITEMIDLIST* b) override;
 
 protected:
     std::shared_ptr<ShellFolder> bindChild(const ITEMIDLIST* child) override;
     int compareChildren(const ITEMIDLIST* a, const ITEMIDLIST* b) override;
-    std::uint32_t childAttributes(const ITEMIDLIST* child) override;
+    std::uint32_t childAttributes(const ITEMIDLIST* child, std::uint32_t mask) override;
     std::optional<QString> childName(const ITEMIDLIST* child, unsigned flags) override;
     std::optional<ShellFindData> childFindData(const ITEMIDLIST* child) override;
     QString childPath(const ITEMIDLIST* child) override;

@@ -43,7 +43,8 @@ QString freeName(const QString& folder, const QString& name, bool whole) {
     const QString base = dot > 0 ? name.left(dot) : name;
     const QString suffix = dot > 0 ? name.mid(dot) : QString();
     for (int n = 2;; ++n) {
-        const QString candidate = dir.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
+        const QString candidate =
+            dir.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
         if (!taken(candidate))
             return candidate;
     }
@@ -59,8 +60,8 @@ bool copyTree(const QString& from, const QString& to) {
         return false;
     bool ok = true;
     QDir dir(from);
-    const auto entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                           QDir::NoDotAndDotDot);
+    const auto entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries)
         ok = copyTree(entry.filePath(), QDir(to).filePath(entry.fileName())) && ok;
     return ok;
@@ -116,8 +117,8 @@ bool ShellContextMenu::QueryContextMenu(QMenu& menu, int firstId, int lastId) {
     const QStringList itemPaths = paths();
     const bool allPaths = !itemPaths.isEmpty() && !itemPaths.contains(QString());
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    const bool canPaste = !pasteTarget().isEmpty() && clipboard &&
-                          !LocalFilesOf(clipboard->mimeData()).isEmpty();
+    const bool canPaste =
+        !pasteTarget().isEmpty() && clipboard && !LocalFilesOf(clipboard->mimeData()).isEmpty();
 
     auto add = [&](QMenu& into, int offset, const char* caption, bool enabled) {
         if (firstId + offset > lastId)
@@ -222,7 +223,8 @@ bool ShellContextMenu::moveToTrash(QWidget* owner) {
         return false;
     const QString question =
         list.size() == 1
-            ? QStringLiteral("「%1」をごみ箱に移動しますか?").arg(QFileInfo(list.front()).fileName())
+            ? QStringLiteral("「%1」をごみ箱に移動しますか?")
+                  .arg(QFileInfo(list.front()).fileName())
             : QStringLiteral("これらの %1 個の項目をごみ箱に移動しますか?").arg(list.size());
     if (services_.dialogs && !services_.dialogs->questionYesNo(owner, question))
         return true; // the user kept the items: nothing failed
@@ -244,6 +246,7 @@ bool ShellContextMenu::properties(QWidget* owner) {
     if (items_.empty() || !services_.dialogs)
         return false;
     QDialog dialog(owner);
+    dialog.setMinimumWidth(320);
     QString name;
     if (items_.size() == 1)
         GetItemName(folder_.get(), items_.front().get(), SHGDN_NORMAL, name);
@@ -266,8 +269,8 @@ bool ShellContextMenu::properties(QWidget* owner) {
         if (!list.front().isEmpty())
             form->addRow(QStringLiteral("場所:"), new QLabel(location));
         if (auto data = folder_->FindData(items_.front().get()))
-            form->addRow(QStringLiteral("更新日時:"),
-                         new QLabel(data->lastWrite.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))));
+            form->addRow(QStringLiteral("更新日時:"), new QLabel(data->lastWrite.toString(
+                                                          QStringLiteral("yyyy/MM/dd hh:mm:ss"))));
         const QFileInfo info(list.front());
         if (!list.front().isEmpty())
             form->addRow(QStringLiteral("属性:"),

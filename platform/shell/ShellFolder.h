@@ -21,8 +21,8 @@ enum : unsigned {
 
 // Which name GetDisplayNameOf gives.
 enum : unsigned {
-    SHGDN_NORMAL = 0x0,      // the name shown anywhere
-    SHGDN_INFOLDER = 0x1,    // the name shown inside its folder
+    SHGDN_NORMAL = 0x0,        // the name shown anywhere
+    SHGDN_INFOLDER = 0x1,      // the name shown inside its folder
     SHGDN_FORPARSING = 0x8000, // the full path (or a virtual folder's own parsing name)
 };
 

@@ -48,6 +48,23 @@ QIcon ShellIconList::icon(int index) const {
     return icons_[static_cast<std::size_t>(index)];
 }
 
+QIcon ShellIconList::pairIcon(int normal, int selected) {
+    if (normal == selected)
+        return icon(normal);
+    const qint64 key = (static_cast<qint64>(normal) << 32) | static_cast<quint32>(selected);
+    const auto found = pairs_.constFind(key);
+    if (found != pairs_.constEnd())
+        return *found;
+    QIcon pair;
+    const QIcon closed = icon(normal), open = icon(selected);
+    for (int size : {16, 22, 24, 32}) {
+        pair.addPixmap(closed.pixmap(size, size), QIcon::Normal);
+        pair.addPixmap(open.pixmap(size, size), QIcon::Selected);
+    }
+    pairs_.insert(key, pair);
+    return pair;
+}
+
 QIcon ShellIconList::linkIcon(int index) {
     const auto found = linked_.constFind(index);
     if (found != linked_.constEnd())

@@ -20,6 +20,8 @@ public:
     int indexOf(const QString& name, QAbstractFileIconProvider::IconType fallback);
     // The icon at `index`; a null icon for an index out of range.
     QIcon icon(int index) const;
+    // The icon at `normal`, showing the one at `selected` while its item is selected.
+    QIcon pairIcon(int normal, int selected);
     // The icon at `index` with the shortcut mark in its corner.
     QIcon linkIcon(int index);
     int count() const { return static_cast<int>(icons_.size()); }
@@ -29,6 +31,7 @@ private:
     std::vector<QIcon> icons_;
     QHash<QString, int> byName_;
     QHash<int, QIcon> linked_;
+    QHash<qint64, QIcon> pairs_;
 };
 
 } // namespace rowquill

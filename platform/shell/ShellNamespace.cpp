@@ -31,6 +31,22 @@ bool isUnder(const QString& path, const QString& root) {
 
 const QString kComputerParsingName = QStringLiteral("computer:///");
 
+// The MIME type of a file name, looked up once per ending ("html", "tar.gz"; the whole name
+// when it has no dot): a large folder holds few kinds of names.
+QMimeType mimeTypeOfName(const QByteArray& name) {
+    static QMimeDatabase mimes;
+    static QHash<QByteArray, QMimeType> byEnding;
+    const qsizetype dot = name.indexOf('.', 1);
+    const QByteArray ending = dot > 0 ? name.mid(dot) : name;
+    auto found = byEnding.constFind(ending);
+    if (found != byEnding.constEnd())
+        return *found;
+    const QMimeType type =
+        mimes.mimeTypeForFile(QFile::decodeName(name), QMimeDatabase::MatchExtension);
+    byEnding.insert(ending, type);
+    return type;
+}
+
 } // namespace
 
 ShellLocations ShellLocations::standard() {
@@ -116,7 +132,8 @@ IdListPtr ShellNamespace::ParseDisplayName(const QString& path) const {
     const QString rest = clean.mid(best->root == QLatin1String("/") ? 1 : best->root.size() + 1);
     QString walked = best->root;
     for (const QString& part : rest.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        walked = walked.endsWith(QLatin1Char('/')) ? walked + part : walked + QLatin1Char('/') + part;
+        walked =
+            walked.endsWith(QLatin1Char('/')) ? walked + part : walked + QLatin1Char('/') + part;
         const bool dir = QFileInfo(walked).isDir();
         items.push_back(MakeItem(dir ? KindDirectory : KindFile, QFile::encodeName(part)));
     }
@@ -171,14 +188,15 @@ int ShellNamespace::IconIndexOf(const ITEMIDLIST* absolute, unsigned flags) cons
         return icons.indexOf(QStringLiteral("computer"), Provider::Computer);
     case KindVolume:
         return icons.indexOf(QStringLiteral("drive-harddisk"), Provider::Drive);
-    case KindDirectory:
-        return icons.indexOf(open ? QStringLiteral("folder-open") : QStringLiteral("folder"),
-                             Provider::Folder);
+    case KindDirectory: {
+        static const int closedFolder = icons.indexOf(QStringLiteral("folder"), Provider::Folder);
+        static const int openFolder =
+            icons.indexOf(QStringLiteral("folder-open"), Provider::Folder);
+        return open ? openFolder : closedFolder;
+    }
     default: {
-        static QMimeDatabase mimes;
         static QHash<QString, int> byMime;
-        const QMimeType type =
-            mimes.mimeTypeForFile(QFile::decodeName(parts.payload), QMimeDatabase::MatchExtension);
+        const QMimeType type = mimeTypeOfName(parts.payload);
         const auto found = byMime.constFind(type.name());
         if (found != byMime.constEnd())
             return *found;
@@ -205,10 +223,8 @@ QString ShellNamespace::TypeNameOf(const ITEMIDLIST* absolute) const {
     case KindVolume:
         return QStringLiteral("ローカル ディスク");
     case KindFile: {
-        static QMimeDatabase mimes;
         static QHash<QString, QString> comments;
-        const QMimeType type =
-            mimes.mimeTypeForFile(QFile::decodeName(parts.payload), QMimeDatabase::MatchExtension);
+        const QMimeType type = mimeTypeOfName(parts.payload);
         auto found = comments.find(type.name());
         if (found == comments.end())
             found = comments.insert(type.name(), type.comment().left(80));

@@ -33,8 +33,8 @@ struct ShellLocations {
         QString root; // mount point, without trailing "/" except for "/" itself
         QString name; // shown name; empty shows the root's last part
     };
-    QString desktop;                 // the desktop's parsing name
-    QString home;                    // shown first on the desktop
+    QString desktop;                  // the desktop's parsing name
+    QString home;                     // shown first on the desktop
     std::vector<QString> userFolders; // shown after the home folder, in this order
     std::vector<Volume> volumes;      // "Computer"'s children
     QString sendTo;                   // the send-to folder of the context menu

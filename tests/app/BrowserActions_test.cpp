@@ -88,7 +88,8 @@ TEST_F(BrowserActionsTest, EditerOffersToSaveThenStartsTheEditorOnThePage) {
     window->Modified = true;
     host.answerYesNo(false);
     window->editerExecute();
-    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("編集中のファイルを上書き保存しますか？")}));
+    EXPECT_EQ(host.messages(),
+              (std::vector<QString>{u8("編集中のファイルを上書き保存しますか？")}));
     EXPECT_EQ(processes.started, (std::vector<Argv>{{"/usr/bin/html editor", pagePath()}}));
 }
 
@@ -108,9 +109,9 @@ TEST_F(BrowserActionsTest, IEexecuteStartsTheBrowserOnceAndShowsNoMessage) {
     createWith();
     dde.answers = {false, false};
     window->IEexecuteExecute();
-    EXPECT_EQ(dde.log, (Log{"connect Iexplore WWW_OpenURL [/opt/ie/iexplore]",
-                            "start [/opt/ie/iexplore]",
-                            "connect Iexplore WWW_OpenURL [/opt/ie/iexplore]"}));
+    EXPECT_EQ(dde.log,
+              (Log{"connect Iexplore WWW_OpenURL [/opt/ie/iexplore]", "start [/opt/ie/iexplore]",
+                   "connect Iexplore WWW_OpenURL [/opt/ie/iexplore]"}));
     EXPECT_TRUE(host.records().empty());
 
     // Without a page the command is an empty pair of quotes, sent all the same.

@@ -30,7 +30,7 @@ public:
     void StopProgram(const std::string& program) const;
 
 private:
-    QProcess* start(const QString& program, const QStringList& args);
+    QProcess* start(const QString& program, const QStringList& args, bool merged = false);
     std::vector<std::unique_ptr<QProcess>> processes_;
     std::vector<std::pair<QByteArray, QByteArray>> savedEnvironment_;
     void setEnv(const char* name, const QByteArray& value);

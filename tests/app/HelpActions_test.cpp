@@ -3,6 +3,7 @@
 #include "settings/about.h"
 
 #include <QLabel>
+#include <QUrl>
 
 namespace rowquill {
 namespace {
@@ -29,7 +30,8 @@ TEST_F(HelpActions, HelpOpensTheManualBesideTheExecutableAndIsSilentWithoutIt) {
     EXPECT_TRUE(opened.isEmpty());
     write(QStringLiteral("rowquill.html"), "<html></html>");
     window->help->trigger();
-    EXPECT_EQ(opened, QStringList{dir + QStringLiteral("rowquill.html")});
+    EXPECT_EQ(opened,
+              QStringList{QUrl::fromLocalFile(dir + QStringLiteral("rowquill.html")).toString()});
     EXPECT_EQ(qApp->property("helpFile").toString(), dir + QStringLiteral("rowquill.html"));
 }
 

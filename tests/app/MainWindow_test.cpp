@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -21,8 +22,9 @@ using Kind = ScriptedDialogHost::Kind;
 
 class MainWindowTest : public MainWindowFixture {};
 
-TEST_F(MainWindowTest, ActionsHaveTheirCaptionsHintsShortcutsAndStartingState) {
+TEST_F(MainWindowTest, ActionsShowTheirCaptionsHintsShortcutsAndStartingState) {
     create();
+    // The design's action table: caption, hint, shortcut, enabled at start.
     struct Case {
         QAction* action;
         const char* caption;
@@ -58,16 +60,23 @@ TEST_F(MainWindowTest, ActionsHaveTheirCaptionsHintsShortcutsAndStartingState) {
         {w.help, "目次(&C)", "", QKeySequence(), true},
         {w.About, "バージョン情報(&A)", "", QKeySequence(), true},
     };
+    // Every action is an entry of a menu under its caption, with its shortcut shown beside it;
+    // pointing at it shows its hint in the status bar; a disabled one is greyed.
+    QList<QAction*> entries;
+    for (QAction* menu : w.menuBar()->actions())
+        entries += menu->menu()->actions();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         ASSERT_NE(c.action, nullptr);
+        ASSERT_TRUE(entries.contains(c.action));
         EXPECT_EQ(c.action->text(), u8(c.caption));
-        EXPECT_EQ(c.action->statusTip(), u8(c.hint));
         EXPECT_EQ(c.action->shortcut(), c.shortcut);
+        EXPECT_EQ(c.action->isEnabled(), c.enabled);
         EXPECT_FALSE(c.action->icon().isNull());
+        w.StatusBar1->clearMessage();
+        c.action->showStatusText(&w);
+        EXPECT_EQ(w.StatusBar1->currentMessage(), u8(c.hint));
     }
-    for (const Case& c : cases)
-        EXPECT_EQ(c.action->isEnabled(), c.enabled) << c.caption;
 }
 
 TEST_F(MainWindowTest, WindowIsComposedAsTheUserSeesIt) {
@@ -342,12 +351,13 @@ TEST_F(MainWindowStartTest, AfterALoadTheKeysGoToTheGridsCurrentCell) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     TLinkGrid* g = window->LinkGrid;
     ASSERT_EQ(QApplication::focusWidget(), g);
-    const int col = g->Col();
-    const int row = g->Row();
+    // The first row's address is current.
+    EXPECT_EQ(g->Col(), 0);
+    EXPECT_EQ(g->Row(), 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_EQ(g->Row(), row + 1);
+    EXPECT_EQ(g->Row(), 2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    EXPECT_EQ(g->Col(), col + 1);
+    EXPECT_EQ(g->Col(), 1);
     EXPECT_EQ(window->PageControl1->currentIndex(), 0);
 
     // The same after opening a page while another control had the keys.

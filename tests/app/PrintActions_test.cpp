@@ -1,8 +1,10 @@
 #include "MainWindowFixture.h"
 
 #include "app/PrintPreview.h"
+#include "app/StoredPrinter.h"
 #include "tests/widgets/GridPrinterTestSupport.h"
 #include "widgets/GridPrn.h"
+#include "widgets/GridPrnStream.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -67,6 +69,8 @@ TEST_F(PrintActionsTest, GridPrinter1IsBoundToTheLinkGridWithTheWindowsMargins) 
     EXPECT_EQ(p.LineHeight(), 24);
     EXPECT_TRUE(p.HKeisen() && p.VKeisen() && p.FixedLineDraw());
     EXPECT_EQ(window->Preview1->text(), u8("印刷プレビュー"));
+    // The stored bytes are what the form writer writes for these settings.
+    EXPECT_EQ(SaveGridPrinter(*window->GridPrinter1), std::string(GridPrinter1Stream()));
 }
 
 TEST_F(PrintActionsTest, PrintingPutsTheLinkTableUnderItsHeadingOnEveryPage) {
@@ -87,7 +91,8 @@ TEST_F(PrintActionsTest, PrintingPutsTheLinkTableUnderItsHeadingOnEveryPage) {
     ASSERT_GE(pages.size(), 3);
     int next = 1;
     for (const QString& text : pages) {
-        EXPECT_TRUE(text.contains(u8("アドレス")) && text.contains(u8("タイトル"))) << text.left(200).toStdString();
+        EXPECT_TRUE(text.contains(u8("アドレス")) && text.contains(u8("タイトル")))
+            << text.left(200).toStdString();
         while (text.contains(QStringLiteral("Title%1x").arg(next)))
             ++next;
     }

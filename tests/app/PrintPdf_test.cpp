@@ -26,7 +26,8 @@ protected:
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir);
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ROWQUILL_EXECUTABLE), QStringList{QStringLiteral("--print-pdf")} + args);
+        p.start(QStringLiteral(ROWQUILL_EXECUTABLE),
+                QStringList{QStringLiteral("--print-pdf")} + args);
         Outcome r;
         if (!p.waitForFinished(120000)) {
             p.kill();
@@ -39,8 +40,10 @@ protected:
         return r;
     }
     static std::string twoTables() {
-        std::string page = linkPage({{"http://one.example/", "One", "a"}, {"http://1.example/", "1", "b"}});
-        const std::string other = linkPage({{"http://two.example/", "Two", "c"}, {"http://2.example/", "2", "d"}});
+        std::string page =
+            linkPage({{"http://one.example/", "One", "a"}, {"http://1.example/", "1", "b"}});
+        const std::string other =
+            linkPage({{"http://two.example/", "Two", "c"}, {"http://2.example/", "2", "d"}});
         const std::size_t from = other.find("<TABLE"), to = other.find("</TABLE>") + 10;
         page.insert(page.find("</BODY>"), other.substr(from, to - from));
         return page;
@@ -68,7 +71,8 @@ TEST_F(PrintPdfTest, ASmallPagePrintsOnOnePageAndStaysAsItWas) {
 TEST_F(PrintPdfTest, ALongPageRepeatsTheHeadingOnEachPage) {
     std::vector<Link> links;
     for (int i = 1; i <= 150; ++i)
-        links.push_back({"http://h" + std::to_string(i) + ".example/", "T" + std::to_string(i) + "x", "d"});
+        links.push_back(
+            {"http://h" + std::to_string(i) + ".example/", "T" + std::to_string(i) + "x", "d"});
     const QString page = write(QStringLiteral("long.html"), linkPage(links));
     const QString out = dir + QStringLiteral("long.pdf");
     ASSERT_EQ(run({out, page}).exitCode, 0);
@@ -89,7 +93,8 @@ TEST_F(PrintPdfTest, SeveralLinkTablesNeedTable) {
     const QString out = dir + QStringLiteral("two.pdf");
     const Outcome refused = run({out, page});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains(QStringLiteral("tables qualify as the link table; choose one with --table N")))
+    EXPECT_TRUE(refused.err.contains(
+        QStringLiteral("tables qualify as the link table; choose one with --table N")))
         << refused.err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
 
@@ -104,7 +109,8 @@ TEST_F(PrintPdfTest, SeveralLinkTablesNeedTable) {
 TEST_F(PrintPdfTest, FailuresExitOneWithAMessageAndWriteNothing) {
     const std::string bytes = linkPage(fiveLinks());
     const QString page = write(QStringLiteral("links.html"), bytes);
-    const QString noTable = write(QStringLiteral("plain.html"), "<HTML><BODY>no table</BODY></HTML>\r\n");
+    const QString noTable =
+        write(QStringLiteral("plain.html"), "<HTML><BODY>no table</BODY></HTML>\r\n");
     const QString out = dir + QStringLiteral("out.pdf");
     struct Case {
         const char* what;
@@ -114,14 +120,19 @@ TEST_F(PrintPdfTest, FailuresExitOneWithAMessageAndWriteNothing) {
     const Case cases[] = {
         {"no page", {out, dir + QStringLiteral("missing.html")}, QStringLiteral("missing.html")},
         {"no link table", {out, noTable}, u8("このhtmlファイルは、リンクテーブルがありません。")},
-        {"unwritable output", {dir + QStringLiteral("no/such/folder/out.pdf"), page},
+        {"unwritable output",
+         {dir + QStringLiteral("no/such/folder/out.pdf"), page},
          QStringLiteral("no/such/folder/out.pdf")},
         {"output is the page", {page, page}, QStringLiteral("the output file is the page itself")},
-        {"no table index", {out, page, QStringLiteral("--table"), QStringLiteral("x")},
+        {"no table index",
+         {out, page, QStringLiteral("--table"), QStringLiteral("x")},
          QStringLiteral("--table needs a table index")},
-        {"table out of range", {out, page, QStringLiteral("--table"), QStringLiteral("7")},
+        {"table out of range",
+         {out, page, QStringLiteral("--table"), QStringLiteral("7")},
          QStringLiteral("there is no table 7")},
-        {"missing page argument", {out}, QStringLiteral("usage: rowquill --print-pdf OUT.pdf PAGE")},
+        {"missing page argument",
+         {out},
+         QStringLiteral("usage: rowquill --print-pdf OUT.pdf PAGE")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -92,7 +92,7 @@ public:
     std::vector<WindowHandle> topLevel;
     std::map<WindowHandle, Window> windows;
     std::map<WindowHandle, std::string> texts;
-    std::vector<WindowHandle> titlesRead; // in the order asked
+    std::vector<WindowHandle> titlesRead;                         // in the order asked
     std::vector<std::pair<WindowHandle, long long>> textRequests; // window, timeout in ms
     std::vector<WindowHandle> iconified;
 

@@ -33,9 +33,17 @@ TEST(TDdeClientConv, OpenLinkStartsTheServiceApplicationOnceWhenNoServerAnswers)
     };
     const Case cases[] = {
         {"answers at once", {true}, true, "/b", true, {"connect S T [/b]"}},
-        {"answers after the start", {false, true}, true, "/b", true,
+        {"answers after the start",
+         {false, true},
+         true,
+         "/b",
+         true,
          {"connect S T [/b]", "start [/b]", "connect S T [/b]"}},
-        {"never answers", {false, false}, true, "/b", false,
+        {"never answers",
+         {false, false},
+         true,
+         "/b",
+         false,
          {"connect S T [/b]", "start [/b]", "connect S T [/b]"}},
         {"cannot start", {false, true}, false, "/b", false, {"connect S T [/b]", "start [/b]"}},
         {"no service application", {false, true}, true, "", false, {"connect S T []"}},
@@ -63,8 +71,8 @@ TEST(TDdeClientConv, ExecuteGoesOverTheStandingConversationAndCloseEndsIt) {
     conv.CloseLink();
     EXPECT_FALSE(conv.Connected());
     EXPECT_FALSE(conv.ExecuteMacro("\"/tmp/a b.html\"", false));
-    EXPECT_EQ(backend.log, (Log{"connect Netscape6 WWW_OpenURL []", "execute \"/tmp/a b.html\"",
-                                "disconnect"}));
+    EXPECT_EQ(backend.log,
+              (Log{"connect Netscape6 WWW_OpenURL []", "execute \"/tmp/a b.html\"", "disconnect"}));
 }
 
 } // namespace

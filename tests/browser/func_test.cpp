@@ -23,7 +23,8 @@ TEST(ExecWithFile, StartsTheProgramWithThePageAsOneArgument) {
     const Case cases[] = {
         {"/usr/bin/editor", "/home/u/links.html", R"("/usr/bin/editor" "/home/u/links.html")"},
         // Blanks and quotes stay inside their own argument.
-        {"/opt/My Editor/ed it", "/tmp/a \"b\".html", R"("/opt/My Editor/ed it" "/tmp/a "b".html")"},
+        {"/opt/My Editor/ed it", "/tmp/a \"b\".html",
+         R"("/opt/My Editor/ed it" "/tmp/a "b".html")"},
         // No page open: an empty pair of quotes, an empty argument.
         {"/usr/bin/editor", "", R"("/usr/bin/editor" "")"},
     };
@@ -79,15 +80,22 @@ TEST(BuildBrowserCommand, AppendsTheAddressAsItsOwnArgument) {
         Argv argv;
     };
     const Case cases[] = {
-        {"/usr/bin/firefox %1", "http://a.example/", "/usr/bin/firefox http://a.example/",
+        {"/usr/bin/firefox %1",
+         "http://a.example/",
+         "/usr/bin/firefox http://a.example/",
          {"/usr/bin/firefox", "http://a.example/"}},
-        {"browser", "http://a.example/", "browser http://a.example/",
+        {"browser",
+         "http://a.example/",
+         "browser http://a.example/",
          {"browser", "http://a.example/"}},
-        {R"("/opt/My Browser/run" "%1" --private)", "http://a.example/x y",
+        {R"("/opt/My Browser/run" "%1" --private)",
+         "http://a.example/x y",
          R"("/opt/My Browser/run" --private http://a.example/x y)",
          {"/opt/My Browser/run", "--private", "http://a.example/x y"}},
         // Shell syntax in the address stays text of one argument.
-        {"browser %1", "http://a/;rm -rf ~ `x` $(y)", "browser http://a/;rm -rf ~ `x` $(y)",
+        {"browser %1",
+         "http://a/;rm -rf ~ `x` $(y)",
+         "browser http://a/;rm -rf ~ `x` $(y)",
          {"browser", "http://a/;rm -rf ~ `x` $(y)"}},
     };
     for (const Case& c : cases) {

@@ -134,10 +134,9 @@ TEST(ReadLinkRows, RowsOutsideTheTablesOwnTagsAreNotLinkRows) {
     // A row before "<TABLE" on the table's first line and one after "</TABLE>" on its last line
     // stand outside the table: not listed, and inserting, deleting and saving leave them be.
     const std::string outside = "<TR><TD><A HREF=\"http://out/\">o</A><TD>x</TR>";
-    const std::string p = page({"<P>" + outside + "<TABLE>",
-                                "<TR><TD><A HREF=\"http://a/\">a</A><TD>d</TR>",
-                                "<TR><TD><A HREF=\"http://b/\">b</A><TD>e</TR>",
-                                "</TABLE>" + outside});
+    const std::string p =
+        page({"<P>" + outside + "<TABLE>", "<TR><TD><A HREF=\"http://a/\">a</A><TD>d</TR>",
+              "<TR><TD><A HREF=\"http://b/\">b</A><TD>e</TR>", "</TABLE>" + outside});
     LinkTableEngine e;
     ASSERT_TRUE(open(e, p));
     EXPECT_EQ(shownRows(e), (std::vector<Row>{{"http://a/", "a", "d"}, {"http://b/", "b", "e"}}));
@@ -165,7 +164,8 @@ TEST(ReadLinkRows, RowsWithoutCloseAreEditedAddedAndDeletedOneByOne) {
         std::vector<Row> after;
     };
     const Case cases[] = {
-        {"nothing", [](LinkTableEngine&) {},
+        {"nothing",
+         [](LinkTableEngine&) {},
          {{"http://a/", "a", "d"}, {"http://b/", "b", "e"}, {"http://c/", "c", "f"}}},
         {"add at the end",
          [](LinkTableEngine& e) {
@@ -176,9 +176,11 @@ TEST(ReadLinkRows, RowsWithoutCloseAreEditedAddedAndDeletedOneByOne) {
           {"http://b/", "b", "e"},
           {"http://c/", "c", "f"},
           {"http://n/", "n", "g"}}},
-        {"delete the middle row", [](LinkTableEngine& e) { ASSERT_TRUE(e.Delete2(2)); },
+        {"delete the middle row",
+         [](LinkTableEngine& e) { ASSERT_TRUE(e.Delete2(2)); },
          {{"http://a/", "a", "d"}, {"http://c/", "c", "f"}}},
-        {"edit the first row", [](LinkTableEngine& e) { e.SetLinkCell(1, 1, "A"); },
+        {"edit the first row",
+         [](LinkTableEngine& e) { e.SetLinkCell(1, 1, "A"); },
          {{"http://a/", "A", "d"}, {"http://b/", "b", "e"}, {"http://c/", "c", "f"}}},
     };
     for (const Case& c : cases) {

@@ -131,9 +131,9 @@ TEST(WriteTable, RowsOfOtherShapesReplaceOnlyTheirOwnTokens) {
     });
     LinkTableEngine e;
     ASSERT_TRUE(open(e, p));
-    ASSERT_EQ(shownRows(e), (std::vector<Row>{{"http://a/", "b", "x"},
-                                              {"http://c/", "c", "e"},
-                                              {"http://f/", "f", "g"}}));
+    ASSERT_EQ(shownRows(e),
+              (std::vector<Row>{
+                  {"http://a/", "b", "x"}, {"http://c/", "c", "e"}, {"http://f/", "f", "g"}}));
     editEveryRow(e);
     const std::string saved = save(e);
     EXPECT_EQ(saved, page(concat({{"<TABLE>", "  "},

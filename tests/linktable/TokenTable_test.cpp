@@ -127,9 +127,11 @@ TEST(TokenTable, BorrowedTextsOutliveTheirOwnerAndSurviveANewSource) {
 // and the link grid still read their texts, and the next save uses them.
 TEST(TokenTable, TokensAndCellsStayReadableWhenTheDocumentIsRebuilt) {
     LinkTableEngine e;
-    ASSERT_TRUE(open(e, page(concat({{"<TABLE>"}, {"<TR><TD><A HREF=\"http://a/\">old title</A>"},
+    ASSERT_TRUE(open(e, page(concat({{"<TABLE>"},
+                                     {"<TR><TD><A HREF=\"http://a/\">old title</A>"},
                                      {"<TD>a description</TD></TR>"},
-                                     writerRow("http://b/", "second", "two"), {"</TABLE>"}}))));
+                                     writerRow("http://b/", "second", "two"),
+                                     {"</TABLE>"}}))));
     ASSERT_EQ(e.shownRowCount(), 2);
     const std::string first = save(e);
     EXPECT_EQ(e.LinkGrid.cell(1, 1), "old title");

@@ -38,7 +38,8 @@ protected:
         auto folder = fx.ns->BindToObject(list.get());
         std::vector<IdListPtr> items;
         for (const QString& name : names)
-            items.emplace_back(IdListLast(fx.ns->ParseDisplayName(fx.path(folderRel + "/" + name)).get()));
+            items.emplace_back(
+                IdListLast(fx.ns->ParseDisplayName(fx.path(folderRel + "/" + name)).get()));
         return std::make_unique<ShellContextMenu>(*fx.ns, folder, std::move(items), services);
     }
 
@@ -77,7 +78,10 @@ TEST_F(ShellContextMenuTest, CopyThenPasteIntoAFolderCopiesTheFilesUnderFreeName
     ASSERT_TRUE(menuOf("a", {"file.txt", "b"})->InvokeCommand(nullptr, CMDOFS_COPY));
     const QStringList onClipboard = LocalFilesOf(QGuiApplication::clipboard()->mimeData());
     EXPECT_EQ(onClipboard, (QStringList{fx.path("a/file.txt"), fx.path("a/b")}));
-    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->data("x-special/gnome-copied-files").startsWith("copy\n"));
+    EXPECT_TRUE(QGuiApplication::clipboard()
+                    ->mimeData()
+                    ->data("x-special/gnome-copied-files")
+                    .startsWith("copy\n"));
 
     auto target = menuOf("home", {"Documents"});
     QMenu menu;

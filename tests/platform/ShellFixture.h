@@ -19,7 +19,8 @@ struct ShellFixture {
 
     ShellFixture() {
         root = QDir(dir.path()).canonicalPath();
-        for (const char* folder : {"a/b/c", "a/.hidden", "a/B2", "a/b10", "home/Documents", "sendto"})
+        for (const char* folder :
+             {"a/b/c", "a/.hidden", "a/B2", "a/b10", "home/Documents", "sendto"})
             QDir(root).mkpath(QLatin1String(folder));
         write("a/file.txt", "hello");
         ShellLocations loc;

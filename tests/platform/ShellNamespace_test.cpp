@@ -109,7 +109,8 @@ TEST_F(ShellNamespaceTest, RenameAcceptedAndRefused) {
     struct Case {
         const char* name;
         bool accepted;
-    } cases[] = {{"", false}, {"x/y", false}, {"B2", false}, {"file.txt", false}, {"renamed", true}};
+    } cases[] = {
+        {"", false}, {"x/y", false}, {"B2", false}, {"file.txt", false}, {"renamed", true}};
     for (const Case& c : cases) {
         QString error;
         IdListPtr renamed = folder->SetNameOf(b.get(), QString::fromUtf8(c.name), &error);
@@ -135,7 +136,8 @@ TEST_F(ShellNamespaceTest, FindDataAndTypeOfAFile) {
     IdListPtr folder = fx.ns->ParseDisplayName(fx.path("a/b"));
     EXPECT_EQ(fx.ns->TypeNameOf(folder.get()), "ファイル フォルダー");
     EXPECT_FALSE(fx.ns->TypeNameOf(list.get()).isEmpty());
-    EXPECT_NE(fx.ns->IconIndexOf(folder.get(), 0), fx.ns->IconIndexOf(folder.get(), SHGFI_OPENICON));
+    EXPECT_NE(fx.ns->IconIndexOf(folder.get(), 0),
+              fx.ns->IconIndexOf(folder.get(), SHGFI_OPENICON));
 }
 
 } // namespace

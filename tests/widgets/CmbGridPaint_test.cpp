@@ -4,7 +4,10 @@
 
 #include <QFontDatabase>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,103 @@ TEST_F(DrawingTest, TextIsClippedToTheCellAndTheCellFilled) {
     EXPECT_EQ(img.pixelColor(cell.right() - 1, cell.top() + 1), kBackground);
     // And the text starts at the cell's edge, cut.
     EXPECT_EQ(inkBox(img, cell).left(), cell.left());
+}
+
+// A paint device that keeps the length of every text run drawn on it and draws nothing.
+class TextRecorder : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    std::vector<qsizetype> runs() const { return engine_.runs; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth:
+            return 200;
+        case PdmHeight:
+            return 60;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        // The base turns every other shape into polygons, and polygons into one another.
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        using QPaintEngine::drawPolygon;
+        void drawTextItem(const QPointF&, const QTextItem& item) override {
+            runs.push_back(item.text().size());
+        }
+        Type type() const override { return User; }
+        std::vector<qsizetype> runs;
+    };
+    mutable Engine engine_;
+};
+
+TEST_F(DrawingTest, AHugeCellTextIsCutToWhatTheCellCanShowWithoutAVisibleDifference) {
+    QString huge = QStringLiteral("Start ");
+    while (huge.size() < 200000)
+        huge += QStringLiteral("lorem ipsum dolor ");
+    huge += QStringLiteral(" End");
+    const auto image = [&](const QString& text, TCellAlign align) {
+        QImage img = blank();
+        QPainter p(&img);
+        p.setFont(font);
+        p.setPen(kInk);
+        p.setBrush(kBackground);
+        DrawAlignedText(p, cell, text, align, 2, false);
+        p.end();
+        return img;
+    };
+    // A short text that shows what the huge one shows; right-aligned, the two may differ by the
+    // rounding of their widths to whole pixels.
+    const struct {
+        TCellAlign align;
+        QString same;
+        int slack;
+    } cases[] = {{caLeft, huge.left(400), 0}, {caRight, huge.right(400), 1}, {caCenter, {}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.align));
+        TextRecorder recorder;
+        QPainter p(&recorder);
+        p.setFont(font);
+        DrawAlignedText(p, cell, huge, c.align, 2, false);
+        p.end();
+        const std::vector<qsizetype> runs = recorder.runs();
+        ASSERT_FALSE(runs.empty());
+        // The cell is 160 pixels wide: a few hundred characters at most can reach into it.
+        for (const qsizetype n : runs)
+            EXPECT_LE(n, 1000);
+        if (c.same.isEmpty())
+            continue;
+        const QImage shown = image(huge, c.align);
+        const QImage expected = image(c.same, c.align);
+        if (c.slack == 0) {
+            EXPECT_EQ(shown, expected);
+        } else {
+            const QRect a = inkBox(shown, cell);
+            const QRect b = inkBox(expected, cell);
+            EXPECT_NEAR(a.left(), b.left(), c.slack);
+            EXPECT_NEAR(a.right(), b.right(), c.slack);
+            EXPECT_EQ(a.height(), b.height());
+        }
+    }
 }
 
 class CheckCellTest : public DrawingTest {

@@ -1,8 +1,9 @@
 #include "widgets/ComboGridForm.h"
+
 #include "tests/QtTestApplication.h"
 
-#include "tests/widgets/DecodedForm.h"
 #include "platform/Filer.h"
+#include "tests/widgets/DecodedForm.h"
 #include "widgets/CmbGrid.h"
 #include "widgets/CmbGridStream.h"
 #include "widgets/StoredGrids.h"

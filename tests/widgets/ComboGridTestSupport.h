@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/CmbGrid.h"
 #include "tests/QtTestApplication.h"
+#include "widgets/CmbGrid.h"
 #include "widgets/ComboInplaceEdit.h"
 #include "widgets/InplaceListBox.h"
 

@@ -81,12 +81,11 @@ inline int pdfPageCount(const QString& pdf) {
 
 // The text of each page of a PDF, in order.
 inline QStringList pdfPageTexts(const QString& pdf) {
-    const QByteArray all = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
-                                                                 QStringLiteral("-")});
+    const QByteArray all =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     // Compatibility forms fold ligatures ("ﬁ") back into their letters.
-    QStringList pages = QString::fromUtf8(all)
-                            .normalized(QString::NormalizationForm_KC)
-                            .split(QLatin1Char('\f'));
+    QStringList pages =
+        QString::fromUtf8(all).normalized(QString::NormalizationForm_KC).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;

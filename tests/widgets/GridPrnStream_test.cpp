@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,14 +34,16 @@ class GridPrinterStreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ensureApplication();
-        grid.setObjectName(QStringLiteral("LinkGrid"));
+        owned = std::make_unique<TStringGrid>();
+        owned->setObjectName(QStringLiteral("LinkGrid"));
     }
     TGridLookup lookup() {
         return [this](std::string_view name) -> TStringGrid* {
-            return name == "LinkGrid" ? &grid : nullptr;
+            return name == "LinkGrid" ? owned.get() : nullptr;
         };
     }
-    TStringGrid grid;
+    std::unique_ptr<TStringGrid> owned;
+    TStringGrid& grid() { return *owned; }
 };
 
 TEST_F(GridPrinterStreamTest, DefaultsAreLeftOutButLineHeightIsAlwaysStored) {
@@ -56,20 +59,33 @@ TEST_F(GridPrinterStreamTest, EachChangedSettingIsStoredAndReadBack) {
         std::function<bool(const TGridPrinter&)> check;
     };
     const Case cases[] = {
-        {"BottomMargin", [](auto& p) { p.SetBottomMargin(-300); }, [](auto& p) { return p.BottomMargin() == -300; }},
-        {"FixedLineDraw", [](auto& p) { p.SetFixedLineDraw(false); }, [](auto& p) { return !p.FixedLineDraw(); }},
-        {"FooterMargin", [](auto& p) { p.SetFooterMargin(70000); }, [](auto& p) { return p.FooterMargin() == 70000; }},
-        {"HeaderMargin", [](auto& p) { p.SetHeaderMargin(5); }, [](auto& p) { return p.HeaderMargin() == 5; }},
+        {"BottomMargin", [](auto& p) { p.SetBottomMargin(-300); },
+         [](auto& p) { return p.BottomMargin() == -300; }},
+        {"FixedLineDraw", [](auto& p) { p.SetFixedLineDraw(false); },
+         [](auto& p) { return !p.FixedLineDraw(); }},
+        {"FooterMargin", [](auto& p) { p.SetFooterMargin(70000); },
+         [](auto& p) { return p.FooterMargin() == 70000; }},
+        {"HeaderMargin", [](auto& p) { p.SetHeaderMargin(5); },
+         [](auto& p) { return p.HeaderMargin() == 5; }},
         {"HKeisen", [](auto& p) { p.SetHKeisen(false); }, [](auto& p) { return !p.HKeisen(); }},
-        {"LeftMargin", [](auto& p) { p.SetLeftMargin(10); }, [](auto& p) { return p.LeftMargin() == 10; }},
-        {"LineWidthY1", [](auto& p) { p.SetLineWidthY1(0); }, [](auto& p) { return p.LineWidthY1() == 0; }},
-        {"LineWidthY2", [](auto& p) { p.SetLineWidthY2(3); }, [](auto& p) { return p.LineWidthY2() == 3; }},
-        {"LineWidthY3", [](auto& p) { p.SetLineWidthY3(2); }, [](auto& p) { return p.LineWidthY3() == 2; }},
-        {"LineWidthX1", [](auto& p) { p.SetLineWidthX1(1); }, [](auto& p) { return p.LineWidthX1() == 1; }},
-        {"LineWidthX2", [](auto& p) { p.SetLineWidthX2(4); }, [](auto& p) { return p.LineWidthX2() == 4; }},
-        {"LineWidthX3", [](auto& p) { p.SetLineWidthX3(5); }, [](auto& p) { return p.LineWidthX3() == 5; }},
-        {"RightMargin", [](auto& p) { p.SetRightMargin(10); }, [](auto& p) { return p.RightMargin() == 10; }},
-        {"TopMargin", [](auto& p) { p.SetTopMargin(20); }, [](auto& p) { return p.TopMargin() == 20; }},
+        {"LeftMargin", [](auto& p) { p.SetLeftMargin(10); },
+         [](auto& p) { return p.LeftMargin() == 10; }},
+        {"LineWidthY1", [](auto& p) { p.SetLineWidthY1(0); },
+         [](auto& p) { return p.LineWidthY1() == 0; }},
+        {"LineWidthY2", [](auto& p) { p.SetLineWidthY2(3); },
+         [](auto& p) { return p.LineWidthY2() == 3; }},
+        {"LineWidthY3", [](auto& p) { p.SetLineWidthY3(2); },
+         [](auto& p) { return p.LineWidthY3() == 2; }},
+        {"LineWidthX1", [](auto& p) { p.SetLineWidthX1(1); },
+         [](auto& p) { return p.LineWidthX1() == 1; }},
+        {"LineWidthX2", [](auto& p) { p.SetLineWidthX2(4); },
+         [](auto& p) { return p.LineWidthX2() == 4; }},
+        {"LineWidthX3", [](auto& p) { p.SetLineWidthX3(5); },
+         [](auto& p) { return p.LineWidthX3() == 5; }},
+        {"RightMargin", [](auto& p) { p.SetRightMargin(10); },
+         [](auto& p) { return p.RightMargin() == 10; }},
+        {"TopMargin", [](auto& p) { p.SetTopMargin(20); },
+         [](auto& p) { return p.TopMargin() == 20; }},
         {"VKeisen", [](auto& p) { p.SetVKeisen(false); }, [](auto& p) { return !p.VKeisen(); }},
     };
     for (const Case& c : cases) {
@@ -91,7 +107,7 @@ TEST_F(GridPrinterStreamTest, EachChangedSettingIsStoredAndReadBack) {
 
 TEST_F(GridPrinterStreamTest, EverySettingAndTheGridComeInThePublishedOrder) {
     TGridPrinter p;
-    p.SetGrid(&grid);
+    p.SetGrid(&grid());
     p.SetBottomMargin(1);
     p.SetFixedLineDraw(false);
     p.SetFooterMargin(1);
@@ -114,13 +130,13 @@ TEST_F(GridPrinterStreamTest, EverySettingAndTheGridComeInThePublishedOrder) {
 
     TGridPrinter q;
     LoadGridPrinter(q, stream, lookup());
-    EXPECT_EQ(q.Grid(), &grid);
+    EXPECT_EQ(q.Grid(), &grid());
     EXPECT_EQ(SaveGridPrinter(q), stream);
 }
 
 TEST_F(GridPrinterStreamTest, AGridNameThatFindsNoGridFailsTheRead) {
     TGridPrinter p;
-    p.SetGrid(&grid);
+    p.SetGrid(&grid());
     const std::string stream = SaveGridPrinter(p);
     TGridPrinter q;
     EXPECT_THROW(LoadGridPrinter(q, stream, [](std::string_view) { return nullptr; }),

@@ -21,8 +21,7 @@ protected:
         ASSERT_TRUE(tmp.isValid());
     }
 
-    template <typename Grid = TStringGrid>
-    Grid* makeGrid(std::vector<int> widths, int dataRows) {
+    template <typename Grid = TStringGrid> Grid* makeGrid(std::vector<int> widths, int dataRows) {
         auto* g = new Grid;
         owned.reset(g);
         g->SetColCount(static_cast<int>(widths.size()));
@@ -101,8 +100,8 @@ TEST_F(GridPrinterTest, RulesLieAtTheirPlacesWithTheirWidths) {
 TEST_F(GridPrinterTest, FixedRowsAndColumnsGetTheirRuleWidthsAndFixedLineDrawDropsInnerOnes) {
     struct Case {
         bool fixedLineDraw;
-        std::set<int> rowsAtX;   // down x 30
-        std::set<int> colsAtY;   // across y 80
+        std::set<int> rowsAtX; // down x 30
+        std::set<int> colsAtY; // across y 80
     };
     // Two fixed rows, two fixed columns of 40, one data column; LineWidthY2/X2 = 3 to tell them.
     const Case cases[] = {
@@ -154,8 +153,8 @@ TEST_F(GridPrinterTest, RowsPerPageFollowTheMarginsAndTheLineHeight) {
     const Case cases[] = {
         {600, 20, 24, 20, 22}, // 44 + 24k <= 580
         {600, 0, 24, 0, 24},
-        {300, 10, 30, 50, 7},  // 40 + 30k <= 250
-        {249, 10, 30, 0, 6},   // 40 + 30k <= 249
+        {300, 10, 30, 50, 7}, // 40 + 30k <= 250
+        {249, 10, 30, 0, 6},  // 40 + 30k <= 249
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height * 1000 + c.line);
@@ -325,20 +324,20 @@ TEST_F(GridPrinterTest, RefusalsRaiseTheirMessagesAndChangeNothing) {
     try {
         lone.PreviewPage(page, true);
         ADD_FAILURE() << "no refusal";
-    } catch (const EGridPrinterError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("印刷対象グリッドが指定されていません"));
+    } catch (const EInvalidOperation& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("印刷対象グリッドが指定されていません"));
     }
     try {
         lone.Print();
         ADD_FAILURE() << "no refusal";
-    } catch (const EGridPrinterError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("印刷対象グリッドが指定されていません"));
+    } catch (const EInvalidOperation& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("印刷対象グリッドが指定されていません"));
     }
     try {
         lone.SetGrid(nullptr);
         ADD_FAILURE() << "no refusal";
-    } catch (const EGridPrinterError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("TStringGridだけ指定できます"));
+    } catch (const EInvalidOperation& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("TStringGridだけ指定できます"));
     }
 
     // A grid change, a print and a preview from inside a run are refused; the run goes on.
@@ -355,8 +354,8 @@ TEST_F(GridPrinterTest, RefusalsRaiseTheirMessagesAndChangeNothing) {
                     printer.PreviewPage(scratch, true);
                 else
                     printer.Print();
-            } catch (const EGridPrinterError& e) {
-                refusals << e.message();
+            } catch (const EInvalidOperation& e) {
+                refusals << e.Message();
             }
         }
     };
@@ -373,12 +372,12 @@ TEST_F(GridPrinterTest, AGridDestroyedBeforeARunLeavesThePrinterWithoutOne) {
     EXPECT_EQ(printer.Grid(), nullptr);
     EXPECT_FALSE(printer.IsComboGrid());
     QImage page = blankPage(100, 100);
-    EXPECT_THROW(printer.PreviewPage(page, true), EGridPrinterError);
+    EXPECT_THROW(printer.PreviewPage(page, true), EInvalidOperation);
     try {
         printer.Print();
         ADD_FAILURE() << "no refusal";
-    } catch (const EGridPrinterError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("印刷対象グリッドが指定されていません"));
+    } catch (const EInvalidOperation& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("印刷対象グリッドが指定されていません"));
     }
 }
 
@@ -419,10 +418,9 @@ TEST_F(GridPrinterTest, EventsComeInTheirOrderOverARun) {
     EXPECT_EQ(printer.PreviewPage(page, true), 1);
     EXPECT_EQ(printer.PreviewPage(page, false), 2);
     const std::vector<std::string> expected = {
-        "start 1 186 0", "header 1 5", "text 0,0", "text 1,0", "text 0,1", "text 1,1",
-        "text 0,2",      "text 1,2",   "footer 1 93", "rules",
-        "header 2 5",    "text 0,0",   "text 1,0", "text 0,3", "text 1,3",
-        "footer 2 93",   "end 2 68",   "rules",
+        "start 1 186 0", "header 1 5", "text 0,0",    "text 1,0",    "text 0,1",   "text 1,1",
+        "text 0,2",      "text 1,2",   "footer 1 93", "rules",       "header 2 5", "text 0,0",
+        "text 1,0",      "text 0,3",   "text 1,3",    "footer 2 93", "end 2 68",   "rules",
     };
     EXPECT_EQ(owner.log, expected);
 
@@ -579,7 +577,8 @@ TEST_F(GridPrinterTest, APdfRunHoldsEveryRowOnceUnderTheHeadingOfEachPage) {
     ASSERT_GT(printed, 2);
     int next = 1;
     for (const QString& text : pages) {
-        EXPECT_TRUE(text.contains(QStringLiteral("ADDRESS")) && text.contains(QStringLiteral("TITLE")));
+        EXPECT_TRUE(text.contains(QStringLiteral("ADDRESS")) &&
+                    text.contains(QStringLiteral("TITLE")));
         EXPECT_LT(text.indexOf(QStringLiteral("ADDRESS")), text.indexOf(QStringLiteral("row")));
         while (text.contains(QStringLiteral("row%1x").arg(next)))
             ++next;

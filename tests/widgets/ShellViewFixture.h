@@ -8,10 +8,10 @@
 #include "tests/platform/ShellFixture.h"
 #include "widgets/ShView/ShView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>

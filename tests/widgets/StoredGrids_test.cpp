@@ -1,7 +1,7 @@
 #include "widgets/StoredGrids.h"
 
-#include "tests/widgets/DecodedForm.h"
 #include "platform/Filer.h"
+#include "tests/widgets/DecodedForm.h"
 #include "widgets/CmbGridStream.h"
 
 #include <gtest/gtest.h>

@@ -24,16 +24,16 @@ protected:
 };
 
 TEST_F(TComboViewTest, BaseEntriesAreTheDesktopItsChildrenAndTheVolumes) {
-    EXPECT_EQ(entries(), (QStringList{"デスクトップ:0", "ホーム:1", "Documents:1", "コンピューター:1",
-                                      "Fixture:2"}));
+    EXPECT_EQ(entries(), (QStringList{"デスクトップ:0", "ホーム:1", "Documents:1",
+                                      "コンピューター:1", "Fixture:2"}));
     EXPECT_EQ(combo->currentIndex(), 0);
 }
 
 TEST_F(TComboViewTest, ShowingADeepFolderInsertsItsLevelsIndentedAndAnotherRemovesThem) {
     IdListPtr deep = parse("a/b/c");
     combo->ShowIdList(deep.get());
-    EXPECT_EQ(entries(), (QStringList{"デスクトップ:0", "ホーム:1", "Documents:1", "コンピューター:1",
-                                      "Fixture:2", "a:3", "b:4", "c:5"}));
+    EXPECT_EQ(entries(), (QStringList{"デスクトップ:0", "ホーム:1", "Documents:1",
+                                      "コンピューター:1", "Fixture:2", "a:3", "b:4", "c:5"}));
     EXPECT_EQ(combo->currentIndex(), 7);
     const int indents[] = {30, 40, 50};
     for (int i = 0; i < 3; ++i) {
@@ -43,8 +43,8 @@ TEST_F(TComboViewTest, ShowingADeepFolderInsertsItsLevelsIndentedAndAnotherRemov
 
     IdListPtr docs = parse("home/Documents");
     combo->ShowIdList(docs.get());
-    EXPECT_EQ(entries(), (QStringList{"デスクトップ:0", "ホーム:1", "Documents:1", "コンピューター:1",
-                                      "Fixture:2", "home:3", "Documents:4"}))
+    EXPECT_EQ(entries(), (QStringList{"デスクトップ:0", "ホーム:1", "Documents:1",
+                                      "コンピューター:1", "Fixture:2", "home:3", "Documents:4"}))
         << "a/b/c went; the path goes through the volume";
     EXPECT_EQ(combo->currentIndex(), 6);
 

@@ -102,7 +102,8 @@ TEST_F(TContextMenuExTest, AFailingCommandShowsTheMessageBox) {
 TEST_F(TContextMenuExTest, InvokeItemCommandChecksTheKindsAttribute) {
     IdListPtr file(IdListLast(parse("a/file.txt").get()));
     EXPECT_TRUE(menu.InvokeItemCommand(&owner, folder, file.get(), {}, TContextMenuEx::Copy));
-    EXPECT_EQ(LocalFilesOf(QGuiApplication::clipboard()->mimeData()), QStringList{fx.path("a/file.txt")});
+    EXPECT_EQ(LocalFilesOf(QGuiApplication::clipboard()->mimeData()),
+              QStringList{fx.path("a/file.txt")});
     EXPECT_FALSE(menu.InvokeItemCommand(&owner, folder, file.get(), {}, 5));
     EXPECT_FALSE(menu.InvokeItemCommand(&owner, folder, file.get(), {}, TContextMenuEx::Paste))
         << "a file has no enabled paste";

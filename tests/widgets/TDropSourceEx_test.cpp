@@ -18,7 +18,8 @@ TEST_F(TDropSourceExTest, DragsFileUrlsOfTheGivenItemsOnly) {
     source.ExecDrag = [&](QDrag& drag) {
         ++drags;
         captured.setUrls(drag.mimeData()->urls());
-        captured.setData("x-special/gnome-copied-files", drag.mimeData()->data("x-special/gnome-copied-files"));
+        captured.setData("x-special/gnome-copied-files",
+                         drag.mimeData()->data("x-special/gnome-copied-files"));
         return Qt::MoveAction;
     };
     QWidget owner;
@@ -43,10 +44,8 @@ TEST(TDropSourceObject, EscapeCancelsAndReleasingTheLastButtonDrops) {
         Qt::MouseButtons buttons;
         C expected;
     } cases[] = {
-        {true, Qt::LeftButton, C::Cancel},
-        {false, Qt::LeftButton, C::Go},
-        {false, Qt::RightButton, C::Go},
-        {false, Qt::MiddleButton, C::Drop},
+        {true, Qt::LeftButton, C::Cancel}, {false, Qt::LeftButton, C::Go},
+        {false, Qt::RightButton, C::Go},   {false, Qt::MiddleButton, C::Drop},
         {false, Qt::NoButton, C::Drop},
     };
     for (const Case& c : cases)

@@ -43,7 +43,8 @@ TEST_F(TFileViewTest, ColumnsAndMaskFiltering) {
         fx.write(QString("a/") + name, "");
     list->SetMask({".HTML", ".htm"});
     show("a");
-    EXPECT_EQ(column(0), (QStringList{".hidden", "b", "B2", "b10", "mixed.HtMl", "OLD.HTM", "page.html"}));
+    EXPECT_EQ(column(0),
+              (QStringList{".hidden", "b", "B2", "b10", "mixed.HtMl", "OLD.HTM", "page.html"}));
     list->SetMask({});
     list->FillList();
     EXPECT_EQ(list->topLevelItemCount(), 10);
@@ -53,8 +54,11 @@ TEST_F(TFileViewTest, SizeAndDateTexts) {
     struct Case {
         std::int64_t size;
         const char* text;
-    } cases[] = {{0, "       1KB"}, {1023, "       1KB"}, {1024, "       2KB"},
-                 {5 * 1024 * 1024, "    5121KB"}, {(std::int64_t(1) << 32) + 2048, "       3KB"}};
+    } cases[] = {{0, "       1KB"},
+                 {1023, "       1KB"},
+                 {1024, "       2KB"},
+                 {5 * 1024 * 1024, "    5121KB"},
+                 {(std::int64_t(1) << 32) + 2048, "       3KB"}};
     for (const Case& c : cases)
         EXPECT_EQ(TFileView::SizeText(c.size), c.text) << c.size;
     const QDateTime when(QDate(2024, 3, 5), QTime(7, 9, 59));

@@ -45,7 +45,8 @@ TEST_F(TFolderViewTest, LevelsAreReadWhenFirstExpandedWithHiddenFoldersInTheShel
     EXPECT_EQ(childTexts(a), (QStringList{".hidden", "b", "B2", "b10"}));
 
     // A folder without subfolders keeps its button until it is first expanded.
-    QTreeWidgetItem* c = tree->FindChild(a->child(1), IdListPtr(IdListLast(parse("a/b/c").get())).get());
+    QTreeWidgetItem* c =
+        tree->FindChild(a->child(1), IdListPtr(IdListLast(parse("a/b/c").get())).get());
     ASSERT_TRUE(c);
     EXPECT_TRUE(TFolderView::HasChildrenMark(c));
     c->setExpanded(true);
@@ -71,7 +72,8 @@ TEST_F(TFolderViewTest, SelectPathThreeLevelsDownAndBackOutOfGetSelectedPath) {
 TEST_F(TFolderViewTest, PathsThatCannotBeSelected) {
     tree->SelectPath(fx.path("a/b"));
     tree->SelectPath(fx.path("a/missing"));
-    EXPECT_EQ(tree->GetSelectedPath(), fx.path("a/b")) << "a path that does not exist changes nothing";
+    EXPECT_EQ(tree->GetSelectedPath(), fx.path("a/b"))
+        << "a path that does not exist changes nothing";
     // A path that parses but is no folder of the tree leaves nothing selected.
     tree->SelectPath(fx.path("a/file.txt"));
     EXPECT_EQ(tree->GetSelectedPath(), "");

@@ -46,7 +46,8 @@ ShellServices& TContextMenuEx::Services() const {
 
 void TContextMenuEx::reportFailure(QWidget* wnd) const {
     if (DialogHost* dialogs = Services().dialogs)
-        dialogs->informationWithCaption(wnd, QStringLiteral(" TContextMenuEx component version 2.04"),
+        dialogs->informationWithCaption(wnd,
+                                        QStringLiteral(" TContextMenuEx component version 2.04"),
                                         QStringLiteral(" InvokeCommand failed! "));
 }
 

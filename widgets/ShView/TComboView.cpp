@@ -5,8 +5,8 @@
 #include "widgets/ShView/TFolderView.h"
 
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -206,8 +206,8 @@ void TComboView::paintEvent(QPaintEvent*) {
     TComboData* data = EntryData(currentIndex());
     if (!data)
         return;
-    const QRect edit = style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                               QStyle::SC_ComboBoxEditField, this);
+    const QRect edit =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     const int h = std::min(edit.height(), 16);
     const int x = EntryIndent(*data, false, edit.left());
     const int top = edit.top() + (edit.height() - h) / 2;

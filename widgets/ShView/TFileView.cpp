@@ -94,9 +94,9 @@ void TFileView::SetDropSource(TDropSourceEx* source) {
 
 void TFileView::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
-    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                             : QAbstractItemView::EditKeyPressed |
-                                   QAbstractItemView::SelectedClicked);
+    setEditTriggers(readOnly
+                        ? QAbstractItemView::NoEditTriggers
+                        : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
 }
 
 void TFileView::Loaded() {
@@ -167,7 +167,8 @@ void TFileView::FillList() {
         QString caption;
         GetItemName(Folder.get(), item.get(), SHGDN_INFOLDER, caption);
         IdListPtr absolute(IdListConcat(FolderIdList.get(), item.get()));
-        const int image = GetSysIconIndex(Namespace(), absolute.get(), SHGFI_SYSICONINDEX | SHGFI_ICON);
+        const int image =
+            GetSysIconIndex(Namespace(), absolute.get(), SHGFI_SYSICONINDEX | SHGFI_ICON);
         QString sizeText, dateText;
         if (const auto data = Folder->FindData(item.get())) {
             dateText = DateText(data->lastWrite);
@@ -209,7 +210,8 @@ void TFileView::SortByColumn(int column) {
     ShellFolder* folder = Folder.get();
     if (column == 0) {
         std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-            return CompareItems(folder, asItem(a)->Data.get(), asItem(b)->Data.get()) * direction < 0;
+            return CompareItems(folder, asItem(a)->Data.get(), asItem(b)->Data.get()) * direction <
+                   0;
         });
     } else {
         std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
@@ -258,8 +260,9 @@ void TFileView::labelEdited(const QModelIndex& index, const QString& text) {
             dialogs->information(this, error);
         return;
     }
-    const bool folder = renamed.get() && (Folder->GetAttributesOf(renamed.get(),
-                                                                  SFGAO_FOLDER | SFGAO_FILESYSANCESTOR));
+    const bool folder =
+        renamed.get() &&
+        (Folder->GetAttributesOf(renamed.get(), SFGAO_FOLDER | SFGAO_FILESYSANCESTOR));
     if (folder && LinkedTree)
         LinkedTree->RenameChild(row->Data.get(), renamed.get());
     row->Data = std::move(renamed);

@@ -84,9 +84,9 @@ void TFolderView::SetDropSource(TDropSourceEx* source) {
 
 void TFolderView::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
-    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                             : QAbstractItemView::EditKeyPressed |
-                                   QAbstractItemView::SelectedClicked);
+    setEditTriggers(readOnly
+                        ? QAbstractItemView::NoEditTriggers
+                        : QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
 }
 
 void TFolderView::Loaded() {
@@ -128,26 +128,17 @@ std::shared_ptr<ShellFolder> TFolderView::ParentFolder(QTreeWidgetItem* node) co
 }
 
 void TFolderView::setIcons(QTreeWidgetItem* node, int image, int selected) {
-    ShellIconList& icons = ShellIconList::instance();
     node->setData(0, ImageIndexRole, image);
     node->setData(0, SelectedIndexRole, selected);
-    QIcon icon = icons.icon(image);
-    if (selected != image) {
-        // The open picture shows while the node is selected.
-        const QIcon open = icons.icon(selected);
-        for (const QSize& size : open.availableSizes())
-            icon.addPixmap(open.pixmap(size), QIcon::Selected);
-        if (open.availableSizes().isEmpty())
-            icon.addPixmap(open.pixmap(16, 16), QIcon::Selected);
-    }
-    node->setIcon(0, icon);
+    node->setIcon(0, ShellIconList::instance().pairIcon(image, selected));
 }
 
 void TFolderView::SetNodeIcons(QTreeWidgetItem* node) {
     if (!node)
         return;
     IdListPtr list = NodeIdList(node);
-    const int image = GetSysIconIndex(Namespace(), list.get(), SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+    const int image =
+        GetSysIconIndex(Namespace(), list.get(), SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
     const int selected = GetSysIconIndex(Namespace(), list.get(),
                                          SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_OPENICON);
     setIcons(node, image, selected);
@@ -158,8 +149,8 @@ void TFolderView::BuildRoot() {
         return;
     IdListPtr desktop = Namespace().SpecialFolderLocation(CSIDL_DESKTOP);
     QString name;
-    if (!desktop || !GetItemName(Namespace().DesktopFolder().get(), desktop.get(), SHGDN_INFOLDER,
-                                 name)) {
+    if (!desktop ||
+        !GetItemName(Namespace().DesktopFolder().get(), desktop.get(), SHGDN_INFOLDER, name)) {
         // The desktop has no in-folder name of its own in our namespace: it is the desktop.
         if (!desktop)
             return;
@@ -191,8 +182,8 @@ void TFolderView::FillNode(QTreeWidgetItem* item) {
     if (Updating || !node || !node->Data)
         return;
     std::shared_ptr<ShellFolder> folder = NodeFolder(node);
-    auto items = folder ? folder->EnumObjects(SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN)
-                        : std::nullopt;
+    auto items =
+        folder ? folder->EnumObjects(SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN) : std::nullopt;
     if (!items) {
         // Unreadable now; the node keeps its mark so a later expansion tries again.
         Updating = true;
@@ -219,7 +210,8 @@ void TFolderView::FillNode(QTreeWidgetItem* item) {
         child->setFlags(child->flags() | Qt::ItemIsEditable);
         child->setChildIndicatorPolicy(hasSub ? QTreeWidgetItem::ShowIndicator
                                               : QTreeWidgetItem::DontShowIndicatorWhenChildless);
-        setIcons(child, GetSysIconIndex(Namespace(), absolute.get(), SHGFI_SYSICONINDEX | SHGFI_SMALLICON),
+        setIcons(child,
+                 GetSysIconIndex(Namespace(), absolute.get(), SHGFI_SYSICONINDEX | SHGFI_SMALLICON),
                  GetSysIconIndex(Namespace(), absolute.get(),
                                  SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_OPENICON));
         children.push_back(child);
@@ -459,8 +451,8 @@ void TFolderView::folderChanged(const QString& path) {
 
 void TFolderView::refreshNode(TFolderNode* node) {
     std::shared_ptr<ShellFolder> folder = NodeFolder(node);
-    auto items = folder ? folder->EnumObjects(SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN)
-                        : std::nullopt;
+    auto items =
+        folder ? folder->EnumObjects(SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN) : std::nullopt;
     if (!items)
         return; // the folder itself went; its parent's change removes its node
     // Children gone from disk go; a selection inside them moves up to this node.

@@ -1,4 +1,4 @@
-#include "widgets/FormatFloat.h"
+#include "platform/FormatFloat.h"
 
 #include <QLocale>
 

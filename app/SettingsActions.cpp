@@ -1,0 +1,13 @@
+// The operations menu's settings action.
+#include "app/main.h"
+
+#include "settings/init.h"
+
+namespace rowquill {
+
+void TfMain::InitExecute() {
+    TfInit form(nullptr, settings, dialogs(), WinDir, this);
+    dialogs().execDialog(form);
+}
+
+} // namespace rowquill
