@@ -161,9 +161,6 @@ int RunPrintPdf(const QStringList& args, std::ostream& err) {
     int status = 0;
     try {
         printer->Print(pdf);
-    } catch (const EGridPrinterError& e) {
-        err << "rowquill: " << outName << ": " << e.what() << '\n';
-        status = 1;
     } catch (const std::exception& e) {
         err << "rowquill: " << outName << ": " << e.what() << '\n';
         status = 1;
