@@ -25,7 +25,8 @@ const char* const kNothingOpen = "開いているファイルが無いので、�
 const char* const kNoLinkTable = "このhtmlファイルは、リンクテーブルがありません。";
 const char* const kCancelled = "htmlファイルの読込を中止しました。";
 // Where the edits are kept, so the user can still save them elsewhere.
-const char* const kEditsKept = "編集内容はそのままです。「名前をつけて保存」で別の名前で保存できます。";
+const char* const kEditsKept =
+    "編集内容はそのままです。「名前をつけて保存」で別の名前で保存できます。";
 const char* const kReasonLabel = "理由: ";
 
 const char* headline(DocumentError error) {

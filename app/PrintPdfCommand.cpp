@@ -78,14 +78,15 @@ bool OpenLinkTable(const std::string& path, std::optional<int> table, LinkDocume
                      "\t" +
                      toUtf8(tables.view(LinkTableEngine::SecondCell, t), document.encoding());
         break;
-    default:
-        error = describeFileFailure(
-            FileResult{r.error == DocumentError::NotRegularFile ? FileFailure::NotRegularFile
-                       : r.error == DocumentError::CannotRead   ? FileFailure::CannotRead
-                                                                : FileFailure::CannotOpen,
-                       r.systemError, false, {}},
-            path);
+    default: {
+        FileResult failure;
+        failure.failure = r.error == DocumentError::NotRegularFile ? FileFailure::NotRegularFile
+                          : r.error == DocumentError::CannotRead   ? FileFailure::CannotRead
+                                                                   : FileFailure::CannotOpen;
+        failure.systemError = r.systemError;
+        error = describeFileFailure(failure, path);
         break;
+    }
     }
     return false;
 }

@@ -289,7 +289,8 @@ void CommandRunner::newPage(const CliArguments& args) {
     document_.newPage(title, heading, args.center, args.page);
     // Without --force the file is created only where none stands, in one step with no window
     // for another process between the check and the write.
-    const DocumentResult r = args.force ? document_.saveAs(args.page) : document_.saveNew(args.page);
+    const DocumentResult r =
+        args.force ? document_.saveAs(args.page) : document_.saveNew(args.page);
     if (!r.ok())
         fail(describe(r, args.page));
 }

@@ -60,7 +60,9 @@ void LinkDocument::wireEngine() {
         if (onMessage)
             onMessage(text);
     };
-    engine_->onQuestion = [this](const std::string& text) { return onQuestion && onQuestion(text); };
+    engine_->onQuestion = [this](const std::string& text) {
+        return onQuestion && onQuestion(text);
+    };
     engine_->onChooseTable = [this](const std::vector<int>& candidates) {
         return onChooseTable ? onChooseTable(candidates) : 0;
     };
@@ -311,8 +313,8 @@ DocumentResult LinkDocument::writeTo(const std::string& path, AtomicWriteOptions
         if (samePage) {
             if (fileBytes_ && revision != savedRevision_)
                 options.current = std::string_view(*fileBytes_);
-            else if (revision == savedRevision_ && savedRevision_ != 0 &&
-                     options.expected && stampOfPath(path) == *options.expected) {
+            else if (revision == savedRevision_ && savedRevision_ != 0 && options.expected &&
+                     stampOfPath(path) == *options.expected) {
                 // Not a byte has changed since the page was read or last written.
                 DocumentResult r;
                 r.path = path;

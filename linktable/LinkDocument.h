@@ -104,8 +104,7 @@ public:
     DocumentResult open(const std::string& path, const OpenOptions& options);
     DocumentResult open(const std::string& path) { return open(path, OpenOptions{}); }
     // As open, from the page's bytes in memory; `name` names it (no file is read or locked).
-    DocumentResult openText(std::string bytes, const std::string& name,
-                            const OpenOptions& options);
+    DocumentResult openText(std::string bytes, const std::string& name, const OpenOptions& options);
     // Only reads the page and finds its tables (for a listing of tables); no rows are read.
     DocumentResult openTables(const std::string& path, bool lock = false);
     // Every table checked and marked, without choosing: candidates() then lists them.

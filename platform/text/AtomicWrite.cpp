@@ -133,7 +133,9 @@ public:
         failure = errno;
         return false;
     }
-    int fd() const { return fd_; }
+    int fd() const {
+        return fd_;
+    }
 
     // Gives the finished file the name `target`, which must not exist.
     bool linkAs(const std::string& target, int& failure) {
@@ -236,9 +238,11 @@ FileResult writeFileAtomically(const std::string& givenPath,
         return failed(FileFailure::NotRegularFile, S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
     if (exists && options.exclusive)
         return failed(FileFailure::Exists, EEXIST);
-    if (exists && options.refuseReadOnly &&
-        !permissionBitsAllowWriting(existing.st_mode, existing.st_uid, existing.st_gid))
-        return failed(FileFailure::ReadOnly, EACCES);
+    // A file nobody may write is refused only when it would be written: a save of its own bytes
+    // is no error.
+    const bool readOnly =
+        exists && options.refuseReadOnly &&
+        !permissionBitsAllowWriting(existing.st_mode, existing.st_uid, existing.st_gid);
     // A file that is gone holds nothing to lose: it is written anew, but never over a file that
     // appears meanwhile.
     if (options.expected && exists && !(stampFrom(existing) == *options.expected))
@@ -255,10 +259,16 @@ FileResult writeFileAtomically(const std::string& givenPath,
     const std::string_view current = comparing ? *options.current : std::string_view{};
     std::size_t matched = 0;
     bool diverged = !comparing;
+    bool refused = false;
     auto ensureCreated = [&]() {
         if (created || !ok)
             return;
         created = true;
+        if (readOnly) {
+            ok = false;
+            refused = true;
+            return;
+        }
         if (!temp.create(failure)) {
             ok = false;
             return;
@@ -294,6 +304,8 @@ FileResult writeFileAtomically(const std::string& givenPath,
         return r;
     }
     ensureCreated();
+    if (refused)
+        return failed(FileFailure::ReadOnly, EACCES);
     if (!ok)
         return failed(FileFailure::CannotWrite, failure);
 
@@ -408,7 +420,8 @@ std::string describeFileFailure(const FileResult& result, const std::string& pat
     case FileFailure::CannotOpen:
         return "cannot open " + path + ": " + reason;
     case FileFailure::NotRegularFile:
-        return path + " is not a regular file" + (result.systemError == EISDIR ? ": " + reason : "");
+        return path + " is not a regular file" +
+               (result.systemError == EISDIR ? ": " + reason : "");
     case FileFailure::CannotRead:
         return "cannot read " + path + ": " + reason;
     case FileFailure::ReadOnly:

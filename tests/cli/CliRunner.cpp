@@ -31,9 +31,9 @@ std::string slurp(const std::string& path) {
 CliProcess startCli(const std::vector<std::string>& args, const std::string& stdoutPath,
                     const std::vector<std::string>& launcher) {
     static std::atomic<int> counter{0};
-    const std::string base = std::filesystem::temp_directory_path() /
-                             ("rowquill-cli-run-" + std::to_string(::getpid()) + "-" +
-                              std::to_string(counter++));
+    const std::string base =
+        std::filesystem::temp_directory_path() /
+        ("rowquill-cli-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     CliProcess p;
     p.outPath = stdoutPath.empty() ? base + ".out" : std::string();
     p.errPath = base + ".err";
@@ -78,9 +78,7 @@ CliRun finishCli(const CliProcess& p, int seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     CliRun run;
-    run.exitCode = killed               ? -1
-                   : WIFEXITED(status) ? WEXITSTATUS(status)
-                                       : 128 + WTERMSIG(status);
+    run.exitCode = killed ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     if (!p.outPath.empty()) {
         run.out = slurp(p.outPath);
         std::remove(p.outPath.c_str());

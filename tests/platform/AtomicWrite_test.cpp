@@ -134,3 +134,27 @@ TEST_F(AtomicWriteTest, ReplacedFilesKeepModeAndOwner) {
     ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
+
+// A file nobody may write is refused only when its bytes would change.
+TEST_F(AtomicWriteTest, ReadOnlyFilesAreRefusedOnlyWhenTheyWouldChange) {
+    const std::string path = (dir / "page.html").string();
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(path, "same", error)) << error;
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    AtomicWriteOptions options;
+    options.refuseReadOnly = true;
+    options.expected = stampOfPath(path);
+    options.current = std::string_view("same");
+    const auto write = [&](std::string_view bytes) {
+        return writeFileAtomically(
+            path, [&](const ByteSink& sink) { sink(bytes); }, options);
+    };
+    const FileResult same = write("same");
+    EXPECT_TRUE(same.ok());
+    EXPECT_TRUE(same.unchanged);
+    EXPECT_EQ(write("other").failure, FileFailure::ReadOnly);
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile(path, bytes, error)) << error;
+    EXPECT_EQ(bytes, "same");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
