@@ -1,4 +1,4 @@
-#include "platform/IniFile.h"
+#include "platform/TIniFile.h"
 
 #include "platform/text/AtomicWrite.h"
 
