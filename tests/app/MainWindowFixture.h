@@ -4,8 +4,8 @@
 #include "tests/QtTestApplication.h"
 #include "app/main.h"
 #include "linktable/LinkDocument.h"
-#include "platform/FakePreviewBrowser.h"
-#include "platform/ScriptedDialogHost.h"
+#include "tests/support/FakePreviewBrowser.h"
+#include "tests/support/ScriptedDialogHost.h"
 #include "platform/text/CodePage.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "platform/shell/ShellContextMenu.h"
 
-#include "platform/ScriptedDialogHost.h"
+#include "tests/support/ScriptedDialogHost.h"
 #include "platform/shell/ShellDataObject.h"
 #include "platform/shell/ShellServices.h"
 #include "tests/QtTestApplication.h"

@@ -2,7 +2,7 @@
 
 // A fixture folder tree with the services of the shell views faked: opened URLs and trashed
 // paths are recorded, dialogs answered by script.
-#include "platform/ScriptedDialogHost.h"
+#include "tests/support/ScriptedDialogHost.h"
 #include "platform/shell/ShellServices.h"
 #include "tests/QtTestApplication.h"
 #include "tests/platform/ShellFixture.h"

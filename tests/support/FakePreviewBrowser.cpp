@@ -1,4 +1,4 @@
-#include "platform/FakePreviewBrowser.h"
+#include "tests/support/FakePreviewBrowser.h"
 
 namespace rowquill {
 

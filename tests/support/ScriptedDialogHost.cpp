@@ -1,4 +1,4 @@
-#include "platform/ScriptedDialogHost.h"
+#include "tests/support/ScriptedDialogHost.h"
 
 #include <QDialog>
 
