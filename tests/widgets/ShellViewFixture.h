@@ -5,7 +5,7 @@
 #include "tests/support/ScriptedDialogHost.h"
 #include "platform/shell/ShellServices.h"
 #include "tests/QtTestApplication.h"
-#include "tests/platform/ShellFixture.h"
+#include "tests/platform/shell/ShellFixture.h"
 #include "widgets/ShView/ShView.h"
 
 #include <QApplication>

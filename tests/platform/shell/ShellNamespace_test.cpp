@@ -1,7 +1,7 @@
 #include "platform/shell/ShellNamespace.h"
 
 #include "tests/QtTestApplication.h"
-#include "tests/platform/ShellFixture.h"
+#include "tests/platform/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "platform/shell/ShellDataObject.h"
 #include "platform/shell/ShellServices.h"
 #include "tests/QtTestApplication.h"
-#include "tests/platform/ShellFixture.h"
+#include "tests/platform/shell/ShellFixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
