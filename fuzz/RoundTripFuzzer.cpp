@@ -3,6 +3,7 @@
 // row edited, and reads the saved page again, checking that the round trip keeps what it must
 // keep.
 #include "linktable/LinkDocument.h"
+#include "tests/support/PageLines.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -27,22 +28,6 @@ struct Row {
 void check(bool ok, const char* what) {
     if (!ok)
         violated(what);
-}
-
-std::vector<std::string_view> linesOf(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\n' && bytes[i] != '\r')
-            continue;
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            ++i;
-        lines.push_back(bytes.substr(start, i + 1 - start));
-        start = i + 1;
-    }
-    if (start < bytes.size())
-        lines.push_back(bytes.substr(start));
-    return lines;
 }
 
 std::vector<Row> shownRows(const LinkDocument& d) {
@@ -85,7 +70,7 @@ bool rowsCannotRoundTrip(const std::vector<Row>& rows) {
 // The text with every line break (LF, CR LF, CR) as LF.
 std::string withLfEndings(std::string_view bytes) {
     std::string out;
-    for (std::string_view line : linesOf(bytes)) {
+    for (std::string_view line : testing::linesWithEndings(bytes)) {
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
             line.remove_suffix(1);
         out += line;
@@ -128,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every line outside the link table's lines comes back byte for byte.
     if (start >= 0 && end >= start) {
-        const std::vector<std::string_view> in = linesOf(original), out = linesOf(saved);
+        const std::vector<std::string_view> in = testing::linesWithEndings(original), out = testing::linesWithEndings(saved);
         const std::size_t head = static_cast<std::size_t>(start);
         const std::size_t tail = in.size() - static_cast<std::size_t>(end) - 1;
         check(out.size() >= head + tail, "lines lost");

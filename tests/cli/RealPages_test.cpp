@@ -1,27 +1,11 @@
 #include "CliRunner.h"
 #include "PageFixture.h"
+#include "tests/support/RealPages.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
 
 namespace {
-
-// The file's lines, each with its own ending.
-std::vector<std::string> linesOf(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\n' && bytes[i] != '\r')
-            continue;
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            ++i;
-        lines.push_back(bytes.substr(start, i + 1 - start));
-        start = i + 1;
-    }
-    if (start < bytes.size())
-        lines.push_back(bytes.substr(start));
-    return lines;
-}
 
 struct TableLine {
     int index = 0, start = 0, end = -1;
@@ -51,13 +35,10 @@ TEST_F(RealPagesTest, SaveKeepsEveryLineOutsideTheLinkTable) {
     if (!std::filesystem::is_directory(ROWQUILL_REAL_PAGES))
         GTEST_SKIP() << "no real pages beside this checkout: " << ROWQUILL_REAL_PAGES;
     int pages = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(ROWQUILL_REAL_PAGES)) {
-        const std::string ext = entry.path().extension().string();
-        if (ext != ".htm" && ext != ".html")
-            continue;
+    for (const std::filesystem::path& path : rowquill::testing::realPageFiles()) {
         ++pages;
-        const std::string name = entry.path().filename().string();
-        const std::string original = readFile(entry.path().string());
+        const std::string name = path.filename().string();
+        const std::string original = readFile(path.string());
         const std::string page = writePage(name, original);
 
         const CliRun tables = runCli({"tables", page});
@@ -79,15 +60,8 @@ TEST_F(RealPagesTest, SaveKeepsEveryLineOutsideTheLinkTable) {
             ASSERT_EQ(save.exitCode, 0) << name << " table " << table << save.err;
 
             const std::string saved = readFile(page);
-            const std::vector<std::string> in = linesOf(original), out = linesOf(saved);
-            ASSERT_GE(out.size(), static_cast<std::size_t>(t.start)) << name;
-            for (int i = 0; i < t.start; ++i)
-                ASSERT_EQ(out[i], in[i]) << name << " table " << table << " line " << i;
-            const std::size_t after = in.size() - static_cast<std::size_t>(t.end) - 1;
-            ASSERT_GE(out.size(), after + t.start) << name;
-            for (std::size_t i = 1; i <= after; ++i)
-                ASSERT_EQ(out[out.size() - i], in[in.size() - i])
-                    << name << " table " << table << " line " << in.size() - i;
+            ASSERT_TRUE(rowquill::testing::keepsLinesOutsideTable(original, saved, t.start, t.end))
+                << name << " table " << table;
 
             EXPECT_EQ(runCli({"list", page, "--table", table}).out, before.out)
                 << name << " table " << table;

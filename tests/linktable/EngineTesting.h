@@ -29,16 +29,6 @@ inline std::string page(const std::vector<std::string>& lines, const char* eol =
     return s;
 }
 
-// The page's lines as they stand in the file, each with its own ending.
-inline std::vector<std::string> linesWithEndings(const std::string& bytes) {
-    DocumentText d;
-    d.load(bytes);
-    std::vector<std::string> out;
-    for (int i = 0; i < d.lineCount(); ++i)
-        out.push_back(std::string(d.line(i)) + std::string(endingBytes(d.ending(i))));
-    return out;
-}
-
 // Loads `bytes`, chooses the link table (first candidate) and reads its rows.
 inline bool open(LinkTableEngine& e, std::string bytes) {
     if (!e.Load(std::move(bytes)))

@@ -3,6 +3,7 @@
 #include "linktable/LinkTableEngine.h"
 
 #include "EngineTesting.h"
+#include "tests/support/RealPages.h"
 
 #include <gtest/gtest.h>
 
@@ -99,16 +100,9 @@ TEST(RandomPages, RoundTripsKeepLinesRowsAndAreStable) {
             continue;
         }
         ++withRows;
-        const auto before = linesWithEndings(input);
-        const auto after = linesWithEndings(saved);
-        const std::size_t tail = before.size() - static_cast<std::size_t>(last) - 1;
-        ASSERT_GE(after.size(), static_cast<std::size_t>(first) + tail);
         // Lines outside the table; the table's last line may gain the ending it lacked only
         // when the writer put new lines after it, which it never does.
-        for (long long i = 0; i < first; ++i)
-            ASSERT_EQ(after[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(i)]);
-        for (std::size_t i = 1; i <= tail; ++i)
-            ASSERT_EQ(after[after.size() - i], before[before.size() - i]);
+        ASSERT_TRUE(keepsLinesOutsideTable(input, saved, first, last));
 
         // Reread the same table: a table that passed the check only through a "<TR>" inside a
         // row without "</TR>" no longer passes once that row is rewritten.

@@ -2,6 +2,7 @@
 #include "linktable/LinkTableEngine.h"
 
 #include "EngineTesting.h"
+#include "tests/support/RealPages.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +53,7 @@ TEST(RealPages, LoadSaveAndRereadLoseNoRowAndKeepEveryOtherLine) {
     if (!fs::exists(dir))
         GTEST_SKIP() << "no real pages at " << dir;
     int pages = 0;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const fs::path p = entry.path();
-        if (p.extension() != ".htm" && p.extension() != ".html")
-            continue;
+    for (const fs::path& p : realPageFiles()) {
         SCOPED_TRACE(p.filename().string());
         ++pages;
         const std::string input = readFile(p);
@@ -74,13 +72,7 @@ TEST(RealPages, LoadSaveAndRereadLoseNoRowAndKeepEveryOtherLine) {
             if (rows.empty()) {
                 EXPECT_EQ(saved, input);
             }
-            const auto before = linesWithEndings(input);
-            const auto after = linesWithEndings(saved);
-            const std::size_t tailLines = before.size() - static_cast<std::size_t>(last) - 1;
-            ASSERT_GE(after.size(), static_cast<std::size_t>(first) + tailLines);
-            EXPECT_TRUE(std::equal(before.begin(), before.begin() + first, after.begin()));
-            EXPECT_TRUE(std::equal(before.end() - static_cast<long>(tailLines), before.end(),
-                                   after.end() - static_cast<long>(tailLines)));
+            ASSERT_TRUE(keepsLinesOutsideTable(input, saved, first, last));
 
             LinkTableEngine again;
             again.onChooseTable = e.onChooseTable;
