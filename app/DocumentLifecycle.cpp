@@ -4,11 +4,11 @@
 #include "app/main.h"
 
 #include "app/DocumentMessages.h"
-#include "settings/SettingsLocation.h"
 #include "app/LinkGrid.h"
 #include "linktable/LinkDocument.h"
 #include "linktable/TableChoice.h"
 #include "platform/FileNames.h"
+#include "settings/SettingsLocation.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -35,8 +35,8 @@ class TDdeClientConv;
 struct TfMainServices {
     DialogHost* dialogs = nullptr; // not owned; must outlive the window
     PreviewBrowserFactory makeBrowser = nullptr;
-    std::string iniPath; // the settings file
-    QStringList pages;   // opened in order when the window is created
+    std::string iniPath;    // the settings file
+    QStringList pages;      // opened in order when the window is created
     TLaunchers launchers;   // web pages and mails; the desktop's own when not set
     QString executablePath; // where the manual is looked for; the running program's when empty
     // Processes, "open", default applications, DDE and windows; a null one is the real service.

@@ -113,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every line outside the link table's lines comes back byte for byte.
     if (start >= 0 && end >= start) {
-        const std::vector<std::string_view> in = testing::linesWithEndings(original), out = testing::linesWithEndings(saved);
+        const std::vector<std::string_view> in = testing::linesWithEndings(original),
+                                            out = testing::linesWithEndings(saved);
         const std::size_t head = static_cast<std::size_t>(start);
         const std::size_t tail = in.size() - static_cast<std::size_t>(end) - 1;
         check(out.size() >= head + tail, "lines lost");

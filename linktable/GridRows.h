@@ -34,8 +34,7 @@ void InsertRowsAtSelection(Table& grid, const GridSelection& sel, int currentRow
 }
 
 // Removes the selected rows; the rows below move up.
-template <typename Table>
-void DeleteSelectedRows(Table& grid, const GridSelection& sel) {
+template <typename Table> void DeleteSelectedRows(Table& grid, const GridSelection& sel) {
     const int n = sel.Bottom - sel.Top + 1;
     if (n <= 0)
         return;

@@ -11,8 +11,7 @@ namespace rowquill {
 // when no thread can be started) in one call. `work` must only read what the other half reads,
 // and write only its own half's results. An exception from either half reaches the caller once
 // both halves are done.
-template <typename Work>
-void forEachChunk(int count, int threshold, Work&& work) {
+template <typename Work> void forEachChunk(int count, int threshold, Work&& work) {
     if (count < threshold || count < 2 || std::thread::hardware_concurrency() < 2) {
         work(0, count);
         return;

@@ -110,8 +110,8 @@ void Splitter::run() {
 
 } // namespace
 
-void SplitLines(const DocumentText& doc, int first, int last, long long startCol,
-                long long endCol, TokenTable& tokens, SplitFindings& findings) {
+void SplitLines(const DocumentText& doc, int first, int last, long long startCol, long long endCol,
+                TokenTable& tokens, SplitFindings& findings) {
     Splitter splitter(doc, first, last, startCol, endCol, tokens);
     splitter.run();
     findings = splitter.findings();

@@ -51,7 +51,7 @@ struct SplitFindings {
 // starts after the ">", so the tokens always join back into exactly the lines they came from.
 // `startCol` and `endCol` are the positions of the table's opening tag on line `first` and of its
 // closing tag on line `last`.
-void SplitLines(const DocumentText& doc, int first, int last, long long startCol,
-                long long endCol, TokenTable& tokens, SplitFindings& findings);
+void SplitLines(const DocumentText& doc, int first, int last, long long startCol, long long endCol,
+                TokenTable& tokens, SplitFindings& findings);
 
 } // namespace rowquill

@@ -98,8 +98,8 @@ long long TokenTable::numberSlowly(int col, int row, long long def) const {
     if (v == kUnset)
         return def;
     if (v == kText)
-        return StringTable::readNumber((col == Line ? oddLines_ : oddCols_)[static_cast<std::size_t>(row)],
-                           def);
+        return StringTable::readNumber(
+            (col == Line ? oddLines_ : oddCols_)[static_cast<std::size_t>(row)], def);
     return v;
 }
 
@@ -173,8 +173,8 @@ void TokenTable::appendTokenSlowly(std::string_view text, int line, int col) {
     } else {
         if (rows_.size() < static_cast<std::size_t>(row))
             rows_.resize(static_cast<std::size_t>(row), kEmptyRow);
-        rows_.push_back(Row{texts_.make(text), line == kText ? kUnset : line,
-                            col == kText ? kUnset : col});
+        rows_.push_back(
+            Row{texts_.make(text), line == kText ? kUnset : line, col == kText ? kUnset : col});
         fitOdd();
         // The one value that cannot stand in a place as a number.
         if (line == kText)
@@ -220,13 +220,16 @@ void TokenTable::deleteRows(int at, int n) {
     n = std::min(n, rowCount_ - at);
     fitOdd();
     if (static_cast<std::size_t>(at) < rows_.size()) {
-        const std::size_t last = std::min<std::size_t>(rows_.size(), static_cast<std::size_t>(at + n));
+        const std::size_t last =
+            std::min<std::size_t>(rows_.size(), static_cast<std::size_t>(at + n));
         for (std::size_t i = static_cast<std::size_t>(at); i < last; ++i)
             texts_.drop(rows_[i].text);
         rows_.erase(rows_.begin() + at, rows_.begin() + static_cast<std::ptrdiff_t>(last));
         if (!oddLines_.empty()) {
-            oddLines_.erase(oddLines_.begin() + at, oddLines_.begin() + static_cast<std::ptrdiff_t>(last));
-            oddCols_.erase(oddCols_.begin() + at, oddCols_.begin() + static_cast<std::ptrdiff_t>(last));
+            oddLines_.erase(oddLines_.begin() + at,
+                            oddLines_.begin() + static_cast<std::ptrdiff_t>(last));
+            oddCols_.erase(oddCols_.begin() + at,
+                           oddCols_.begin() + static_cast<std::ptrdiff_t>(last));
         }
     }
     rowCount_ -= n;

@@ -53,7 +53,8 @@ public:
     }
     // The cell read as a decimal integer; `def` when it is empty or not a whole number.
     long long number(int col, int row, long long def = -1) const {
-        if ((col == Line || col == Col) && row >= 0 && static_cast<std::size_t>(row) < rows_.size()) {
+        if ((col == Line || col == Col) && row >= 0 &&
+            static_cast<std::size_t>(row) < rows_.size()) {
             const Row& r = rows_[static_cast<std::size_t>(row)];
             const std::int32_t v = col == Line ? r.line : r.col;
             if (v > kText)
@@ -73,8 +74,8 @@ public:
     const std::shared_ptr<const std::string>& borrowed() const { return texts_.borrowed(); }
     // Writes a token into row rowCount() and counts it: the quick way to fill the table in order.
     void appendToken(std::string_view text, int line, int col) {
-        if (static_cast<std::size_t>(rowCount_) == rows_.size() && rows_.size() < rows_.capacity() &&
-            line > kText && col > kText && oddLines_.empty()) {
+        if (static_cast<std::size_t>(rowCount_) == rows_.size() &&
+            rows_.size() < rows_.capacity() && line > kText && col > kText && oddLines_.empty()) {
             rows_.push_back(Row{texts_.make(text), line, col});
             ++rowCount_;
             ++revision_;

@@ -6,8 +6,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QSortFilterProxyModel>
 #include <QMessageBox>
+#include <QSortFilterProxyModel>
 
 namespace rowquill {
 namespace {

@@ -112,11 +112,12 @@ public:
                 mask &= ~(Cell{0x20} << (8 * i));
         return {inlineCell(upper), mask};
     }
-    static constexpr bool matches(const Cell& c, const CaselessPattern& p) { return (c & p.mask) == p.value; }
+    static constexpr bool matches(const Cell& c, const CaselessPattern& p) {
+        return (c & p.mask) == p.value;
+    }
 
     // Compacts the arena when at least 64 KB and half of it are garbage.
-    template <typename ForEachCell>
-    void compactIfWasteful(ForEachCell&& forEachCell) {
+    template <typename ForEachCell> void compactIfWasteful(ForEachCell&& forEachCell) {
         const std::size_t waste = arena_.size() - liveArenaBytes_;
         if (waste >= (1u << 16) && waste >= liveArenaBytes_)
             compact(forEachCell);
@@ -131,8 +132,7 @@ public:
     void reserve(std::size_t textBytes) { arena_.reserve(arena_.size() + textBytes); }
 
 private:
-    template <typename ForEachCell>
-    void compact(ForEachCell& forEachCell) {
+    template <typename ForEachCell> void compact(ForEachCell& forEachCell) {
         std::string fresh;
         fresh.reserve(liveArenaBytes_);
         forEachCell([&](Cell& c) {

@@ -138,7 +138,8 @@ void StringTable::deleteRows(int at, int n) {
         if (static_cast<std::size_t>(at) >= col.size())
             continue;
         const auto first = col.begin() + at;
-        const auto last = col.begin() + std::min<std::size_t>(col.size(), static_cast<std::size_t>(at + n));
+        const auto last =
+            col.begin() + std::min<std::size_t>(col.size(), static_cast<std::size_t>(at + n));
         for (auto it = first; it != last; ++it)
             texts_.drop(*it);
         col.erase(first, last);

@@ -136,8 +136,8 @@ TEST_F(DocumentLifecycleTest, SavesThatWouldLoseAnotherProgramsWorkAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString page = write(QString::fromUtf8(c.name) + QStringLiteral(".html"),
-                                   linkPage(fiveLinks()));
+        const QString page =
+            write(QString::fromUtf8(c.name) + QStringLiteral(".html"), linkPage(fiveLinks()));
         create({page});
         typeCell(1, 1, QStringLiteral("Mine"));
         const std::string theirs = linkPage({{"http://z.example/", "Theirs", ""}});

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/LinkGrid.h"
-#include "tests/QtTestApplication.h"
 #include "app/main.h"
 #include "linktable/LinkDocument.h"
+#include "platform/text/CodePage.h"
+#include "tests/QtTestApplication.h"
 #include "tests/support/FakePreviewBrowser.h"
 #include "tests/support/ScriptedDialogHost.h"
-#include "platform/text/CodePage.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -306,8 +306,8 @@ TEST_F(CliTest, ConcurrentCommandsLoseNothing) {
         writePage("page.html", writerPage({kFirst}));
         std::vector<CliProcess> running;
         for (int i = 0; i < 3; ++i)
-            running.push_back(startCli(
-                {"add", page, "http://r" + std::to_string(i) + ".example/", "R"}));
+            running.push_back(
+                startCli({"add", page, "http://r" + std::to_string(i) + ".example/", "R"}));
         for (const CliProcess& p : running) {
             const CliRun run = finishCli(p);
             EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -405,8 +405,8 @@ TEST_F(CliTest, FailedOutputAndExhaustedMemoryEndWithAMessage) {
         writePage("big.html", "<HTML>\r\n<TABLE>\r\n" + rows + "</TABLE>\r\n</HTML>\r\n");
     rows.clear();
     rows.shrink_to_fit();
-    run = finishCli(startCli({"add", big, "http://m/", "M"}, {}, {"/usr/bin/prlimit",
-                                                                  "--as=100000000", "--"}));
+    run = finishCli(
+        startCli({"add", big, "http://m/", "M"}, {}, {"/usr/bin/prlimit", "--as=100000000", "--"}));
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("out of memory"), std::string::npos) << run.err;
 #endif

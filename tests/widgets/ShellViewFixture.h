@@ -2,10 +2,10 @@
 
 // A fixture folder tree with the services of the shell views faked: opened URLs and trashed
 // paths are recorded, dialogs answered by script.
-#include "tests/support/ScriptedDialogHost.h"
 #include "platform/shell/ShellServices.h"
 #include "tests/QtTestApplication.h"
 #include "tests/platform/shell/ShellFixture.h"
+#include "tests/support/ScriptedDialogHost.h"
 #include "widgets/ShView/ShView.h"
 
 #include <QApplication>

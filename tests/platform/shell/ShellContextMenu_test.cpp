@@ -1,10 +1,10 @@
 #include "platform/shell/ShellContextMenu.h"
 
-#include "tests/support/ScriptedDialogHost.h"
 #include "platform/shell/ShellDataObject.h"
 #include "platform/shell/ShellServices.h"
 #include "tests/QtTestApplication.h"
 #include "tests/platform/shell/ShellFixture.h"
+#include "tests/support/ScriptedDialogHost.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

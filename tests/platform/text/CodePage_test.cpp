@@ -11,7 +11,8 @@ TEST(CodePage, DetectsTheDeclaredEncoding) {
     } cases[] = {
         {"<html><body>plain</body></html>", Encoding::ShiftJis},
         {"\xEF\xBB\xBF<html>", Encoding::Utf8},
-        {"<META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; charset=x-sjis\">", Encoding::ShiftJis},
+        {"<META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; charset=x-sjis\">",
+         Encoding::ShiftJis},
         {"<meta charset=\"utf-8\">", Encoding::Utf8},
         {"<meta http-equiv=Content-Type content='text/html; charset=EUC-JP'>", Encoding::EucJp},
         {"<meta name=\"x\"><meta charset=UTF-8>", Encoding::Utf8},

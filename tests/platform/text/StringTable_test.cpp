@@ -25,8 +25,8 @@ TEST(StringTable, NeverSetCellsReadEmptyAndNumbersUseDefault) {
 
 TEST(StringTable, ShortAndLongTextsRoundTrip) {
     StringTable t(2, 0);
-    const std::string texts[] = {"", "a", "1234567", "12345678", std::string(1000, 'x'),
-                                 std::string("a\0b", 3)};
+    const std::string texts[] = {
+        "", "a", "1234567", "12345678", std::string(1000, 'x'), std::string("a\0b", 3)};
     int row = 0;
     for (const auto& s : texts)
         t.setCell(0, row++, s);
@@ -70,8 +70,9 @@ TEST(StringTable, OverwritingManyTimesKeepsTextIntact) {
     StringTable t(1, 100);
     for (int round = 0; round < 50; ++round)
         for (int r = 0; r < 100; ++r)
-            t.setCell(0, r, "row " + std::to_string(r) + " round " + std::to_string(round) +
-                                std::string(40, '.'));
+            t.setCell(0, r,
+                      "row " + std::to_string(r) + " round " + std::to_string(round) +
+                          std::string(40, '.'));
     for (int r = 0; r < 100; ++r)
         EXPECT_EQ(t.cell(0, r), "row " + std::to_string(r) + " round 49" + std::string(40, '.'));
 }
