@@ -45,9 +45,10 @@ public:
     void Disconnect() override;
 
     // How long a started service application is given to show its window, and the moment a
-    // browser is then left to take requests from other instances.
+    // browser is then left to take requests from other instances (a fresh Firefox profile
+    // dropped requests sent 1.5 s after its first window mapped about one time in four).
     int startTimeoutMs = 20000;
-    int settleMs = 1500;
+    int settleMs = 4000;
 
     // Ids of this user's processes running `program` (its resolved path, or a program of the
     // same file name, as a wrapper script's program is).
