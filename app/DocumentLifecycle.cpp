@@ -187,7 +187,11 @@ bool TfMain::OfferSave() {
     CommitEdit();
     if (!DocumentOpen() || !Modified)
         return true;
-    if (!dialogs().questionYesNo(this, u8(kSaveChanged)))
+    // Cancel (or Escape, or the close box) keeps the page and its edits: the caller stops.
+    const std::optional<bool> save = dialogs().questionYesNoCancel(this, u8(kSaveChanged));
+    if (!save)
+        return false;
+    if (!*save)
         return true;
     return SaveOpenPage();
 }

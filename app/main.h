@@ -121,8 +121,8 @@ public:
     // Shows the open page named by FileName: status bar, link grid, preview copy.
     void ShowDocument();
     void LoadDocument();
-    // Asks to save a changed page. False when the page was to be saved and the save failed:
-    // the caller then stops, so nothing replaces the unsaved page.
+    // Asks to save a changed page. False when the user cancelled, or the page was to be saved
+    // and the save failed: the caller then stops, so nothing replaces the unsaved page.
     bool OfferSave();
     void UpdateActions();
     // Opens pages dropped on the window: only the first is taken.

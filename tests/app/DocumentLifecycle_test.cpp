@@ -68,6 +68,23 @@ TEST_F(DocumentLifecycleTest, OpenAnotherAfterAChangeAnsweredNoLeavesTheFirstFil
     EXPECT_FALSE(window->Modified);
 }
 
+TEST_F(DocumentLifecycleTest, CancellingTheSaveQuestionKeepsThePageAndItsEdits) {
+    const QString first = write(QStringLiteral("first.html"), linkPage(fiveLinks()));
+    const QString second =
+        write(QStringLiteral("second.html"), linkPage({{"http://x.example/", "X", "x"}}));
+    create({first});
+    typeCell(1, 2, QStringLiteral("Typed"));
+    // Escape or the close box on the question.
+    host.answerYesNoCancel(std::nullopt);
+    open(second);
+    EXPECT_EQ(host.messages(),
+              (std::vector<QString>{u8("編集中のファイルを上書き保存しますか？")}));
+    EXPECT_EQ(window->FileName, first);
+    EXPECT_EQ(cell(1, 2), QStringLiteral("Typed"));
+    EXPECT_TRUE(window->Modified);
+    EXPECT_EQ(read(first), linkPage(fiveLinks())) << "nothing was saved";
+}
+
 TEST_F(DocumentLifecycleTest, OpenAnotherAfterAChangeAnsweredYesSavesTheTypedEdit) {
     const QString first = write(QStringLiteral("first.html"), linkPage(fiveLinks()));
     const QString second =

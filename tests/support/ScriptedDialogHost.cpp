@@ -90,6 +90,12 @@ DialogAnswer ScriptedDialogHost::questionYesNoAbort(QWidget*, const QString& tex
 
 std::optional<bool> ScriptedDialogHost::questionYesNoCancel(QWidget*, const QString& text) {
     records_.push_back({Kind::YesNoCancel, text, {}});
+    // A scripted Yes or No answers a question that also offers Cancel.
+    if (!answers_.empty() && answers_.front().kind == Kind::YesNo) {
+        const bool yes = answers_.front().yes;
+        answers_.pop_front();
+        return yes;
+    }
     const auto a = take(Kind::YesNoCancel);
     return a ? a->yesNoCancel : std::nullopt;
 }
