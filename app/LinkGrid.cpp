@@ -29,6 +29,13 @@ void TLinkGrid::LoadStoredForm() {
     }
 }
 
+void TLinkGrid::LoadDesignedLayout() {
+    LoadStoredForm();
+    SetColWidths(0, 179);
+    SetColWidths(1, 234);
+    SetColWidths(2, 137);
+}
+
 TGridRect TLinkGrid::CurrentCellSelection() const {
     return {Col(), Row(), Col(), Row()};
 }

@@ -15,6 +15,9 @@ public:
     // Reads the stored form (sizes, headings, column kinds) into the grid, and so into the table
     // it views.
     void LoadStoredForm();
+    // The stored form, then the columns' starting widths (179, 234, 137 pixels): the grid as the
+    // main window lays it out, before the settings size it.
+    void LoadDesignedLayout();
     // The selection of the current cell only, as the row operations take it.
     TGridRect CurrentCellSelection() const;
 

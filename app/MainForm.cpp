@@ -50,10 +50,7 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     StatusBar1->addWidget(StatusText, 1);
 
     WireDocument();
-    LinkGrid->LoadStoredForm();
-    LinkGrid->SetColWidths(0, 179);
-    LinkGrid->SetColWidths(1, 234);
-    LinkGrid->SetColWidths(2, 137);
+    LinkGrid->LoadDesignedLayout();
     // Editing starts at the first row's address.
     LinkGrid->FocusCell(0, 1);
     LinkGrid->hide();

@@ -124,10 +124,7 @@ int RunPrintPdf(const QStringList& args, std::ostream& err) {
     TLinkGrid grid;
     grid.setObjectName(QStringLiteral("LinkGrid"));
     grid.setSharedTable(&document.rows());
-    grid.LoadStoredForm();
-    grid.SetColWidths(0, 179);
-    grid.SetColWidths(1, 234);
-    grid.SetColWidths(2, 137);
+    grid.LoadDesignedLayout();
     std::unique_ptr<TGridPrinter> printer(CreateGridPrinter1(nullptr, grid));
     document.onMessage = [&err, &pageName](const std::string& text) {
         err << "rowquill: " << pageName << ": " << text << '\n';

@@ -37,10 +37,7 @@ struct LoadedPage {
     explicit LoadedPage(int rows) {
         grid.setObjectName(QStringLiteral("LinkGrid"));
         grid.setSharedTable(&document.rows());
-        grid.LoadStoredForm();
-        grid.SetColWidths(0, 179);
-        grid.SetColWidths(1, 234);
-        grid.SetColWidths(2, 137);
+        grid.LoadDesignedLayout();
         printer.reset(CreateGridPrinter1(nullptr, grid));
         document.openText(bench::generateLinkPage(rows), "bench.html", {});
         grid.refresh();
