@@ -105,7 +105,7 @@ LinkTarget webTarget(std::string_view address, std::size_t schemeLength) {
     t.kind = LinkTarget::Kind::Web;
     const std::size_t hash = address.find('#');
     if (hash != std::string_view::npos) {
-        t.fragment = std::string(address.substr(hash));
+        t.fragment = "#" + encodeUrlText(address.substr(hash + 1));
         address = address.substr(0, hash);
     }
     // The host stays as written; only what follows the authority is encoded.

@@ -12,6 +12,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unordered_map>
 
@@ -372,13 +373,34 @@ private:
 } // namespace
 
 bool LinkChecker::run(const std::vector<std::string>& addresses, const ResultHandler& onResult) {
+    // An address that stands in several rows is checked once and reported for each.
+    std::vector<std::vector<std::size_t>> copies(addresses.size());
+    std::vector<bool> isCopy(addresses.size(), false);
+    {
+        std::unordered_map<std::string_view, std::size_t> first;
+        for (std::size_t i = 0; i < addresses.size(); ++i) {
+            const auto [it, added] = first.emplace(addresses[i], i);
+            if (!added) {
+                copies[it->second].push_back(i);
+                isCopy[i] = true;
+            }
+        }
+    }
+    const ResultHandler report = [&](std::size_t i, const LinkResult& r) {
+        onResult(i, r);
+        for (std::size_t j : copies[i])
+            onResult(j, r);
+    };
+
     TransferLoop loop(transfers_->multi, transfers_->resolve, options_, cancelled_);
     for (std::size_t i = 0; i < addresses.size(); ++i) {
         if (cancelled_)
             return false;
+        if (isCopy[i])
+            continue;
         LinkTarget target = classifyAddress(addresses[i], options_.pageFolder);
         if (target.kind != LinkTarget::Kind::Web) {
-            onResult(i, settledResult(target));
+            report(i, settledResult(target));
             continue;
         }
         auto request = std::make_unique<Request>();
@@ -387,13 +409,13 @@ bool LinkChecker::run(const std::vector<std::string>& addresses, const ResultHan
         const std::optional<std::string> host = hostOf(target.url);
         if (!host) {
             request->probe->fail(LinkProblem::BadAddress, target.url);
-            onResult(i, request->probe->result());
+            report(i, request->probe->result());
             continue;
         }
         request->host = *host;
         loop.add(std::move(request));
     }
-    return loop.run(onResult) && !cancelled_;
+    return loop.run(report) && !cancelled_;
 }
 
 } // namespace rowquill

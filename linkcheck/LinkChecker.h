@@ -40,7 +40,8 @@ public:
 
     // Checks every address (UTF-8 text as a page holds it) and calls `onResult` on this thread as
     // each one's result is known, in no particular order. Returns true when every address was
-    // checked, false when cancel() stopped the run first (the rest are not reported). Runs once.
+    // checked, false when cancel() stopped the run first (the rest are not reported). An address
+    // given more than once is checked once and reported for each. Runs once.
     bool run(const std::vector<std::string>& addresses, const ResultHandler& onResult);
 
     // From any thread, before or during run(): stops the run at once; open connections are

@@ -123,6 +123,16 @@ TEST_F(LinkCheckerTest, ARetryWaitsForRetryAfter) {
     EXPECT_GE(log[1].received - log[0].received, 1s);
 }
 
+TEST_F(LinkCheckerTest, AnAddressInSeveralRowsIsAskedOnceAndReportedForEach) {
+    LocalHttpServer server;
+    const auto results = check({server.url("/gone"), server.url("/ok"), server.url("/gone")});
+    ASSERT_TRUE(completed);
+    ASSERT_TRUE(results[0] && results[2]);
+    EXPECT_EQ(results[0]->status, LinkStatus::Dead);
+    EXPECT_EQ(results[2]->status, LinkStatus::Dead);
+    EXPECT_EQ(server.requestCount("/gone", "HEAD"), 1);
+}
+
 TEST_F(LinkCheckerTest, AMovedAddressKeepsItsFragment) {
     LocalHttpServer server;
     const LinkResult r = checkOne(server.url("/moved#part"));
@@ -247,7 +257,9 @@ TEST_F(LinkCheckerTest, JobsCapTheConnections) {
 
 TEST_F(LinkCheckerTest, AHostThatKeepsRefusingRestsAndKeepsItsLimit) {
     LocalHttpServer server;
-    std::vector<std::string> addresses(4, server.url("/unavailable"));
+    std::vector<std::string> addresses;
+    for (int i = 0; i < 4; ++i)
+        addresses.push_back(server.url("/unavailable?" + std::to_string(i)));
     const auto results = check(addresses);
     ASSERT_TRUE(completed);
     for (const auto& r : results)
@@ -264,7 +276,9 @@ TEST_F(LinkCheckerTest, AHostThatKeepsRefusingRestsAndKeepsItsLimit) {
 TEST_F(LinkCheckerTest, CancelStopsARunningCheck) {
     LocalHttpServer server;
     options.timeoutSeconds = 120;
-    std::vector<std::string> addresses(40, server.url("/slow"));
+    std::vector<std::string> addresses;
+    for (int i = 0; i < 40; ++i)
+        addresses.push_back(server.url("/slow?" + std::to_string(i)));
     LinkChecker checker(options);
     std::atomic<int> reported{0};
     std::optional<bool> finished;

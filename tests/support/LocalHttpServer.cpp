@@ -162,7 +162,7 @@ struct LocalHttpServer::Tls {
 };
 
 HttpReply LocalHttpServer::scripted(const HttpRequest& request, int count) {
-    const std::string& p = request.path;
+    const std::string p = request.path.substr(0, request.path.find('?'));
     if (p == "/ok")
         return status(200);
     if (p == "/moved")

@@ -35,12 +35,12 @@ struct HttpReply {
 // below). It counts the requests in progress (read and not yet answered) in total and per host,
 // and logs every request. In TLS mode it offers a self-signed certificate and answers nothing.
 //
-// Scripted routes: /ok 200; /moved 301 -> /ok; /moved-on 308 -> /moved; /found 302 -> /ok;
-// /moved-then-found 301 -> /found; /moved-dead 301 -> /missing; /loop 302 -> /loop; /gone 410;
-// /error 500; /no-head 405 to HEAD, 200 to GET; /drop-head drops a HEAD, 200 to GET;
-// /busy 429 (Retry-After: 1) the first time, then 200; /unavailable 503 (Retry-After: 1) always;
-// /slow never answers; /wait/N answers 200 after N milliseconds; anything else 404.
-// Bytes that are not HTTP (a TLS handshake sent to the plain server) get a plain 400 and a close.
+// Scripted routes (the query is ignored): /ok 200; /moved 301 -> /ok; /moved-on 308 -> /moved;
+// /found 302 -> /ok; /moved-then-found 301 -> /found; /moved-dead 301 -> /missing; /loop 302 ->
+// /loop; /gone 410; /error 500; /no-head 405 to HEAD, 200 to GET; /drop-head drops a HEAD, 200 to
+// GET; /busy 429 (Retry-After: 1) the first time, then 200; /unavailable 503 (Retry-After: 1)
+// always; /slow never answers; /wait/N answers 200 after N milliseconds; anything else 404. Bytes
+// that are not HTTP (a TLS handshake sent to the plain server) get a plain 400 and a close.
 class LocalHttpServer {
 public:
     using Handler = std::function<HttpReply(const HttpRequest&)>;
