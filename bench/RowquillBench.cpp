@@ -1,6 +1,7 @@
 // Measures opening and saving generated link pages against the floor of reading and writing the
 // same bytes, and prints the ratios. `rowquill-bench --write-page ROWS PATH` only writes a page;
-// `--read PATH` and `--durable-copy FROM TO` are the floors bench/cli_vs_cp.sh times the CLI against.
+// `--read PATH` and `--durable-copy FROM TO` are the floors bench/cli_vs_cp.sh times the CLI
+// against.
 #include "bench/LinkPageGenerator.h"
 #include "linktable/LinkDocument.h"
 #include "platform/text/AtomicWrite.h"

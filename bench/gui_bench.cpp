@@ -57,8 +57,8 @@ pid_t spawn(const std::vector<std::string>& args, bool quietOutput) {
 }
 
 // The clock ticks (user and system) a process has used, and whether one of its threads is
-// running or waiting to run; ticks -1 when the window is gone. A thread waiting for a busy processor
-// counts as active, so a loaded machine does not make a busy window look idle.
+// running or waiting to run; ticks -1 when the window is gone. A thread waiting for a busy
+// processor counts as active, so a loaded machine does not make a busy window look idle.
 struct Activity {
     long long ticks = -1;
     bool running = false;
@@ -134,8 +134,8 @@ std::vector<long long> processTree(pid_t root) {
 
 struct WindowRun {
     double readySeconds = 0;
-    double mainMb = 0; // the main process's resident memory when idle
-    double treeMb = 0; // with the browser engine's helper processes
+    double mainMb = 0;    // the main process's resident memory when idle
+    double treeMb = 0;    // with the browser engine's helper processes
     double helperCpu = 0; // processor seconds the helpers used by then
 };
 
@@ -216,8 +216,8 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
     const int rows = argc > 2 ? std::atoi(argv[2]) : 100000;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("rowquill-gui-bench-" + std::to_string(::getpid()));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("rowquill-gui-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string page = (folder / "page.html").string();
     std::string error;

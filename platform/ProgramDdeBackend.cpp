@@ -61,10 +61,10 @@ struct ProgramDdeBackend::Follow {
     };
     Stage stage = Stage::Start;
     std::string program;
-    long long pid = 0;         // the started process
-    std::string document;      // the path the program was started with
-    std::string waitingPath;   // a path to hand over once the started program's window shows
-    std::string handedPath;    // the path handed over, sent again until it is seen to arrive
+    long long pid = 0;       // the started process
+    std::string document;    // the path the program was started with
+    std::string waitingPath; // a path to hand over once the started program's window shows
+    std::string handedPath;  // the path handed over, sent again until it is seen to arrive
     std::map<WindowHandle, std::string> titlesBefore;
     QDeadlineTimer deadline;
     QDeadlineTimer nextTry;
@@ -147,8 +147,8 @@ bool ProgramDdeBackend::Connect(const std::string&, const std::string& topic,
                                 const std::string& serviceApplication) {
     Disconnect();
     // A program this backend has just started answers while it comes up.
-    const bool starting = follow_ && follow_->stage == Follow::Stage::Start &&
-                          follow_->program == serviceApplication;
+    const bool starting =
+        follow_ && follow_->stage == Follow::Stage::Start && follow_->program == serviceApplication;
     if (!starting && RunningInstances(serviceApplication).empty())
         return false;
     program_ = serviceApplication;
