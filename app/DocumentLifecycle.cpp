@@ -122,6 +122,7 @@ void TfMain::ClearGrids() {
 }
 
 void TfMain::ClearDocument() {
+    EndLinkCheck();
     SetStatusText(QString());
     document_->close();
     LinkGrid->hide();

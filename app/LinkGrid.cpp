@@ -3,6 +3,8 @@
 #include "app/LinkGridStream.h"
 #include "widgets/ComboGridForm.h"
 
+#include <QPainter>
+
 namespace rowquill {
 
 TLinkGrid::TLinkGrid(QWidget* parent) : TComboGrid(parent) {
@@ -38,6 +40,20 @@ void TLinkGrid::LoadDesignedLayout() {
 
 TGridRect TLinkGrid::CurrentCellSelection() const {
     return {Col(), Row(), Col(), Row()};
+}
+
+void TLinkGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState) {
+    QPainter* canvas = Canvas();
+    // A highlighted cell keeps the selection's colours.
+    if (AddressColor && ACol == 0 && ARow >= FixedRows() && canvas &&
+        canvas->brush().color() != palette().color(QPalette::Highlight)) {
+        const QColor mark = AddressColor(ARow);
+        if (mark.isValid()) {
+            canvas->fillRect(ARect, mark);
+            canvas->setBrush(mark);
+        }
+    }
+    TComboGrid::DrawCell(ACol, ARow, ARect, AState);
 }
 
 bool TLinkGrid::AcceptsChar(int ACol, QChar ch) const {

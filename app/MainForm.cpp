@@ -148,6 +148,7 @@ void TfMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    CancelLinkCheck();
     closing_ = true;
     event->accept();
 }
@@ -163,6 +164,7 @@ void TfMain::UpdateActions() {
     Delete2->setEnabled(tablePage);
     for (QAction* a : {back1, next1, stop1, home1})
         a->setEnabled(!tablePage);
+    UpdateLinkCheckAction();
     // Every load, new page and return to the link table ends here: the keys go to the grid.
     if (tablePage)
         FocusLinkGrid();

@@ -16,6 +16,8 @@
 
 class QAction;
 class QPrinter;
+class QProgressBar;
+class QPushButton;
 class QLabel;
 class QTabWidget;
 class QToolBar;
@@ -29,6 +31,8 @@ class TLinkGrid;
 struct DocumentResult;
 class TGridPrinter;
 class TDdeClientConv;
+class TLinkCheckList;
+struct LinkResult;
 
 // What the main window needs from outside: the dialog host, the preview browser, the settings
 // file and the pages named on the command line.
@@ -102,6 +106,7 @@ public:
     QAction* help = nullptr;
     QAction* About = nullptr;
     QAction* Preview1 = nullptr; // the print preview, after Printer1 in the File menu
+    QAction* linkCheck = nullptr; // "リンク切れチェック" (F9), after urlRead
 
     // --- printing ---
     TGridPrinter* GridPrinter1 = nullptr; // bound to LinkGrid
@@ -157,6 +162,24 @@ public:
     // The main window's DDE conversation.
     TDdeClientConv& DdeClientConv1();
 
+    // --- link check (LinkCheckActions.cpp) ---
+    // Checks the address of every shown row on a thread of its own: the progress ("n / N") and a
+    // stop button show in the status bar, each result colours its row's address cell, and the
+    // result list opens at the end. Editing goes on meanwhile.
+    void linkCheckExecute();
+    // Stops a running check; the results found so far stay shown.
+    void CancelLinkCheck();
+    // Stops a running check and forgets its results and list: the page they belong to closes.
+    void EndLinkCheck();
+    bool LinkCheckRunning() const;
+    // The result shown for link row `row`'s address (nullptr when it has none).
+    const LinkResult* LinkCheckResultAt(int row) const;
+    QString LinkCheckToolTipAt(int row) const;
+    // The list of the last finished check (nullptr when none is open).
+    TLinkCheckList* LinkCheckList() const;
+    QProgressBar* LinkCheckProgress = nullptr; // in the status bar while a check runs
+    QPushButton* LinkCheckStop = nullptr;      // "中止", beside it
+
     // --- preview pane ---
     void PageControl1Changing(int leavingPage);
     void PageControl1Change();
@@ -187,6 +210,15 @@ private:
     void CreatePrintActions();
     void ConnectBrowserActions();
     void InstallLinkDrops();
+    void CreateLinkCheckAction();
+    void UpdateLinkCheckAction();
+    void LinkCheckResult(std::size_t index, const LinkResult& result);
+    void LinkCheckFinished(bool completed);
+    void ShowLinkCheckList();
+    // The row that now holds the address a list line was made for (-1 when none does).
+    int LinkCheckRow(int line) const;
+    void GoToLinkCheckRow(int line);
+    void MoveLinkCheckRow(int line);
 
     // Creation and close.
     void FormCreate();
@@ -237,6 +269,12 @@ private:
     bool askingReload_ = false;
     struct BrowserParts;
     std::shared_ptr<BrowserParts> browserParts_;
+    struct LinkCheckState;
+    struct LinkCheckStateDeleter {
+        void operator()(LinkCheckState* state) const;
+    };
+    // Last, so that a running check stops before anything else of the window goes.
+    std::unique_ptr<LinkCheckState, LinkCheckStateDeleter> linkCheck_;
 };
 
 } // namespace rowquill

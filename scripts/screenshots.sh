@@ -80,6 +80,50 @@ xdotool key Escape
 
 # The preview pane: its tab at the bottom left.
 xdotool mousemove --window "$win" 165 442 click 1
-shot preview "$win" 4
+# The browser engine starts with the first preview and the window gets a new native window then.
+sleep 4
+win=$(xdotool search --onlyvisible --name '^Rowquill' | head -1)
+shot preview "$win" 0.5
 
+kill "$app" 2>/dev/null || true
+
+# A finished link check: a page of links to the tests' local HTTP server, checked with F9, its
+# result list beside the coloured address cells.
+server="$build/tests/support/rowquill-test-http-server"
+cli="$build/cli/rowquill-cli"
+[ -x "$server" ] && [ -x "$cli" ] || { echo "build $server and $cli first" >&2; exit 1; }
+mkfifo "$work/server-in"
+"$server" <"$work/server-in" >"$work/port" &
+pids+=($!)
+exec 3>"$work/server-in"
+for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+base="http://127.0.0.1:$(cat "$work/port")"
+"$cli" new "$work/check.html" --title "リンク集" --heading "リンク集" >/dev/null
+"$cli" add "$work/check.html" "$base/ok" "いつものサイト" "応答します" >/dev/null
+"$cli" add "$work/check.html" "$base/moved" "引っ越したサイト" "新しいアドレスがあります" >/dev/null
+"$cli" add "$work/check.html" "$base/found" "転送するサイト" "一時的な転送" >/dev/null
+"$cli" add "$work/check.html" "$base/missing" "なくなったページ" "404" >/dev/null
+"$cli" add "$work/check.html" "$base/error" "不調なサーバー" "500" >/dev/null
+"$cli" add "$work/check.html" "http://no-such-host.invalid/" "存在しないホスト" "" >/dev/null
+printf '[Option]\r\nCheckTimeout=3\r\n' >>"$work/rowquill.ini"
+"$work/rowquill" "$work/check.html" >/dev/null 2>&1 &
+app=$!
+pids+=($app)
+sleep 2
+win=$(xdotool search --sync --onlyvisible --name '^Rowquill' | head -1)
+xdotool windowactivate --sync "$win"
+xdotool key F9
+# The result list opens, and takes the focus, when the check ends.
+list=$win
+for _ in $(seq 300); do
+    list=$(xdotool getactivewindow)
+    [ "$list" != "$win" ] && break
+    sleep 0.1
+done
+xdotool windowsize "$list" 720 230
+xdotool windowmove "$list" 200 330
+sleep 1.5
+import -window root -crop 930x580+20+10 "$out/linkcheck.png"
+echo "wrote $out/linkcheck.png"
+exec 3>&-
 kill "$app" 2>/dev/null || true
