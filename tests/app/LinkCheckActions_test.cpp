@@ -70,7 +70,8 @@ TEST_F(LinkCheckWindowTest, TheActionIsInTheOperationsMenuAndTheToolBar) {
 }
 
 TEST_F(LinkCheckWindowTest, F9ChecksThePageWhileTheUserEdits) {
-    setTimeout(2);
+    // Long enough for the other rows to be checked before the slow one gives up.
+    setTimeout(6);
     write(QStringLiteral("here.html"), "x");
     const QString page =
         openLinks({server.url("/ok"), server.url("/moved"), server.url("/found"),
