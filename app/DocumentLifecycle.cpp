@@ -74,8 +74,14 @@ void TfMain::WireDocument() {
     gridViewer_ = std::make_unique<GridViewer>(LinkGrid);
     LinkGrid->setSharedTable(&document_->rows());
     document_->rows().addObserver(gridViewer_.get());
-    document_->onRowsChanged = [this] { viewer()->flush(); };
-    document_->onModifiedChanged = [this](bool modified) { Modified = modified; };
+    document_->onRowsChanged = [this] {
+        viewer()->flush();
+        UpdateStatusIndicators();
+    };
+    document_->onModifiedChanged = [this](bool modified) {
+        Modified = modified;
+        UpdateStatusIndicators();
+    };
     document_->onMessage = [this](const std::string& text) {
         dialogs().information(this, QString::fromStdString(text));
     };
@@ -130,6 +136,7 @@ void TfMain::ClearDocument() {
         QFile::remove(TempFile);
     TempFile.clear();
     browser_->Navigate(QString());
+    UpdateStatusIndicators();
 }
 
 void TfMain::ShowDocument() {
@@ -147,6 +154,7 @@ void TfMain::ShowDocument() {
     }
     browser_->Navigate(TempFile);
     urlRead->setEnabled(!LinkGrid->isHidden());
+    UpdateStatusIndicators();
 }
 
 void TfMain::WritePreviewCopy() {
@@ -181,6 +189,7 @@ bool TfMain::SaveOpenPage() {
         return false;
     }
     FileStamp = FileAge(FileName);
+    ShowSaved();
     return true;
 }
 
@@ -245,6 +254,7 @@ bool TfMain::SaveAsNameExecute() {
     }
     FileName = *path;
     ShowDocument();
+    ShowSaved();
     return true;
 }
 
