@@ -284,16 +284,19 @@ TEST(HandReading, RealPagesShowTheirLinkRows) {
             options.table = p.table;
         doc.onChooseTable = [](const std::vector<int>&) { return 0; };
         ASSERT_TRUE(doc.openText(bytes, p.file, options).ok()) << p.file;
-        if (p.rows >= 0)
+        if (p.rows >= 0) {
             EXPECT_EQ(doc.rowCount(), p.rows) << p.file;
+        }
         if (p.row > 0 && !p.expected.empty()) {
             const Rows rows = rowsOf(doc);
             ASSERT_GE(static_cast<int>(rows.size()), p.row) << p.file;
             // "*" leaves a cell unchecked.
             const std::vector<std::string>& row = rows[static_cast<std::size_t>(p.row - 1)];
-            for (std::size_t c = 0; c < 3; ++c)
-                if (p.expected[0][c] != "*")
+            for (std::size_t c = 0; c < 3; ++c) {
+                if (p.expected[0][c] != "*") {
                     EXPECT_EQ(row[c], p.expected[0][c]) << p.file << " column " << c;
+                }
+            }
         }
     }
 }
@@ -354,7 +357,7 @@ namespace {
 // inside its row and reads back.
 TEST(HandReading, GeneratedPagesRoundTripThroughOneEdit) {
     std::mt19937 random(20261216);
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         testing::HandPageGenerator generator([&random](unsigned n) { return random() % n; });
         const std::string page = generator.page();
         const int col = static_cast<int>(random() % 3);

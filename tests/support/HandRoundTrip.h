@@ -54,6 +54,10 @@ inline std::string handEditRoundTrip(const std::string& page, int pickRow, int c
     back.onChooseTable = [](const std::vector<int>&) { return 0; };
     if (!back.openText(saved, "saved", {}).ok())
         return "the edited page lost its link table";
+    // An edit can give a table the designed layout by chance (a new bare "<TD>" cell beside
+    // another); the page is then read as designed, which takes precedence.
+    if (!back.engine().HandReading())
+        return {};
     if (rowsOf(back) != expected)
         return "the rows read back are not the rows before with the cell changed";
     return {};
