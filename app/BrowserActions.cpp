@@ -203,11 +203,15 @@ void TfMain::editerExecute() {
 }
 
 void TfMain::IEexecuteExecute() {
+    // A browser still coming up, or a page not yet seen to arrive, is left to finish.
+    if (DdeClientConv1().Busy())
+        return;
     if (!OfferSave())
         return;
     const std::string command = "\"" + PathBytes(FileName) + "\"";
     TDdeClientConv& conv = DdeClientConv1();
     conv.SetServiceApplication(WithoutExtension(settings.IE));
+    conv.SetServiceDocument(PathBytes(FileName));
     conv.SetLink(kInternetExplorerService, kOpenUrlTopic);
     if (conv.OpenLink())
         conv.ExecuteMacro(command, false);
@@ -215,11 +219,14 @@ void TfMain::IEexecuteExecute() {
 }
 
 void TfMain::NSexecuteExecute() {
+    if (DdeClientConv1().Busy())
+        return;
     if (!OfferSave())
         return;
     const std::string command = "\"" + PathBytes(FileName) + "\"";
     TDdeClientConv& conv = DdeClientConv1();
     conv.SetServiceApplication(WithoutExtension(settings.NS));
+    conv.SetServiceDocument(PathBytes(FileName));
     const char* service = NetscapeService(settings.NetscapeVer);
     if (!service) {
         dialogs().information(this, u8(kBadNetscapeVer).arg(settings.NetscapeVer));

@@ -150,6 +150,33 @@ TEST_F(BrowserActionsTest, NSexecuteFallsBackToStartingTheBrowserOnThePage) {
     EXPECT_TRUE(host.records().empty());
 }
 
+TEST_F(BrowserActionsTest, AStartedBrowserGetsThePageAndAPressWhileOneIsUnderWayIsIgnored) {
+    for (const bool ie : {true, false}) {
+        SCOPED_TRACE(ie ? "IEexecute" : "NSexecute");
+        openFive();
+        const auto press = [&] {
+            if (ie)
+                window->IEexecuteExecute();
+            else
+                window->NSexecuteExecute();
+        };
+        dde = FakeDdeBackend();
+        dde.answers = {false, true};
+        press();
+        EXPECT_EQ(dde.startDocuments, std::vector<std::string>{pagePath()});
+
+        // Until the backend is done with it, another press neither asks nor starts anything.
+        dde.log.clear();
+        dde.busy = true;
+        window->Modified = true;
+        press();
+        EXPECT_TRUE(dde.log.empty());
+        EXPECT_TRUE(host.records().empty());
+        EXPECT_TRUE(processes.started.empty());
+        window.reset();
+    }
+}
+
 TEST_F(BrowserActionsTest, NSexecuteWithAGenerationOutsideOneToThreeStopsWithAMessage) {
     openFive();
     window->settings.NetscapeVer = 7;
