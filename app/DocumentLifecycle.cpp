@@ -26,8 +26,8 @@ const char* const kOverwrite = "上書きしてよいですか？";
 const char* const kReload = "ファイルが更新されていますが、読み込み直しますか？";
 const char* const kFileLabel = "【htmlファイル名】";
 // How the rows were found, after the file's name in the status bar.
-const char* const kHandReadingNote = "　（手書きの表として読みました）";
-const char* const kNoLinkRowsNote = "　（リンク行が見つかりません）";
+const char* const kHandReadingNote = "手書きの表として読みました";
+const char* const kNoLinkRowsNote = "リンク行が見つかりません";
 const char* const kDialogFilter = "HTMLファイル (*.html *.htm)";
 const char* const kOpenTitle = "リンクファイルを開く";
 const char* const kSaveTitle = "名前をつけて保存";
@@ -126,6 +126,7 @@ void TfMain::ClearGrids() {
 
 void TfMain::ClearDocument() {
     SetStatusText(QString());
+    ReadingText->clear();
     document_->close();
     LinkGrid->hide();
     if (!TempFile.isEmpty() && QFile::exists(TempFile))
@@ -174,9 +175,9 @@ void TfMain::LoadDocument() {
     SyncGridEncoding();
     ShowDocument();
     if (document_->engine().HandReading())
-        SetStatusText(StatusTextValue() + u8(kHandReadingNote));
+        ReadingText->setText(u8(kHandReadingNote));
     else if (document_->candidates().empty() && document_->rowCount() == 0)
-        SetStatusText(StatusTextValue() + u8(kNoLinkRowsNote));
+        ReadingText->setText(u8(kNoLinkRowsNote));
 }
 
 bool TfMain::SaveOpenPage() {

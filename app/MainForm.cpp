@@ -48,6 +48,9 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     CreatePages();
     StatusText = new QLabel(StatusBar1);
     StatusBar1->addWidget(StatusText, 1);
+    ReadingText = new QLabel(StatusBar1);
+    ReadingText->setObjectName(QStringLiteral("ReadingText"));
+    StatusBar1->addPermanentWidget(ReadingText);
 
     WireDocument();
     LinkGrid->LoadDesignedLayout();

@@ -74,6 +74,8 @@ public:
     QWidget* TabSheet2 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusText = nullptr; // the status bar's one simple text
+    // Beside it: how the open page's rows were found (written by hand, or none found).
+    QLabel* ReadingText = nullptr;
     void SetStatusText(const QString& text);
     QString StatusTextValue() const;
 

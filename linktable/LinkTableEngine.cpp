@@ -185,6 +185,7 @@ bool LinkTableEngine::SplitTable(int t) {
     SplitLines(document_, first, last, tableGrid_.number(StartCol, t, 1),
                tableGrid_.number(EndCol, t, 1), tagGrid_, findings);
     split_.isLinkTable = findings.check.passed();
+    split_.oneRowOfTwoCells = findings.check.oneRowOfTwoCells();
     split_.rowTags = findings.check.rowTags();
     split_.ownOpenLine = findings.openLine;
     split_.ownOpenCol = findings.openCol;

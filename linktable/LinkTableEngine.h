@@ -249,6 +249,7 @@ private:
         std::uint64_t documentRevision = 0;
         // IsLinkTable's answer and the count of "<TR>" tokens; hold while the tokens are as split.
         bool isLinkTable = false;
+        bool oneRowOfTwoCells = false;
         int rowTags = 0;
         // The lines the last split read, firstLine .. firstLine+lineCount-1; they tell which
         // tokens ended their line in the file. While the document's revision is still

@@ -6,6 +6,7 @@
 #include "linktable/HandTableScan.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rowquill {
 
@@ -57,6 +58,21 @@ void LinkTableEngine::findHandTables() {
     if (std::none_of(found.begin(), found.end(),
                      [](const hand::FoundTable& f) { return f.isCandidate(2); }))
         fewest = 1;
+    int mostLinks = 0;
+    for (const hand::FoundTable& f : found)
+        if (f.isCandidate(fewest))
+            mostLinks = std::max(mostLinks, f.linkRows);
+    if (mostLinks == 0)
+        return;
+    // A page the writer made, down to its last row, fails the designed check only for want of
+    // a second row; the designed reading (which takes the first table then) keeps it. (Its
+    // messages come when it reads the table for real.)
+    const auto quiet = std::exchange(onMessage, nullptr);
+    const bool designRead = listed > 0 && OpenTable(0);
+    onMessage = quiet;
+    if (designRead && split_.oneRowOfTwoCells && tokensAsSplit() && shownRowCount() == 1 &&
+        !linkGrid_.view(0, 1).empty())
+        return;
     for (const hand::FoundTable& f : found) {
         if (!f.isCandidate(fewest))
             continue;
