@@ -5,7 +5,7 @@
 #include "app/LinkGrid.h"
 #include "app/PrintPreview.h"
 #include "app/StoredPrinter.h"
-#include "widgets/GridPrn.h"
+#include "widgets/gridprn/GridPrn.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,0 +1,158 @@
+#include "widgets/shellviews/TFileView.h"
+
+#include "tests/widgets/shellviews/ShellViewFixture.h"
+#include "widgets/shellviews/DRPCOMEX.h"
+
+#include <QDrag>
+#include <QMimeData>
+
+namespace rowquill {
+namespace {
+
+class TFileViewTest : public testing::ShellViewTest {
+protected:
+    void SetUp() override {
+        ShellViewTest::SetUp();
+        list = std::make_unique<TFileView>();
+        list->setNamespace(fx.ns.get());
+        list->setServices(&services);
+    }
+    void show(const QString& relative) {
+        IdListPtr folder = parse(relative);
+        list->ShowFolder(folder.get());
+    }
+    QStringList column(int c) const {
+        QStringList texts;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            texts << list->topLevelItem(i)->text(c);
+        return texts;
+    }
+    QTreeWidgetItem* row(const QString& name) const {
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == name)
+                return list->topLevelItem(i);
+        return nullptr;
+    }
+    std::unique_ptr<TFileView> list;
+};
+
+TEST_F(TFileViewTest, ColumnsAndMaskFiltering) {
+    EXPECT_EQ(list->headerItem()->text(1), "ｻｲｽﾞ");
+    EXPECT_EQ(list->columnWidth(0), 120);
+    for (const char* name : {"page.html", "OLD.HTM", "x.htm.txt", "noext", "mixed.HtMl"})
+        fx.write(QString("a/") + name, "");
+    list->SetMask({".HTML", ".htm"});
+    show("a");
+    EXPECT_EQ(column(0),
+              (QStringList{".hidden", "b", "B2", "b10", "mixed.HtMl", "OLD.HTM", "page.html"}));
+    list->SetMask({});
+    list->FillList();
+    EXPECT_EQ(list->topLevelItemCount(), 10);
+}
+
+TEST_F(TFileViewTest, SizeAndDateTexts) {
+    struct Case {
+        std::int64_t size;
+        const char* text;
+    } cases[] = {{0, "       1KB"},
+                 {1023, "       1KB"},
+                 {1024, "       2KB"},
+                 {5 * 1024 * 1024, "    5121KB"},
+                 {(std::int64_t(1) << 32) + 2048, "       3KB"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TFileView::SizeText(c.size), c.text) << c.size;
+    const QDateTime when(QDate(2024, 3, 5), QTime(7, 9, 59));
+    EXPECT_EQ(TFileView::DateText(when), "24/03/05 07:09");
+
+    fx.write("a/empty.txt", "");
+    {
+        QFile file(fx.path("a/empty.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    show("a");
+    QTreeWidgetItem* empty = row("empty.txt");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->text(1), "       1KB");
+    EXPECT_EQ(empty->text(3), "24/03/05 07:09");
+    EXPECT_EQ(row("b")->text(2), "ファイル フォルダー");
+}
+
+TEST_F(TFileViewTest, ColumnClicksTurnTheDirectionAndANewFolderSortsByName) {
+    fx.write("a/big.txt", QByteArray(5000, 'x'));
+    fx.write("a/mid.txt", QByteArray(2000, 'x'));
+    show("a");
+    list->ColumnClick(1);
+    EXPECT_EQ(TFileView::SortDirections[1], -1);
+    EXPECT_EQ(column(0).first(), "big.txt") << "the first click sorts descending";
+    list->ColumnClick(1);
+    EXPECT_EQ(column(1).last(), "       5KB");
+    list->ColumnClick(0);
+    EXPECT_EQ(column(0).first(), "mid.txt") << "names descending";
+    show("a");
+    EXPECT_EQ(TFileView::SortDirections, (std::array<int, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(column(0).first(), ".hidden");
+}
+
+TEST_F(TFileViewTest, DoubleClickSelectsAFolderInTheTreeAndOpensFilesOnlyWithFileExecute) {
+    auto tree = makeTree();
+    tree->Loaded();
+    tree->SetFileView(list.get());
+    tree->SelectPath(fx.path("a"));
+    list->setCurrentItem(row("b"));
+    list->ExecuteSelected();
+    EXPECT_EQ(tree->GetSelectedPath(), fx.path("a/b"));
+    EXPECT_EQ(column(0), QStringList{"c"});
+
+    tree->SelectPath(fx.path("a"));
+    list->FileExecute = false;
+    list->setCurrentItem(row("file.txt"));
+    list->ExecuteSelected();
+    EXPECT_TRUE(opened.isEmpty());
+    list->FileExecute = true;
+    list->ExecuteSelected();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(fx.path("a/file.txt"))});
+}
+
+TEST_F(TFileViewTest, RenamingAFolderRenamesItsNodeInTheLinkedTree) {
+    auto tree = makeTree();
+    tree->Loaded();
+    tree->SetFileView(list.get());
+    tree->SelectPath(fx.path("a"));
+    editLabel(list.get(), row("b10"), "b11");
+    EXPECT_TRUE(row("b11"));
+    EXPECT_TRUE(childTexts(tree->currentItem()).contains("b11"));
+    editLabel(list.get(), row("file.txt"), "b11");
+    EXPECT_TRUE(row("file.txt")) << "refused: the name is taken";
+    EXPECT_EQ(host.messages().size(), 1u);
+}
+
+TEST_F(TFileViewTest, ShownFolderRemovedOnDiskShowsTheFolderAbove) {
+    show("a/b/c");
+    ASSERT_TRUE(QDir(fx.path("a/b/c")).removeRecursively());
+    QTRY_COMPARE_WITH_TIMEOUT(list->Folder->PathOf(nullptr), fx.path("a/b"), 5000);
+    fx.write("a/b/later.txt", "");
+    QTRY_VERIFY_WITH_TIMEOUT(row("later.txt") != nullptr, 5000);
+}
+
+TEST_F(TFileViewTest, DragCarriesTheSelectedFilesAsUrlsLastRowFirst) {
+    TDropSourceEx source;
+    QList<QUrl> dragged;
+    source.ExecDrag = [&](QDrag& drag) {
+        dragged = drag.mimeData()->urls();
+        return Qt::CopyAction;
+    };
+    list->SetDropSource(&source);
+    show("a");
+    row("b")->setSelected(true);
+    row("file.txt")->setSelected(true);
+    list->resize(400, 300);
+    list->show();
+    const QPoint at = list->visualItemRect(row("b")).center();
+    pressAndDrag(list.get(), at);
+    EXPECT_EQ(dragged, (QList<QUrl>{QUrl::fromLocalFile(fx.path("a/file.txt")),
+                                    QUrl::fromLocalFile(fx.path("a/b"))}));
+}
+
+} // namespace
+} // namespace rowquill
