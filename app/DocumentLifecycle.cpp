@@ -77,8 +77,14 @@ void TfMain::WireDocument() {
     gridViewer_ = std::make_unique<GridViewer>(LinkGrid);
     LinkGrid->setSharedTable(&document_->rows());
     document_->rows().addObserver(gridViewer_.get());
-    document_->onRowsChanged = [this] { viewer()->flush(); };
-    document_->onModifiedChanged = [this](bool modified) { Modified = modified; };
+    document_->onRowsChanged = [this] {
+        viewer()->flush();
+        UpdateStatusIndicators();
+    };
+    document_->onModifiedChanged = [this](bool modified) {
+        Modified = modified;
+        UpdateStatusIndicators();
+    };
     document_->onMessage = [this](const std::string& text) {
         dialogs().information(this, QString::fromStdString(text));
     };
@@ -133,6 +139,7 @@ void TfMain::ClearDocument() {
         QFile::remove(TempFile);
     TempFile.clear();
     browser_->Navigate(QString());
+    UpdateStatusIndicators();
 }
 
 void TfMain::ShowDocument() {
@@ -150,6 +157,7 @@ void TfMain::ShowDocument() {
     }
     browser_->Navigate(TempFile);
     urlRead->setEnabled(!LinkGrid->isHidden());
+    UpdateStatusIndicators();
 }
 
 void TfMain::WritePreviewCopy() {
@@ -188,6 +196,7 @@ bool TfMain::SaveOpenPage() {
         return false;
     }
     FileStamp = FileAge(FileName);
+    ShowSaved();
     return true;
 }
 
@@ -252,6 +261,7 @@ bool TfMain::SaveAsNameExecute() {
     }
     FileName = *path;
     ShowDocument();
+    ShowSaved();
     return true;
 }
 

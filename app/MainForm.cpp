@@ -51,6 +51,7 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     ReadingText = new QLabel(StatusBar1);
     ReadingText->setObjectName(QStringLiteral("ReadingText"));
     StatusBar1->addPermanentWidget(ReadingText);
+    CreateStatusIndicators();
 
     WireDocument();
     LinkGrid->LoadDesignedLayout();
