@@ -54,6 +54,7 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     CreateStatusIndicators();
 
     WireDocument();
+    CreateFindBar(editMenu_);
     LinkGrid->LoadDesignedLayout();
     // Editing starts at the first row's address.
     LinkGrid->FocusCell(0, 1);
@@ -167,6 +168,7 @@ void TfMain::UpdateActions() {
     Delete2->setEnabled(tablePage);
     for (QAction* a : {back1, next1, stop1, home1})
         a->setEnabled(!tablePage);
+    UpdateFindActions(tablePage);
     // Every load, new page and return to the link table ends here: the keys go to the grid.
     if (tablePage)
         FocusLinkGrid();
