@@ -15,6 +15,7 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 class QPrinter;
 class QProgressBar;
 class QPushButton;
@@ -30,6 +31,7 @@ class LinkTableEngine;
 class TLinkGrid;
 struct DocumentResult;
 class TGridPrinter;
+class TFindBar;
 class TDdeClientConv;
 class TLinkCheckList;
 struct LinkResult;
@@ -78,6 +80,8 @@ public:
     QWidget* TabSheet2 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusText = nullptr; // the status bar's one simple text
+    // Beside it: how the open page's rows were found (written by hand, or none found).
+    QLabel* ReadingText = nullptr;
     void SetStatusText(const QString& text);
     QString StatusTextValue() const;
     QLabel* ModifiedLabel = nullptr; // "変更あり", "保存しました" after a save, else empty
@@ -108,6 +112,12 @@ public:
     QAction* help = nullptr;
     QAction* About = nullptr;
     QAction* Preview1 = nullptr; // the print preview, after Printer1 in the File menu
+    // Finding in the link rows (FindActions.cpp): the bar over the grid and its actions.
+    TFindBar* FindBar = nullptr;
+    QAction* Find1 = nullptr;
+    QAction* FindNext1 = nullptr;
+    QAction* FindPrevious1 = nullptr;
+    QAction* Replace1 = nullptr;
     QAction* linkCheck = nullptr; // "リンク切れチェック" (F9), after urlRead
 
     // --- printing ---
@@ -207,6 +217,10 @@ private:
     // A save succeeded: the status bar says so until the next edit.
     void ShowSaved();
     bool justSaved_ = false;
+    // The find bar above the link grid and its actions in the Edit menu.
+    void CreateFindBar(QMenu* edit);
+    void UpdateFindActions(bool tablePage);
+    QMenu* editMenu_ = nullptr;
 
     // Layout and actions.
     void CreateActions();
