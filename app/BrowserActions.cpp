@@ -207,10 +207,14 @@ void TfMain::IEexecuteExecute() {
         return;
     const std::string command = "\"" + PathBytes(FileName) + "\"";
     TDdeClientConv& conv = DdeClientConv1();
-    conv.SetServiceApplication(WithoutExtension(settings.IE));
+    // The program is the one set, file name and all: only a Windows service name drops the
+    // extension. A browser that never answers is started on the page, as for NetScape.
+    conv.SetServiceApplication(settings.IE);
     conv.SetLink(kInternetExplorerService, kOpenUrlTopic);
     if (conv.OpenLink())
         conv.ExecuteMacro(command, false);
+    else
+        ExecWithFile(*Browsers().processes, settings.IE, PathBytes(FileName));
     conv.CloseLink();
 }
 
@@ -219,7 +223,7 @@ void TfMain::NSexecuteExecute() {
         return;
     const std::string command = "\"" + PathBytes(FileName) + "\"";
     TDdeClientConv& conv = DdeClientConv1();
-    conv.SetServiceApplication(WithoutExtension(settings.NS));
+    conv.SetServiceApplication(settings.NS);
     const char* service = NetscapeService(settings.NetscapeVer);
     if (!service) {
         dialogs().information(this, u8(kBadNetscapeVer).arg(settings.NetscapeVer));
