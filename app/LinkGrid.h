@@ -24,6 +24,10 @@ public:
     // The page format has no escapes: "<" would start a tag in any cell, and a double quote or
     // ">" would end the address's attribute or tag.
     bool AcceptsChar(int ACol, QChar ch) const override;
+
+protected:
+    // Return in the editor stores the text and goes on to the cell below, as in a spreadsheet.
+    void KeyPress(QString& Key) override;
 };
 
 } // namespace rowquill
