@@ -27,7 +27,7 @@ class LinkDocument;
 class LinkTableEngine;
 class TLinkGrid;
 struct DocumentResult;
-class TGridPrinter;
+class TLinkTablePrinter;
 class TDdeClientConv;
 
 // What the main window needs from outside: the dialog host, the preview browser, the settings
@@ -104,7 +104,7 @@ public:
     QAction* Preview1 = nullptr; // the print preview, after Printer1 in the File menu
 
     // --- printing ---
-    TGridPrinter* GridPrinter1 = nullptr; // bound to LinkGrid
+    TLinkTablePrinter* GridPrinter1 = nullptr; // bound to LinkGrid
     // Shows the print dialog (with a preview button) and prints the link table on confirmation.
     void Printer1Execute();
     // Shows the page-setup dialog; its printer, paper and orientation apply to every later print.
@@ -185,6 +185,9 @@ private:
     // Printing: GridPrinter1 from its stored form, and the actions' handlers.
     void CreateGridPrinter();
     void CreatePrintActions();
+    // Readies GridPrinter1 for a run: the edit being typed is stored, the footer takes the
+    // page's title (its file name when it has none).
+    void PreparePrintout();
     void ConnectBrowserActions();
     void InstallLinkDrops();
 
