@@ -203,27 +203,32 @@ void TfMain::editerExecute() {
 }
 
 void TfMain::IEexecuteExecute() {
+    // A browser still coming up, or a page not yet seen to arrive, is left to finish.
+    if (DdeClientConv1().Busy())
+        return;
     if (!OfferSave())
         return;
     const std::string command = "\"" + PathBytes(FileName) + "\"";
     TDdeClientConv& conv = DdeClientConv1();
-    // The program is the one set, file name and all: only a Windows service name drops the
-    // extension. A browser that never answers is started on the page, as for NetScape.
+    // The program is the one set, file name and all (only a Windows service name drops the
+    // extension); one not running is started on the page.
     conv.SetServiceApplication(settings.IE);
+    conv.SetServiceDocument(PathBytes(FileName));
     conv.SetLink(kInternetExplorerService, kOpenUrlTopic);
     if (conv.OpenLink())
         conv.ExecuteMacro(command, false);
-    else
-        ExecWithFile(*Browsers().processes, settings.IE, PathBytes(FileName));
     conv.CloseLink();
 }
 
 void TfMain::NSexecuteExecute() {
+    if (DdeClientConv1().Busy())
+        return;
     if (!OfferSave())
         return;
     const std::string command = "\"" + PathBytes(FileName) + "\"";
     TDdeClientConv& conv = DdeClientConv1();
     conv.SetServiceApplication(settings.NS);
+    conv.SetServiceDocument(PathBytes(FileName));
     const char* service = NetscapeService(settings.NetscapeVer);
     if (!service) {
         dialogs().information(this, u8(kBadNetscapeVer).arg(settings.NetscapeVer));

@@ -1,5 +1,7 @@
 // Measures opening and saving generated link pages against the floor of reading and writing the
-// same bytes, and prints the ratios. `rowquill-bench --write-page ROWS PATH` only writes a page.
+// same bytes, and prints the ratios. `rowquill-bench --write-page ROWS PATH` only writes a page;
+// `--read PATH` and `--durable-copy FROM TO` are the floors bench/cli_vs_cp.sh times the CLI
+// against.
 #include "bench/LinkPageGenerator.h"
 #include "linktable/LinkDocument.h"
 #include "platform/text/AtomicWrite.h"
@@ -151,6 +153,25 @@ void printRatios(const RatioReporter& r) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The floors bench/cli_vs_cp.sh times the CLI against, each a process of its own as the CLI
+    // is: reading a file whole, and a durable copy (read, write a temporary file, fsync, rename,
+    // sync the folder) through the same atomic write a save uses.
+    if (argc == 3 && std::string(argv[1]) == "--read") {
+        std::string bytes, error;
+        if (!readWholeFile(argv[2], bytes, error)) {
+            std::cerr << error << '\n';
+            return 1;
+        }
+        return bytes.empty() ? 1 : 0;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--durable-copy") {
+        std::string bytes, error;
+        if (!readWholeFile(argv[2], bytes, error) || !writeFileAtomically(argv[3], bytes, error)) {
+            std::cerr << error << '\n';
+            return 1;
+        }
+        return 0;
+    }
     if (argc == 4 && std::string(argv[1]) == "--write-page") {
         std::string error;
         if (!writeFileAtomically(argv[3], bench::generateLinkPage(std::stoi(argv[2])), error)) {

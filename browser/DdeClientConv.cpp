@@ -22,7 +22,7 @@ bool TDdeClientConv::OpenLink() {
         return false;
     connected_ = backend_->Connect(service_, topic_, serviceApplication_);
     if (!connected_ && !serviceApplication_.empty() &&
-        backend_->StartServiceApplication(serviceApplication_))
+        backend_->StartServiceApplication(serviceApplication_, serviceDocument_))
         connected_ = backend_->Connect(service_, topic_, serviceApplication_);
     return connected_;
 }
@@ -30,6 +30,10 @@ bool TDdeClientConv::OpenLink() {
 bool TDdeClientConv::ExecuteMacro(const std::string& command, bool) {
     // Nothing waits for the server's answer: the backend hands the command over and returns.
     return connected_ && backend_->Execute(command);
+}
+
+bool TDdeClientConv::Busy() const {
+    return backend_ && backend_->Busy();
 }
 
 void TDdeClientConv::CloseLink() {

@@ -21,6 +21,10 @@ public:
 
     void SetServiceApplication(const std::string& line) { serviceApplication_ = line; }
     const std::string& ServiceApplication() const { return serviceApplication_; }
+    // The file a service application started by OpenLink opens (none when empty), so that a
+    // command about that file has nothing left to hand over.
+    void SetServiceDocument(const std::string& path) { serviceDocument_ = path; }
+    const std::string& ServiceDocument() const { return serviceDocument_; }
     // Records the service and topic (manual mode: no connection yet). Ends a standing
     // conversation first.
     bool SetLink(const std::string& service, const std::string& topic);
@@ -35,10 +39,13 @@ public:
     bool ExecuteMacro(const std::string& command, bool waitFlg);
     void CloseLink();
     bool Connected() const { return connected_; }
+    // True while the backend still follows an earlier start or hand-over.
+    bool Busy() const;
 
 private:
     DdeServiceBackend* backend_;
     std::string serviceApplication_;
+    std::string serviceDocument_;
     std::string service_;
     std::string topic_;
     bool connected_ = false;

@@ -304,10 +304,11 @@ DocumentResult LinkDocument::writeTo(const std::string& path, AtomicWriteOptions
         return fail(DocumentError::NothingOpen, path);
     try {
         engine_->FindTables();
-        engine_->StoreShownRows();
+        // Rows untouched since they were read or stored are in the tokens already: a save
+        // without an edit stores nothing.
+        storeEdits();
         if (engine_->TableIndex >= 0)
             engine_->WriteTable(engine_->TableIndex);
-        rowsRevision_ = engine_->LinkGrid.revision();
         const std::uint64_t revision = engine_->document.revision();
         const bool samePage = path == path_;
         if (samePage) {

@@ -113,8 +113,6 @@ TEST_F(BrowserActionsTest, IEexecuteStartsTheBrowserOnceAndShowsNoMessage) {
                             "start [/opt/ie/iexplore.exe]",
                             "connect Iexplore WWW_OpenURL [/opt/ie/iexplore.exe]"}));
     EXPECT_TRUE(host.records().empty());
-    // A browser that never answers is started on the page; there is none here.
-    EXPECT_EQ(processes.started, (std::vector<Argv>{{"/opt/ie/iexplore.exe", ""}}));
 
     // Without a page the command is an empty pair of quotes, sent all the same.
     dde.log.clear();
@@ -152,7 +150,7 @@ TEST_F(BrowserActionsTest, NSexecuteFallsBackToStartingTheBrowserOnThePage) {
     EXPECT_TRUE(host.records().empty());
 }
 
-TEST_F(BrowserActionsTest, BothBrowsersStartTheProgramAsSetWithThePageWhenNoneAnswers) {
+TEST_F(BrowserActionsTest, BothBrowsersStartTheProgramAsSetOnThePage) {
     struct Case {
         const char* what;
         std::string Settings::*program;
@@ -168,15 +166,13 @@ TEST_F(BrowserActionsTest, BothBrowsersStartTheProgramAsSetWithThePageWhenNoneAn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         window->settings.*c.program = program;
-        dde.log.clear();
+        dde = FakeDdeBackend();
         dde.answers = {false, false};
-        dde.next = 0;
-        processes.started.clear();
         (window.get()->*c.action)();
         const std::string connect =
             std::string("connect ") + c.service + " WWW_OpenURL [" + program + "]";
         EXPECT_EQ(dde.log, (Log{connect, "start [" + program + "]", connect}));
-        EXPECT_EQ(processes.started, (std::vector<Argv>{{program, pagePath()}}));
+        EXPECT_EQ(dde.startDocuments, std::vector<std::string>{pagePath()});
         EXPECT_TRUE(host.records().empty());
     }
 }
@@ -191,7 +187,6 @@ TEST_F(BrowserActionsTest, IEexecuteHandsThePageToAScriptBrowserThroughTheRealLa
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QtProcessLauncher launcher;
     ProgramDdeBackend backend(launcher, nullptr);
-    backend.startTimeoutMs = 300; // the script shows no window and never runs as itself
     page = write(QStringLiteral("links.html"), linkPage(fiveLinks()));
     TfMainServices services;
     services.dialogs = &host;
@@ -208,6 +203,33 @@ TEST_F(BrowserActionsTest, IEexecuteHandsThePageToAScriptBrowserThroughTheRealLa
     const auto pageReached = [&] { return read(log).find(pagePath()) != std::string::npos; };
     EXPECT_TRUE(QTest::qWaitFor(pageReached, 60000)) << read(log);
     EXPECT_TRUE(host.records().empty());
+}
+
+TEST_F(BrowserActionsTest, AStartedBrowserGetsThePageAndAPressWhileOneIsUnderWayIsIgnored) {
+    for (const bool ie : {true, false}) {
+        SCOPED_TRACE(ie ? "IEexecute" : "NSexecute");
+        openFive();
+        const auto press = [&] {
+            if (ie)
+                window->IEexecuteExecute();
+            else
+                window->NSexecuteExecute();
+        };
+        dde = FakeDdeBackend();
+        dde.answers = {false, true};
+        press();
+        EXPECT_EQ(dde.startDocuments, std::vector<std::string>{pagePath()});
+
+        // Until the backend is done with it, another press neither asks nor starts anything.
+        dde.log.clear();
+        dde.busy = true;
+        window->Modified = true;
+        press();
+        EXPECT_TRUE(dde.log.empty());
+        EXPECT_TRUE(host.records().empty());
+        EXPECT_TRUE(processes.started.empty());
+        window.reset();
+    }
 }
 
 TEST_F(BrowserActionsTest, NSexecuteWithAGenerationOutsideOneToThreeStopsWithAMessage) {

@@ -59,8 +59,10 @@ public:
         connected = ok;
         return ok;
     }
-    bool StartServiceApplication(const std::string& serviceApplication) override {
+    bool StartServiceApplication(const std::string& serviceApplication,
+                                 const std::string& document) override {
         log.push_back("start [" + serviceApplication + "]");
+        startDocuments.push_back(document);
         return startSucceeds;
     }
     bool Execute(const std::string& command) override {
@@ -71,11 +73,14 @@ public:
         log.push_back("disconnect");
         connected = false;
     }
+    bool Busy() override { return busy; }
     std::vector<bool> answers;
     std::size_t next = 0;
     bool startSucceeds = true;
     bool connected = false;
+    bool busy = false;
     std::vector<std::string> log;
+    std::vector<std::string> startDocuments; // the document of each start, in order
 };
 
 // A desktop of scripted windows: top-level windows in the order given, each with a title, a

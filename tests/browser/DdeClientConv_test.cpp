@@ -61,6 +61,20 @@ TEST(TDdeClientConv, OpenLinkStartsTheServiceApplicationOnceWhenNoServerAnswers)
     }
 }
 
+TEST(TDdeClientConv, AStartedServiceApplicationOpensTheServiceDocument) {
+    FakeDdeBackend backend;
+    backend.answers = {false, true};
+    TDdeClientConv conv(&backend);
+    conv.SetServiceApplication("/usr/bin/browser");
+    conv.SetServiceDocument("/tmp/a b.html");
+    conv.SetLink("Iexplore", "WWW_OpenURL");
+    EXPECT_FALSE(conv.Busy());
+    ASSERT_TRUE(conv.OpenLink());
+    EXPECT_EQ(backend.startDocuments, std::vector<std::string>{"/tmp/a b.html"});
+    backend.busy = true;
+    EXPECT_TRUE(conv.Busy());
+}
+
 TEST(TDdeClientConv, ExecuteGoesOverTheStandingConversationAndCloseEndsIt) {
     FakeDdeBackend backend;
     backend.answers = {true};

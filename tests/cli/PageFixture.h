@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 // A fresh temporary folder per test, with helpers to write and read pages in it.
@@ -18,7 +19,9 @@ protected:
         for (char& c : name)
             if (c == '/')
                 c = '-';
-        dir = std::filesystem::temp_directory_path() / ("rowquill-cli-" + name);
+        // Per process too: the same tests of another checkout may run at the same time.
+        dir = std::filesystem::temp_directory_path() /
+              ("rowquill-cli-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
