@@ -7,11 +7,11 @@
 #include "browser/GetBrowser.h"
 #include "browser/func.h"
 #include "linktable/LinkDocument.h"
-#include "platform/DdeServiceBackend.h"
-#include "platform/DefaultApplications.h"
-#include "platform/ProcessLauncher.h"
-#include "platform/UrlOpener.h"
-#include "platform/X11WindowSystem.h"
+#include "platform/desktop/DdeServiceBackend.h"
+#include "platform/desktop/DefaultApplications.h"
+#include "platform/desktop/ProcessLauncher.h"
+#include "platform/desktop/UrlOpener.h"
+#include "platform/desktop/X11WindowSystem.h"
 #include "platform/text/CodePage.h"
 
 #include <QAction>

@@ -6,8 +6,8 @@
 #include "app/DocumentMessages.h"
 #include "app/LinkGrid.h"
 #include "linktable/LinkDocument.h"
-#include "linktable/TableChoice.h"
-#include "platform/FileNames.h"
+#include "linktable/dialogs/TableChoice.h"
+#include "platform/desktop/FileNames.h"
 #include "settings/SettingsLocation.h"
 
 #include <QFile>

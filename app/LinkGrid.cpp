@@ -1,7 +1,7 @@
 #include "app/LinkGrid.h"
 
 #include "app/LinkGridStream.h"
-#include "widgets/ComboGridForm.h"
+#include "widgets/combogrid/ComboGridForm.h"
 
 namespace rowquill {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/CmbGrid.h"
+#include "widgets/combogrid/CmbGrid.h"
 
 namespace rowquill {
 

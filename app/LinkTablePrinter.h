@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/text/CodePage.h"
-#include "widgets/GridPrn.h"
+#include "widgets/gridprn/GridPrn.h"
 
 #include <QString>
 

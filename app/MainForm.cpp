@@ -3,7 +3,7 @@
 
 #include "app/LinkGrid.h"
 #include "linktable/LinkDocument.h"
-#include "platform/FileNames.h"
+#include "platform/desktop/FileNames.h"
 
 #include <QCloseEvent>
 #include <QDir>

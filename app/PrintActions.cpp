@@ -7,7 +7,7 @@
 #include "app/PrinterChoice.h"
 #include "app/StoredPrinter.h"
 #include "linktable/LinkDocument.h"
-#include "widgets/GridPrn.h"
+#include "widgets/gridprn/GridPrn.h"
 
 #include <QAction>
 #include <QApplication>

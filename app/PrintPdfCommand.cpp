@@ -5,7 +5,7 @@
 #include "linktable/LinkDocument.h"
 #include "platform/text/AtomicWrite.h"
 #include "platform/text/CodePage.h"
-#include "widgets/GridPrn.h"
+#include "widgets/gridprn/GridPrn.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "app/PrintPreview.h"
 
-#include "widgets/GridPrn.h"
+#include "widgets/gridprn/GridPrn.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -3,8 +3,8 @@
 
 #include "app/LinkGrid.h"
 #include "linktable/LinkDocument.h"
-#include "linktable/title.h"
-#include "platform/FileNames.h"
+#include "linktable/dialogs/title.h"
+#include "platform/desktop/FileNames.h"
 #include "platform/text/CodePage.h"
 
 #include <QCheckBox>

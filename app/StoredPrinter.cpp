@@ -1,7 +1,7 @@
 #include "app/StoredPrinter.h"
 
-#include "widgets/GridPrn.h"
-#include "widgets/GridPrnStream.h"
+#include "widgets/gridprn/GridPrn.h"
+#include "widgets/gridprn/GridPrnStream.h"
 
 namespace rowquill {
 namespace {

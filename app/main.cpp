@@ -3,8 +3,8 @@
 #include "app/PrintPdfCommand.h"
 
 #include "app/Application.h"
-#include "platform/DialogHost.h"
-#include "platform/WebEngineBrowser.h"
+#include "platform/desktop/DialogHost.h"
+#include "platform/desktop/WebEngineBrowser.h"
 #include "settings/IniFile.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "browser/BrowserServices.h"
-#include "platform/DialogHost.h"
-#include "platform/PreviewBrowser.h"
+#include "platform/desktop/DialogHost.h"
+#include "platform/desktop/PreviewBrowser.h"
 #include "platform/text/StringTable.h"
 #include "settings/IniFile.h"
 #include "settings/Launchers.h"

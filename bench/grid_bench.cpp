@@ -2,10 +2,10 @@
 // QTableView over a table model showing the same cells, side by side in one run, and prints the
 // ratio; and one repaint of a combo grid with a 10 MB cell. Runs on any Qt platform
 // (QT_QPA_PLATFORM=offscreen when there is no display).
-#include "platform/TStringGrid.h"
+#include "platform/grid/TStringGrid.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/StringTable.h"
-#include "widgets/CmbGrid.h"
+#include "widgets/combogrid/CmbGrid.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "app/LinkGrid.h"
 #include "app/StoredPrinter.h"
 #include "linktable/LinkDocument.h"
-#include "widgets/GridPrn.h"
+#include "widgets/gridprn/GridPrn.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // the same folder until all its rows are loaded. Runs on any Qt platform
 // (QT_QPA_PLATFORM=offscreen when there is no display).
 #include "platform/shell/ShellNamespace.h"
-#include "widgets/ShView/ShView.h"
+#include "widgets/shellviews/ShView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "browser/DdeClientConv.h"
 
-#include "platform/DdeServiceBackend.h"
+#include "platform/desktop/DdeServiceBackend.h"
 
 namespace rowquill {
 

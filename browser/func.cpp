@@ -2,9 +2,9 @@
 // program on a mailto address.
 #include "browser/func.h"
 
-#include "platform/DefaultApplications.h"
-#include "platform/ProcessLauncher.h"
-#include "platform/UrlOpener.h"
+#include "platform/desktop/DefaultApplications.h"
+#include "platform/desktop/ProcessLauncher.h"
+#include "platform/desktop/UrlOpener.h"
 
 #include <QByteArray>
 #include <QProcess>

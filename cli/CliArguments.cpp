@@ -23,13 +23,15 @@ const std::vector<CommandInfo>& commands() {
         {"save", CommandKind::Save, 1, 1, {"--table"}},
         {"new", CommandKind::New, 1, 1, {"--title", "--heading", "--center", "--force"}},
         {"set", CommandKind::Set, 2, 2, {"--address", "--title", "--description", "--table"}},
+        {"check", CommandKind::Check, 1, 1, {"--table", "--timeout", "--jobs"}},
     };
     return table;
 }
 
 bool takesValue(std::string_view option) {
     return option == "--table" || option == "--before" || option == "--title" ||
-           option == "--heading" || option == "--address" || option == "--description";
+           option == "--heading" || option == "--address" || option == "--description" ||
+           option == "--timeout" || option == "--jobs";
 }
 
 // A whole non-negative decimal number that fits an int.
@@ -39,6 +41,18 @@ std::optional<int> parseNumber(std::string_view text) {
         return std::nullopt;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// A number of seconds above zero and at most an hour ("10", "0.5").
+std::optional<double> parseSeconds(std::string_view text) {
+    double value = 0;
+    if (text.empty() || text.front() == '+' || text.front() == '-')
+        return std::nullopt;
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (ec != std::errc() || end != text.data() + text.size() || !(value > 0) || value > 3600)
         return std::nullopt;
     return value;
 }
@@ -132,6 +146,17 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& argv) {
         } else if (name == "--heading") {
             args.heading = *value;
             headingSeen = true;
+        } else if (name == "--timeout") {
+            args.timeout = parseSeconds(*value);
+            if (!args.timeout)
+                return usageError("--timeout needs a number of seconds above 0 and at most 3600, "
+                                  "not \"" +
+                                  *value + "\"");
+        } else if (name == "--jobs") {
+            args.jobs = parseNumber(*value);
+            if (!args.jobs || *args.jobs < 1 || *args.jobs > 64)
+                return usageError("--jobs needs a number of connections from 1 to 64, not \"" +
+                                  *value + "\"");
         } else if (name == "--center") {
             args.center = true;
         } else if (name == "--force") {
@@ -192,13 +217,19 @@ const char* usageText() {
            "  rowquill-cli set PAGE ROW [--address A] [--title T] [--description D] [--table N]\n"
            "  rowquill-cli save PAGE [--table N]\n"
            "  rowquill-cli new PAGE --title T --heading H [--center] [--force]\n"
+           "  rowquill-cli check PAGE [--table N] [--timeout S] [--jobs N]\n"
            "\n"
            "Texts are UTF-8; pages are read and written in their own code page.\n"
            "Rows are numbered from 1, tables from 0 as \"tables\" lists them.\n"
            "\"--\" ends the options, so that a text may begin with \"-\".\n"
            "Commands that change a page hold a lock on it from reading to writing, and write\n"
            "nothing when another program changed it meanwhile.\n"
-           "Exit status: 0 done, 1 error (nothing written), 2 bad usage.\n";
+           "\"check\" looks at the address of every row (HTTP, local files) and prints: row,\n"
+           "status (ok, moved, redirected, dead, error, skipped), HTTP code, final address,\n"
+           "reason. It never changes the page; --timeout is per request (default 10 s),\n"
+           "--jobs the connections at once (default 8, at most 2 to one host).\n"
+           "Exit status: 0 done, 1 error (nothing written), 2 bad usage; check: 3 when a\n"
+           "link is dead or in error.\n";
 }
 
 } // namespace rowquill::cli

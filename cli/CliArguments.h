@@ -6,7 +6,7 @@
 
 namespace rowquill::cli {
 
-enum class CommandKind { Tables, List, Add, Delete, Save, New, Set };
+enum class CommandKind { Tables, List, Add, Delete, Save, New, Set, Check };
 
 // The command line of rowquill-cli after parsing. Texts are still UTF-8, as typed.
 struct CliArguments {
@@ -29,6 +29,9 @@ struct CliArguments {
     std::string heading;   // --heading
     bool center = false;
     bool force = false;
+    // check
+    std::optional<double> timeout; // --timeout S, seconds per request
+    std::optional<int> jobs;       // --jobs N, connections at once
 };
 
 // Outcome of parsing: either arguments to run, a request for help, or a usage error.

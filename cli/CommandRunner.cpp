@@ -1,6 +1,7 @@
 #include "cli/CommandRunner.h"
 
 #include "cli/CliOutput.h"
+#include "cli/LinkCheckCommand.h"
 
 #include <algorithm>
 #include <new>
@@ -115,6 +116,9 @@ int CommandRunner::run(const CliArguments& args) {
             open(args, true);
             save();
             break;
+        case CommandKind::Check:
+            open(args, false);
+            return checkLinks(document_, args, out_);
         }
         return Success;
     } catch (const CommandFailure& f) {

@@ -4,9 +4,9 @@
 //   combogrid-example [--grab FILE.png] [--drop-down]
 // --grab writes a picture of the window and quits; --drop-down opens the list first.
 
-#include "widgets/CmbGrid.h"
-#include "widgets/ComboInplaceEdit.h"
-#include "widgets/InplaceListBox.h"
+#include "widgets/combogrid/CmbGrid.h"
+#include "widgets/combogrid/ComboInplaceEdit.h"
+#include "widgets/combogrid/InplaceListBox.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -7,8 +7,8 @@
 
 #include "platform/shell/ShellContextMenu.h"
 #include "platform/shell/ShellDataObject.h"
-#include "widgets/DRPCOMEX/DRPCOMEX.h"
-#include "widgets/ShView/ShView.h"
+#include "widgets/shellviews/DRPCOMEX.h"
+#include "widgets/shellviews/ShView.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

@@ -1,7 +1,7 @@
 #include "settings/DirList.h"
 
-#include "platform/TButton.h"
-#include "widgets/ShView/TFolderView.h"
+#include "platform/component/TButton.h"
+#include "widgets/shellviews/TFolderView.h"
 
 #include <QFrame>
 #include <QStyle>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TForm.h"
+#include "platform/component/TForm.h"
 
 class QFrame;
 

@@ -1,6 +1,6 @@
 #include "settings/IniFile.h"
 
-#include "platform/TIniFile.h"
+#include "platform/text/TIniFile.h"
 #include "settings/SettingsLocation.h"
 
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 #include "settings/init.h"
 
-#include "platform/TButton.h"
-#include "platform/TSpeedButton.h"
+#include "platform/component/TButton.h"
+#include "platform/component/TSpeedButton.h"
 #include "settings/DirList.h"
-#include "widgets/ExtArr.h"
-#include "widgets/RetEdit.h"
-#include "widgets/ShView/TFolderView.h"
-#include "widgets/StdArr.h"
+#include "widgets/arrays/ExtArr.h"
+#include "widgets/arrays/RetEdit.h"
+#include "widgets/shellviews/TFolderView.h"
+#include "widgets/arrays/StdArr.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/shell/ShellContextMenu.h"
 
-#include "platform/DialogHost.h"
+#include "platform/desktop/DialogHost.h"
 #include "platform/shell/ShellDataObject.h"
 #include "platform/shell/ShellNamespace.h"
 #include "platform/shell/ShellServices.h"

@@ -1,6 +1,6 @@
 #include "platform/shell/ShellServices.h"
 
-#include "platform/DialogHost.h"
+#include "platform/desktop/DialogHost.h"
 
 #include <QDesktopServices>
 #include <QFile>

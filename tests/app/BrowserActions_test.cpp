@@ -2,7 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "browser/DdeClientConv.h"
-#include "tests/browser/BrowserFakes.h"
+#include "tests/support/DesktopFakes.h"
 
 #include <QDropEvent>
 #include <QMimeData>

@@ -1,6 +1,6 @@
 #include "DesktopSession.h"
 
-#include "platform/DdeServiceBackend.h"
+#include "platform/desktop/DdeServiceBackend.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

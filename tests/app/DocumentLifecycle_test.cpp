@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "linktable/TableChoice.h"
+#include "linktable/dialogs/TableChoice.h"
 
 #include <QPushButton>
 

@@ -1,6 +1,6 @@
 #include "app/LinkGridStream.h"
 
-#include "tests/widgets/DecodedForm.h"
+#include "tests/widgets/combogrid/DecodedForm.h"
 
 #include <gtest/gtest.h>
 

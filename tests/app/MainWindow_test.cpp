@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "platform/FileNames.h"
+#include "platform/desktop/FileNames.h"
 #include "settings/IniFile.h"
 
 #include <QAction>

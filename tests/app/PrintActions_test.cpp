@@ -2,9 +2,9 @@
 
 #include "app/PrintPreview.h"
 #include "app/StoredPrinter.h"
-#include "tests/widgets/GridPrinterTestSupport.h"
-#include "widgets/GridPrn.h"
-#include "widgets/GridPrnStream.h"
+#include "tests/widgets/gridprn/GridPrinterTestSupport.h"
+#include "widgets/gridprn/GridPrn.h"
+#include "widgets/gridprn/GridPrnStream.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -2,7 +2,7 @@
 // own, without a display.
 #include "MainWindowFixture.h"
 
-#include "tests/widgets/GridPrinterTestSupport.h"
+#include "tests/widgets/gridprn/GridPrinterTestSupport.h"
 
 #include <QFileInfo>
 #include <QProcess>

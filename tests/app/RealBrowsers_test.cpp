@@ -4,12 +4,12 @@
 #include "MainWindowFixture.h"
 
 #include "browser/func.h"
-#include "platform/DdeServiceBackend.h"
-#include "platform/DefaultApplications.h"
-#include "platform/ProcessLauncher.h"
-#include "platform/UrlOpener.h"
-#include "platform/X11WindowSystem.h"
-#include "tests/browser/BrowserFakes.h"
+#include "platform/desktop/DdeServiceBackend.h"
+#include "platform/desktop/DefaultApplications.h"
+#include "platform/desktop/ProcessLauncher.h"
+#include "platform/desktop/UrlOpener.h"
+#include "platform/desktop/X11WindowSystem.h"
+#include "tests/support/DesktopFakes.h"
 
 #include <QDir>
 #include <QFile>

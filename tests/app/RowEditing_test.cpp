@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "linktable/title.h"
+#include "linktable/dialogs/title.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

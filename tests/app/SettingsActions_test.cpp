@@ -1,6 +1,6 @@
 #include "app/main.h"
 
-#include "platform/TSpeedButton.h"
+#include "platform/component/TSpeedButton.h"
 #include "settings/init.h"
 #include "tests/app/MainWindowFixture.h"
 

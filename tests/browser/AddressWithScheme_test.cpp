@@ -1,5 +1,5 @@
 // The address read from a browser's address box: a shown address without its scheme.
-#include "platform/X11WindowSystem.h"
+#include "platform/desktop/X11WindowSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The DDE conversation: manual connect, one start of the service application, close.
 #include "browser/DdeClientConv.h"
 
-#include "tests/browser/BrowserFakes.h"
+#include "tests/support/DesktopFakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Finding a browser among the desktop's windows and reading its page's address and title.
 #include "browser/GetBrowser.h"
 
-#include "tests/browser/BrowserFakes.h"
+#include "tests/support/DesktopFakes.h"
 
 #include <gtest/gtest.h>
 

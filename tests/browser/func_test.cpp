@@ -2,7 +2,7 @@
 // default handler, and the mail address.
 #include "browser/func.h"
 
-#include "tests/browser/BrowserFakes.h"
+#include "tests/support/DesktopFakes.h"
 
 #include <gtest/gtest.h>
 

@@ -36,6 +36,17 @@ TEST(CliArgumentsTest, ParsesEachCommandWithOptionsAnywhere) {
     EXPECT_EQ(p.args.description, "--table");
     EXPECT_FALSE(p.args.table);
 
+    p = parseCommandLine({"check", "--timeout=0.5", "p.html", "--jobs", "3", "--table", "1"});
+    ASSERT_EQ(p.status, Status::Run) << p.error;
+    EXPECT_EQ(p.args.command, CommandKind::Check);
+    EXPECT_EQ(p.args.timeout, 0.5);
+    EXPECT_EQ(p.args.jobs, 3);
+    EXPECT_EQ(p.args.table, 1);
+    p = parseCommandLine({"check", "p.html"});
+    ASSERT_EQ(p.status, Status::Run) << p.error;
+    EXPECT_FALSE(p.args.timeout);
+    EXPECT_FALSE(p.args.jobs);
+
     EXPECT_EQ(parseCommandLine({"--help"}).status, Status::Help);
     EXPECT_EQ(parseCommandLine({"list", "p.html", "-h"}).status, Status::Help);
 }
@@ -63,6 +74,16 @@ TEST(CliArgumentsTest, RejectsBadUsage) {
         {"new", "p.html", "--title", "T"},
         {"new", "p.html", "--heading", "H"},
         {"new", "p.html", "--title", "T", "--heading", "H", "--center=yes"},
+        {"check"},
+        {"check", "p.html", "extra"},
+        {"check", "p.html", "--timeout", "0"},
+        {"check", "p.html", "--timeout", "-1"},
+        {"check", "p.html", "--timeout", "ten"},
+        {"check", "p.html", "--timeout", "1e3"},
+        {"check", "p.html", "--jobs", "0"},
+        {"check", "p.html", "--jobs", "65"},
+        {"check", "p.html", "--before", "1"},
+        {"list", "p.html", "--jobs", "2"},
     };
     for (const auto& args : cases) {
         const ParsedCommandLine p = parseCommandLine(args);

@@ -1,6 +1,6 @@
 #include "settings/IniFile.h"
 
-#include "platform/TIniFile.h"
+#include "platform/text/TIniFile.h"
 #include "platform/text/AtomicWrite.h"
 
 #include <gtest/gtest.h>

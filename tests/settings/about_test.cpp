@@ -1,6 +1,6 @@
 #include "settings/about.h"
 
-#include "platform/TButton.h"
+#include "platform/component/TButton.h"
 #include "settings/HelpFile.h"
 #include "settings/MakerInfo.h"
 

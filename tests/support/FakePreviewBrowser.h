@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PreviewBrowser.h"
+#include "platform/desktop/PreviewBrowser.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DialogHost.h"
+#include "platform/desktop/DialogHost.h"
 
 #include <deque>
 #include <functional>

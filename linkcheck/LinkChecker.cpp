@@ -1,0 +1,421 @@
+#include "linkcheck/LinkChecker.h"
+
+#include "linkcheck/LinkAddress.h"
+#include "linkcheck/LinkProbe.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <sys/stat.h>
+#include <unordered_map>
+
+namespace rowquill {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const kUserAgent = "Mozilla/5.0 (compatible; Rowquill link check)";
+
+void initialiseLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+LinkResult fileResult(const LinkTarget& target) {
+    LinkResult r;
+    r.detail = target.path;
+    struct stat st {};
+    if (::stat(target.path.c_str(), &st) == 0) {
+        r.status = LinkStatus::Ok;
+        return r;
+    }
+    const int err = errno;
+    if (err == ENOENT || err == ENOTDIR) {
+        r.status = LinkStatus::Dead;
+        r.problem = LinkProblem::MissingFile;
+    } else {
+        r.status = LinkStatus::Error;
+        r.problem = LinkProblem::FileError;
+        r.detail = target.path + ": " + std::strerror(err);
+    }
+    return r;
+}
+
+LinkResult settledResult(const LinkTarget& target) {
+    LinkResult r;
+    switch (target.kind) {
+    case LinkTarget::Kind::File:
+        return fileResult(target);
+    case LinkTarget::Kind::SamePage:
+        r.status = LinkStatus::Ok;
+        break;
+    case LinkTarget::Kind::NoFolder:
+        r.problem = LinkProblem::NoFolder;
+        break;
+    case LinkTarget::Kind::Unchecked:
+    case LinkTarget::Kind::Web:
+        r.problem = LinkProblem::NotChecked;
+        r.detail = target.scheme;
+        break;
+    }
+    return r;
+}
+
+// The host a URL names (lower-case), for the per-host limit; nothing when it does not parse.
+std::optional<std::string> hostOf(const std::string& url) {
+    CURLU* u = curl_url();
+    std::optional<std::string> host;
+    char* part = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
+        host = part;
+        std::transform(host->begin(), host->end(), host->begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    }
+    curl_free(part);
+    curl_url_cleanup(u);
+    return host;
+}
+
+// One address being checked over the network, with its transfer.
+struct Request {
+    std::unique_ptr<LinkProbe> probe;
+    std::string host;
+    CURL* easy = nullptr;
+    char error[CURL_ERROR_SIZE] = {};
+    bool bodyCut = false;
+};
+
+// A GET is only asked for its answer's head: the body's first bytes end the transfer.
+std::size_t cutBody(char*, std::size_t, std::size_t, void* request) {
+    static_cast<Request*>(request)->bodyCut = true;
+    // Taking none of the bytes offered stops the transfer.
+    return 0;
+}
+
+HttpAnswer::Failure failureOf(CURLcode rc, long osErrno) {
+    using F = HttpAnswer::Failure;
+    switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return F::Resolve;
+    case CURLE_COULDNT_CONNECT:
+        return osErrno == ECONNREFUSED ? F::Refused : F::Other;
+    case CURLE_OPERATION_TIMEDOUT:
+        return F::Timeout;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_USE_SSL_FAILED:
+        return F::Tls;
+    case CURLE_GOT_NOTHING:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        return F::BrokenReply;
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return F::BadUrl;
+    default:
+        return F::Other;
+    }
+}
+
+HttpAnswer answerOf(Request& r, CURLcode rc) {
+    HttpAnswer a;
+    long code = 0;
+    curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &code);
+    // Once an answer's head has come, what happens to its body does not matter.
+    if (rc == CURLE_OK || code > 0) {
+        a.code = code;
+        char* location = nullptr;
+        if (curl_easy_getinfo(r.easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+            a.location = location;
+        curl_off_t wait = 0;
+        if (curl_easy_getinfo(r.easy, CURLINFO_RETRY_AFTER, &wait) == CURLE_OK && wait > 0)
+            a.retryAfter = static_cast<double>(wait);
+        return a;
+    }
+    long osErrno = 0;
+    curl_easy_getinfo(r.easy, CURLINFO_OS_ERRNO, &osErrno);
+    a.failure = failureOf(rc, osErrno);
+    a.text = r.error[0] ? r.error : curl_easy_strerror(rc);
+    return a;
+}
+
+struct Host {
+    int active = 0;
+    Clock::time_point restUntil{};
+    std::deque<Request*> waiting;
+};
+
+} // namespace
+
+struct LinkChecker::Transfers {
+    CURLM* multi = nullptr;
+    curl_slist* resolve = nullptr;
+    Transfers() {
+        initialiseLibrary();
+        multi = curl_multi_init();
+    }
+    ~Transfers() {
+        curl_multi_cleanup(multi);
+        curl_slist_free_all(resolve);
+    }
+};
+
+LinkChecker::LinkChecker(LinkCheckOptions options)
+    : options_(std::move(options)), transfers_(std::make_unique<Transfers>()) {
+    options_.jobs = std::max(1, options_.jobs);
+    options_.perHost = std::clamp(options_.perHost, 1, options_.jobs);
+    for (const std::string& entry : options_.hostAddresses)
+        transfers_->resolve = curl_slist_append(transfers_->resolve, entry.c_str());
+    // The transfers never exceed `jobs`; the library is held to it too, so idle connections it
+    // keeps for reuse are closed before new ones open.
+    curl_multi_setopt(transfers_->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, long(options_.jobs));
+    curl_multi_setopt(transfers_->multi, CURLMOPT_MAXCONNECTS, long(options_.jobs));
+}
+
+LinkChecker::~LinkChecker() = default;
+
+void LinkChecker::cancel() {
+    cancelled_ = true;
+    curl_multi_wakeup(transfers_->multi);
+}
+
+namespace {
+
+// Runs the web requests of one check: a queue per host, started while the limits allow.
+class TransferLoop {
+public:
+    TransferLoop(CURLM* multi, curl_slist* resolve, const LinkCheckOptions& options,
+                 const std::atomic<bool>& cancelled)
+        : multi_(multi), resolve_(resolve), options_(options), cancelled_(cancelled) {}
+    ~TransferLoop() {
+        for (Request* r : all_)
+            drop(*r);
+    }
+
+    void add(std::unique_ptr<Request> request) {
+        Request* r = request.get();
+        owned_.push_back(std::move(request));
+        all_.push_back(r);
+        enqueue(*r, false);
+    }
+
+    bool run(const LinkChecker::ResultHandler& onResult) {
+        std::size_t finished = 0;
+        while (finished < all_.size()) {
+            if (cancelled_)
+                return false;
+            startWaiting();
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            bool progressed = false;
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+                if (msg->msg != CURLMSG_DONE)
+                    continue;
+                progressed = true;
+                Request* r = nullptr;
+                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &r);
+                if (complete(*r, msg->data.result)) {
+                    ++finished;
+                    onResult(r->probe->index(), r->probe->result());
+                    if (cancelled_)
+                        return false;
+                }
+            }
+            if (!progressed && finished < all_.size())
+                curl_multi_poll(multi_, nullptr, 0, waitMilliseconds(), nullptr);
+        }
+        return true;
+    }
+
+private:
+    void enqueue(Request& r, bool first) {
+        Host& h = hosts_[r.host];
+        if (first)
+            h.waiting.push_front(&r);
+        else
+            h.waiting.push_back(&r);
+    }
+
+    void startWaiting() {
+        const Clock::time_point now = Clock::now();
+        for (auto& [name, h] : hosts_) {
+            while (active_ < options_.jobs && h.active < options_.perHost && now >= h.restUntil &&
+                   !h.waiting.empty()) {
+                Request* r = h.waiting.front();
+                h.waiting.pop_front();
+                start(*r);
+                ++h.active;
+                ++active_;
+            }
+            if (active_ >= options_.jobs)
+                break;
+        }
+    }
+
+    int waitMilliseconds() const {
+        // Wake for the first resting host that has work; the library's own timers and sockets
+        // wake the poll earlier.
+        Clock::duration wait = std::chrono::seconds(1);
+        const Clock::time_point now = Clock::now();
+        for (const auto& [name, h] : hosts_)
+            if (!h.waiting.empty() && h.restUntil > now)
+                wait = std::min(wait, h.restUntil - now);
+        return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
+    }
+
+    void start(Request& r) {
+        if (!r.easy) {
+            r.easy = curl_easy_init();
+            CURL* e = r.easy;
+            const long timeoutMs = std::max(1L, long(options_.timeoutSeconds * 1000));
+            curl_easy_setopt(e, CURLOPT_PRIVATE, &r);
+            curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r.error);
+            curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+            curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
+            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+            curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+            // Cookies a site sets while redirecting are sent back, as a browser would.
+            curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
+            // A cancelled check must not wait for a name lookup to end.
+            curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, cutBody);
+            curl_easy_setopt(e, CURLOPT_WRITEDATA, &r);
+            if (resolve_)
+                curl_easy_setopt(e, CURLOPT_RESOLVE, resolve_);
+        }
+        r.error[0] = '\0';
+        r.bodyCut = false;
+        curl_easy_setopt(r.easy, CURLOPT_URL, r.probe->url().c_str());
+        if (r.probe->useGet())
+            curl_easy_setopt(r.easy, CURLOPT_HTTPGET, 1L);
+        else
+            curl_easy_setopt(r.easy, CURLOPT_NOBODY, 1L);
+        curl_multi_add_handle(multi_, r.easy);
+    }
+
+    // Takes a finished request's answer; true when the address's result is settled.
+    bool complete(Request& r, CURLcode rc) {
+        curl_multi_remove_handle(multi_, r.easy);
+        Host& h = hosts_[r.host];
+        --h.active;
+        --active_;
+        const HttpAnswer answer = answerOf(r, rc);
+        if (answer.code == 429 || answer.code == 503) {
+            // The host asks for rest: nothing more goes to it until then, retries or not.
+            const double seconds = std::min(
+                answer.retryAfter > 0 ? answer.retryAfter : options_.defaultRetryAfterSeconds,
+                options_.maxRetryAfterSeconds);
+            const auto rest =
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+            h.restUntil = std::max(h.restUntil, Clock::now() + rest);
+        }
+        switch (r.probe->take(answer)) {
+        case LinkProbe::Next::Done:
+            drop(r);
+            return true;
+        case LinkProbe::Next::Later:
+            // Asked again once the host's rest is over.
+            enqueue(r, true);
+            return false;
+        case LinkProbe::Next::Again:
+            break;
+        }
+        const std::optional<std::string> host = hostOf(r.probe->url());
+        if (!host) {
+            r.probe->fail(LinkProblem::BadRedirect, r.probe->url());
+            drop(r);
+            return true;
+        }
+        r.host = *host;
+        enqueue(r, true);
+        return false;
+    }
+
+    void drop(Request& r) {
+        if (!r.easy)
+            return;
+        curl_multi_remove_handle(multi_, r.easy);
+        curl_easy_cleanup(r.easy);
+        r.easy = nullptr;
+    }
+
+    CURLM* multi_;
+    curl_slist* resolve_;
+    const LinkCheckOptions& options_;
+    const std::atomic<bool>& cancelled_;
+    std::vector<std::unique_ptr<Request>> owned_;
+    std::vector<Request*> all_;
+    std::unordered_map<std::string, Host> hosts_;
+    int active_ = 0;
+};
+
+} // namespace
+
+bool LinkChecker::run(const std::vector<std::string>& addresses, const ResultHandler& onResult) {
+    // An address that stands in several rows is checked once and reported for each.
+    std::vector<std::vector<std::size_t>> copies(addresses.size());
+    std::vector<bool> isCopy(addresses.size(), false);
+    {
+        std::unordered_map<std::string_view, std::size_t> first;
+        for (std::size_t i = 0; i < addresses.size(); ++i) {
+            const auto [it, added] = first.emplace(addresses[i], i);
+            if (!added) {
+                copies[it->second].push_back(i);
+                isCopy[i] = true;
+            }
+        }
+    }
+    const ResultHandler report = [&](std::size_t i, const LinkResult& r) {
+        onResult(i, r);
+        for (std::size_t j : copies[i])
+            onResult(j, r);
+    };
+
+    TransferLoop loop(transfers_->multi, transfers_->resolve, options_, cancelled_);
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        if (cancelled_)
+            return false;
+        if (isCopy[i])
+            continue;
+        LinkTarget target = classifyAddress(addresses[i], options_.pageFolder);
+        if (target.kind != LinkTarget::Kind::Web) {
+            report(i, settledResult(target));
+            continue;
+        }
+        auto request = std::make_unique<Request>();
+        request->probe =
+            std::make_unique<LinkProbe>(i, target.url, std::move(target.fragment), options_);
+        const std::optional<std::string> host = hostOf(target.url);
+        if (!host) {
+            request->probe->fail(LinkProblem::BadAddress, target.url);
+            report(i, request->probe->result());
+            continue;
+        }
+        request->host = *host;
+        loop.add(std::move(request));
+    }
+    return loop.run(report) && !cancelled_;
+}
+
+} // namespace rowquill

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "linkcheck/LinkResult.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rowquill {
+
+// How a link check runs.
+struct LinkCheckOptions {
+    double timeoutSeconds = 10; // per request: connecting, sending and the answer's head
+    int jobs = 8;               // connections at once, over all hosts
+    int perHost = 2;            // connections at once to one host
+    int maxRedirects = 10;
+    double maxRetryAfterSeconds = 30;    // a 429 or 503 is asked again after at most this long
+    double defaultRetryAfterSeconds = 2; // when its answer names no time
+    // The folder of the page, for relative and file: addresses; empty when it has none.
+    std::string pageFolder;
+    // Fixed addresses for host names, "HOST:PORT:ADDRESS" each, as a hosts file would give.
+    std::vector<std::string> hostAddresses;
+};
+
+// Checks addresses: http and https with HEAD (GET where HEAD is refused), redirects followed one
+// by one, local files looked up; no more than `jobs` connections at once and `perHost` to one
+// host, counting retries. Proxies come from the environment (http_proxy, https_proxy, no_proxy).
+// Needs no window and no event loop: run() drives the transfers on the calling thread.
+class LinkChecker {
+public:
+    explicit LinkChecker(LinkCheckOptions options);
+    ~LinkChecker();
+    LinkChecker(const LinkChecker&) = delete;
+    LinkChecker& operator=(const LinkChecker&) = delete;
+
+    using ResultHandler = std::function<void(std::size_t index, const LinkResult& result)>;
+
+    // Checks every address (UTF-8 text as a page holds it) and calls `onResult` on this thread as
+    // each one's result is known, in no particular order. Returns true when every address was
+    // checked, false when cancel() stopped the run first (the rest are not reported). An address
+    // given more than once is checked once and reported for each. Runs once.
+    bool run(const std::vector<std::string>& addresses, const ResultHandler& onResult);
+
+    // From any thread, before or during run(): stops the run at once; open connections are
+    // dropped.
+    void cancel();
+    bool cancelled() const { return cancelled_.load(); }
+
+private:
+    struct Transfers;
+    LinkCheckOptions options_;
+    std::unique_ptr<Transfers> transfers_;
+    std::atomic<bool> cancelled_{false};
+};
+
+} // namespace rowquill

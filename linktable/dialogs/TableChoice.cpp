@@ -1,0 +1,103 @@
+#include "linktable/dialogs/TableChoice.h"
+
+#include "linktable/dialogs/TableChoiceGridStream.h"
+#include "widgets/combogrid/ComboGridForm.h"
+
+#include <QPushButton>
+#include <QStyle>
+
+namespace rowquill {
+namespace {
+
+const char* const kCaption = "リンクテーブル選択";
+const char* const kChosen = "Yes";
+const char* const kNotChosen = "No";
+
+// Columns of the table of tables that the dialog reads.
+constexpr int kMarkColumn = 0;
+constexpr int kFirstCellColumn = 5;
+constexpr int kSecondCellColumn = 6;
+
+} // namespace
+
+int TfTableChoice::ChosenTable = 0;
+
+TfTableChoice::TfTableChoice(const StringTable& tableGrid, const std::string& linkMark,
+                             Encoding encoding, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("fTableChoice"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+    setFixedSize(442, 125);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    ComboGrid1 = new TComboGrid(this);
+    ComboGrid1->setObjectName(QStringLiteral("ComboGrid1"));
+    ComboGrid1->setGeometry(0, 0, 442, 88);
+    // Sizes, the check column's kind and its first values come from the stored form.
+    LoadComboGrid(*ComboGrid1, TableChoiceGridStream());
+    ComboGrid1->setEncoding(encoding);
+    ComboGrid1->SetColCount(3);
+    ComboGrid1->SetFixedCols(0);
+    ComboGrid1->SetFixedRows(0);
+    ComboGrid1->SetDefaultRowHeight(24);
+    ComboGrid1->SetColWidths(0, 20);
+    ComboGrid1->SetColWidths(1, 200);
+    ComboGrid1->SetColWidths(2, 200);
+    ComboGrid1->SetScrollBars(ssVertical);
+    ComboGrid1->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine);
+    ComboGrid1->SetRowCount(3);
+    ComboGrid1->OnSelectCell = [this](QObject*, int ACol, int ARow, bool& CanSelect) {
+        CanSelect = ComboGrid1SelectCell(ACol, ARow);
+    };
+    ComboGrid1->OnMouseDown = [this](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int X,
+                                     int Y) { ComboGrid1MouseDown(X, Y); };
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                              QStringLiteral("OK"), this);
+    BitBtn1->setGeometry(256, 94, 80, 26);
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                              QStringLiteral("キャンセル"), this);
+    BitBtn2->setGeometry(342, 94, 92, 26);
+    connect(BitBtn1, &QPushButton::clicked, this, &TfTableChoice::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    FormCreate(tableGrid, linkMark);
+    ComboGrid1->FocusCell(0, 0);
+}
+
+void TfTableChoice::FormCreate(const StringTable& tableGrid, const std::string& linkMark) {
+    for (int r = 0; r < ComboGrid1->RowCount(); ++r)
+        ComboGrid1->SetCells(0, r, r == 0 ? kChosen : kNotChosen);
+    int k = 0;
+    for (int t = 0; t < tableGrid.rowCount(); ++t) {
+        if (tableGrid.view(kMarkColumn, t) != linkMark)
+            continue;
+        ComboGrid1->SetCells(1, k, tableGrid.view(kFirstCellColumn, t));
+        ComboGrid1->SetCells(2, k, tableGrid.view(kSecondCellColumn, t));
+        ++k;
+    }
+}
+
+void TfTableChoice::ComboGrid1MouseDown(int X, int Y) {
+    int col = -1;
+    int row = -1;
+    ComboGrid1->MouseToCell(X, Y, col, row);
+    if (col != 0 || row < 0)
+        return;
+    for (int r = 0; r < ComboGrid1->RowCount(); ++r)
+        ComboGrid1->SetCells(0, r, r == row ? kChosen : kNotChosen);
+}
+
+bool TfTableChoice::ComboGrid1SelectCell(int ACol, int) const {
+    return ACol == 0;
+}
+
+void TfTableChoice::BitBtn1Click() {
+    for (int r = 0; r < ComboGrid1->RowCount(); ++r)
+        if (ComboGrid1->Cells(0, r) == kChosen)
+            ChosenTable = r;
+    accept();
+}
+
+} // namespace rowquill

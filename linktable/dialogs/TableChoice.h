@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/text/CodePage.h"
+#include "platform/text/StringTable.h"
+#include "widgets/combogrid/CmbGrid.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QPushButton;
+
+namespace rowquill {
+
+// The choice of the link table when a page holds two or more candidate tables: one row per
+// candidate, shown by the texts of its first row's two cells, with a mark in column 0 for the
+// row the user chooses.
+class TfTableChoice : public QDialog {
+    Q_OBJECT
+public:
+    // `tableGrid` is the engine's table of tables; rows whose Mark is `linkMark` are listed.
+    // Cell texts are in `encoding`.
+    TfTableChoice(const StringTable& tableGrid, const std::string& linkMark, Encoding encoding,
+                  QWidget* parent = nullptr);
+
+    // The row chosen when the dialog was last confirmed with OK.
+    static int ChosenTable;
+
+    TComboGrid* ComboGrid1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+    // Marks the row of a press in column 0 as the chosen one; presses elsewhere change nothing.
+    void ComboGrid1MouseDown(int X, int Y);
+    // Only cells of column 0 may be selected.
+    bool ComboGrid1SelectCell(int ACol, int ARow) const;
+    // Takes the marked row as ChosenTable and closes with the OK result.
+    void BitBtn1Click();
+
+private:
+    void FormCreate(const StringTable& tableGrid, const std::string& linkMark);
+};
+
+} // namespace rowquill

@@ -1,8 +1,0 @@
-#include "platform/TForm.h"
-
-namespace rowquill {
-
-TForm::TForm(QObject* owner, QWidget* parent)
-    : QDialog(parent), TComponent(this, AsComponent(owner)) {}
-
-} // namespace rowquill

@@ -1,0 +1,306 @@
+#include "linkcheck/LinkChecker.h"
+
+#include "LocalHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <thread>
+
+using namespace rowquill;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Waits for a condition, polling, with a generous deadline for a loaded machine.
+bool waitFor(const std::function<bool()>& condition, std::chrono::seconds deadline = 60s) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+class LinkCheckerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Proxies of the machine running the tests must not stand between the checker and the
+        // local server.
+        for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy",
+                                 "ALL_PROXY", "no_proxy", "NO_PROXY"})
+            ::unsetenv(name);
+        options.timeoutSeconds = 20;
+    }
+
+    // Runs a check and returns the results in the order of the addresses.
+    std::vector<std::optional<LinkResult>> check(const std::vector<std::string>& addresses) {
+        LinkChecker checker(options);
+        std::vector<std::optional<LinkResult>> results(addresses.size());
+        completed = checker.run(addresses, [&](std::size_t i, const LinkResult& r) {
+            EXPECT_FALSE(results[i]) << "reported twice: " << addresses[i];
+            results[i] = r;
+        });
+        return results;
+    }
+    LinkResult checkOne(const std::string& address) {
+        const auto results = check({address});
+        EXPECT_TRUE(completed);
+        return results.at(0).value_or(LinkResult{});
+    }
+
+    LinkCheckOptions options;
+    bool completed = false;
+};
+
+struct WebCase {
+    const char* path;
+    LinkStatus status;
+    int code;
+    const char* finalPath; // "" when no final address is given
+    LinkProblem problem = LinkProblem::None;
+    int redirects = 0;
+};
+
+const WebCase kWebCases[] = {
+    {"/ok", LinkStatus::Ok, 200, ""},
+    {"/moved", LinkStatus::Moved, 200, "/ok", LinkProblem::None, 1},
+    {"/moved-on", LinkStatus::Moved, 200, "/ok", LinkProblem::None, 2},
+    {"/found", LinkStatus::Redirected, 200, "/ok", LinkProblem::None, 1},
+    {"/moved-then-found", LinkStatus::Redirected, 200, "/ok", LinkProblem::None, 2},
+    {"/moved-dead", LinkStatus::Dead, 404, "/missing", LinkProblem::HttpStatus, 1},
+    {"/loop", LinkStatus::Error, 302, "/loop", LinkProblem::TooManyRedirects, 10},
+    {"/missing", LinkStatus::Dead, 404, "", LinkProblem::HttpStatus},
+    {"/gone", LinkStatus::Dead, 410, "", LinkProblem::HttpStatus},
+    {"/error", LinkStatus::Error, 500, "", LinkProblem::HttpStatus},
+    {"/no-head", LinkStatus::Ok, 200, ""},
+    {"/drop-head", LinkStatus::Ok, 200, ""},
+    {"/busy", LinkStatus::Ok, 200, ""},
+    {"/unavailable", LinkStatus::Error, 503, "", LinkProblem::HttpStatus},
+};
+
+} // namespace
+
+TEST_F(LinkCheckerTest, EachAnswerOfTheServerGivesItsStatus) {
+    LocalHttpServer server;
+    std::vector<std::string> addresses;
+    for (const WebCase& c : kWebCases)
+        addresses.push_back(server.url(c.path));
+    const auto results = check(addresses);
+    ASSERT_TRUE(completed);
+    for (std::size_t i = 0; i < std::size(kWebCases); ++i) {
+        const WebCase& c = kWebCases[i];
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(results[i]);
+        const LinkResult& r = *results[i];
+        EXPECT_EQ(r.status, c.status) << describeLinkResult(r);
+        EXPECT_EQ(r.httpCode, c.code);
+        EXPECT_EQ(r.problem, c.problem);
+        EXPECT_EQ(r.redirects, c.redirects);
+        EXPECT_EQ(r.finalAddress, *c.finalPath ? server.url(c.finalPath) : "");
+    }
+    // HEAD first; GET only where HEAD was refused or dropped; the 429 and 503 asked once more.
+    EXPECT_EQ(server.requestCount("/ok", "GET"), 0);
+    EXPECT_EQ(server.requestCount("/no-head", "HEAD"), 1);
+    EXPECT_EQ(server.requestCount("/no-head", "GET"), 1);
+    EXPECT_EQ(server.requestCount("/drop-head", "GET"), 1);
+    EXPECT_EQ(server.requestCount("/busy"), 2);
+    EXPECT_EQ(server.requestCount("/unavailable"), 2);
+    EXPECT_EQ(server.requestCount("/loop"), 11);
+}
+
+TEST_F(LinkCheckerTest, ARetryWaitsForRetryAfter) {
+    LocalHttpServer server;
+    EXPECT_EQ(checkOne(server.url("/busy")).status, LinkStatus::Ok);
+    const std::vector<HttpRequest> log = server.requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_GE(log[1].received - log[0].received, 1s);
+}
+
+TEST_F(LinkCheckerTest, AnAddressInSeveralRowsIsAskedOnceAndReportedForEach) {
+    LocalHttpServer server;
+    const auto results = check({server.url("/gone"), server.url("/ok"), server.url("/gone")});
+    ASSERT_TRUE(completed);
+    ASSERT_TRUE(results[0] && results[2]);
+    EXPECT_EQ(results[0]->status, LinkStatus::Dead);
+    EXPECT_EQ(results[2]->status, LinkStatus::Dead);
+    EXPECT_EQ(server.requestCount("/gone", "HEAD"), 1);
+}
+
+TEST_F(LinkCheckerTest, AMovedAddressKeepsItsFragment) {
+    LocalHttpServer server;
+    const LinkResult r = checkOne(server.url("/moved#part"));
+    EXPECT_EQ(r.status, LinkStatus::Moved);
+    EXPECT_EQ(r.finalAddress, server.url("/ok#part"));
+}
+
+TEST_F(LinkCheckerTest, ConnectionFailuresAreDeadOrErrors) {
+    LocalHttpServer server;
+    LocalHttpServer tls(LocalHttpServer::Mode::SelfSignedTls);
+    RefusingPort refusing;
+    options.timeoutSeconds = 1;
+    const std::vector<std::string> addresses = {
+        "http://127.0.0.1:" + std::to_string(refusing.port()) + "/",
+        "http://no-such-host.invalid/",
+        server.url("/slow"),
+        // A server that answers TLS with plain bytes, and one with a self-signed certificate.
+        "https://127.0.0.1:" + std::to_string(server.port()) + "/ok",
+        tls.url("/ok", "localhost"),
+    };
+    const auto results = check(addresses);
+    ASSERT_TRUE(completed);
+    const std::pair<LinkStatus, LinkProblem> expected[] = {
+        {LinkStatus::Dead, LinkProblem::ConnectionRefused},
+        {LinkStatus::Dead, LinkProblem::NameNotResolved},
+        {LinkStatus::Error, LinkProblem::Timeout},
+        {LinkStatus::Error, LinkProblem::Tls},
+        {LinkStatus::Error, LinkProblem::Tls},
+    };
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        SCOPED_TRACE(addresses[i]);
+        ASSERT_TRUE(results[i]);
+        EXPECT_EQ(results[i]->status, expected[i].first) << describeLinkResult(*results[i]);
+        EXPECT_EQ(results[i]->problem, expected[i].second);
+    }
+    EXPECT_FALSE(results[4]->detail.empty());
+}
+
+TEST_F(LinkCheckerTest, LocalFilesAreLookedUpBesideThePage) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "rowquill-linkcheck-files";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "sub");
+    std::ofstream(dir / "sub" / "here.html") << "x";
+    std::ofstream(dir / "a b.html") << "x";
+    options.pageFolder = dir.string();
+    const std::vector<std::string> addresses = {"sub/here.html",
+                                                "sub/gone.html",
+                                                "a%20b.html#x",
+                                                "file://" + (dir / "a b.html").string(),
+                                                "file://" + (dir / "none.html").string(),
+                                                "#top",
+                                                "mailto:a@example.com",
+                                                "ftp://example.com/"};
+    const auto results = check(addresses);
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(completed);
+    const LinkStatus expected[] = {LinkStatus::Ok,      LinkStatus::Dead,   LinkStatus::Ok,
+                                   LinkStatus::Ok,      LinkStatus::Dead,   LinkStatus::Ok,
+                                   LinkStatus::Skipped, LinkStatus::Skipped};
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        SCOPED_TRACE(addresses[i]);
+        ASSERT_TRUE(results[i]);
+        EXPECT_EQ(results[i]->status, expected[i]) << describeLinkResult(*results[i]);
+    }
+    EXPECT_EQ(results[1]->problem, LinkProblem::MissingFile);
+    EXPECT_EQ(results[1]->detail, (dir / "sub" / "gone.html").string());
+}
+
+TEST_F(LinkCheckerTest, TheProxyOfTheEnvironmentIsUsed) {
+    LocalHttpServer proxy;
+    const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.port());
+    ::setenv("http_proxy", proxyUrl.c_str(), 1);
+    // Only the proxy can reach this name.
+    const LinkResult viaProxy = checkOne("http://far-away.invalid/ok");
+    ::setenv("no_proxy", "far-away.invalid", 1);
+    const LinkResult direct = checkOne("http://far-away.invalid/ok");
+    ::unsetenv("http_proxy");
+    ::unsetenv("no_proxy");
+    EXPECT_EQ(viaProxy.status, LinkStatus::Ok) << describeLinkResult(viaProxy);
+    ASSERT_EQ(proxy.requests().size(), 1u);
+    EXPECT_TRUE(proxy.requests()[0].viaProxy);
+    EXPECT_EQ(proxy.requests()[0].host, "far-away.invalid");
+    EXPECT_EQ(direct.status, LinkStatus::Dead);
+}
+
+TEST_F(LinkCheckerTest, ThousandLinksOverTenHostsKeepTheConnectionLimits) {
+    LocalHttpServer server;
+    std::vector<std::string> addresses;
+    for (int h = 0; h < 10; ++h)
+        options.hostAddresses.push_back("h" + std::to_string(h) +
+                                        ".test:" + std::to_string(server.port()) + ":127.0.0.1");
+    for (int i = 0; i < 1000; ++i)
+        addresses.push_back(
+            server.url("/wait/5?" + std::to_string(i), "h" + std::to_string(i % 10) + ".test"));
+    const auto results = check(addresses);
+    ASSERT_TRUE(completed);
+    for (const auto& r : results)
+        ASSERT_TRUE(r && r->status == LinkStatus::Ok);
+    EXPECT_LE(server.maxInProgress(), 8);
+    EXPECT_GE(server.maxInProgress(), 2);
+    for (int h = 0; h < 10; ++h)
+        EXPECT_LE(server.maxInProgress("h" + std::to_string(h) + ".test"), 2);
+    EXPECT_EQ(server.requests().size(), 1000u);
+}
+
+TEST_F(LinkCheckerTest, JobsCapTheConnections) {
+    LocalHttpServer server;
+    options.jobs = 3;
+    std::vector<std::string> addresses;
+    for (int h = 0; h < 6; ++h)
+        options.hostAddresses.push_back("h" + std::to_string(h) +
+                                        ".test:" + std::to_string(server.port()) + ":127.0.0.1");
+    for (int i = 0; i < 60; ++i)
+        addresses.push_back(
+            server.url("/wait/10?" + std::to_string(i), "h" + std::to_string(i % 6) + ".test"));
+    check(addresses);
+    ASSERT_TRUE(completed);
+    EXPECT_LE(server.maxInProgress(), 3);
+    EXPECT_GE(server.maxInProgress(), 2);
+}
+
+TEST_F(LinkCheckerTest, AHostThatKeepsRefusingRestsAndKeepsItsLimit) {
+    LocalHttpServer server;
+    std::vector<std::string> addresses;
+    for (int i = 0; i < 4; ++i)
+        addresses.push_back(server.url("/unavailable?" + std::to_string(i)));
+    const auto results = check(addresses);
+    ASSERT_TRUE(completed);
+    for (const auto& r : results)
+        EXPECT_TRUE(r && r->status == LinkStatus::Error && r->httpCode == 503);
+    std::vector<HttpRequest> log = server.requests();
+    ASSERT_EQ(log.size(), 8u);
+    EXPECT_LE(server.maxInProgress("127.0.0.1"), 2);
+    // Every 503 asks for a second's rest: no more than the two requests already under way arrive
+    // before it has passed, retries or not.
+    for (std::size_t i = 2; i < log.size(); i += 2)
+        EXPECT_GE(log[i].received - log[i - 2].received, 1s) << i;
+}
+
+TEST_F(LinkCheckerTest, CancelStopsARunningCheck) {
+    LocalHttpServer server;
+    options.timeoutSeconds = 120;
+    std::vector<std::string> addresses;
+    for (int i = 0; i < 40; ++i)
+        addresses.push_back(server.url("/slow?" + std::to_string(i)));
+    LinkChecker checker(options);
+    std::atomic<int> reported{0};
+    std::optional<bool> finished;
+    std::thread run([&] {
+        finished = checker.run(addresses, [&](std::size_t, const LinkResult&) { ++reported; });
+    });
+    ASSERT_TRUE(waitFor([&] { return server.requests().size() >= 2; }));
+    checker.cancel();
+    run.join();
+    ASSERT_TRUE(finished);
+    EXPECT_FALSE(*finished);
+    EXPECT_EQ(reported, 0);
+    EXPECT_TRUE(checker.cancelled());
+}
+
+TEST_F(LinkCheckerTest, ACheckCancelledBeforeItStartsChecksNothing) {
+    LocalHttpServer server;
+    LinkChecker checker(options);
+    checker.cancel();
+    int reported = 0;
+    EXPECT_FALSE(checker.run({server.url("/ok"), "mailto:x@example.com"},
+                             [&](std::size_t, const LinkResult&) { ++reported; }));
+    EXPECT_EQ(reported, 0);
+    EXPECT_TRUE(server.requests().empty());
+}

@@ -1,0 +1,109 @@
+#include "linktable/dialogs/TableChoice.h"
+#include "tests/QtTestApplication.h"
+
+#include "platform/text/CodePage.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace rowquill {
+namespace {
+
+std::string sjis(const char* utf8) {
+    std::string out;
+    fromUtf8(utf8, Encoding::ShiftJis, out);
+    return out;
+}
+
+// The table of tables after a scan: the marked rows are the candidates.
+StringTable tables(const std::vector<bool>& candidate) {
+    StringTable t(7, static_cast<int>(candidate.size()));
+    for (int r = 0; r < t.rowCount(); ++r) {
+        t.setCell(0, r, sjis(candidate[r] ? "○" : "×"));
+        t.setCell(5, r, "first " + std::to_string(r));
+        t.setCell(6, r, sjis("二番目 ") + std::to_string(r));
+    }
+    return t;
+}
+
+class TableChoiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rowquill::testing::ensureApplication();
+        TfTableChoice::ChosenTable = -7;
+    }
+    // Shows the dialog as LoadDocument does, with one row per candidate.
+    void make(const std::vector<bool>& candidate, int candidates) {
+        grid = tables(candidate);
+        dialog = std::make_unique<TfTableChoice>(grid, sjis("○"), Encoding::ShiftJis);
+        dialog->ComboGrid1->SetRowCount(candidates);
+        dialog->show();
+        QCoreApplication::processEvents();
+    }
+    void press(int col, int row) {
+        QTest::mouseClick(dialog->ComboGrid1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          dialog->ComboGrid1->CellRect(col, row).center());
+    }
+    std::string mark(int row) const { return dialog->ComboGrid1->Cells(0, row); }
+
+    StringTable grid;
+    std::unique_ptr<TfTableChoice> dialog;
+};
+
+TEST_F(TableChoiceTest, ListsTheCandidatesWithTheFirstChosen) {
+    make({true, false, true}, 2);
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("リンクテーブル選択"));
+    EXPECT_EQ(dialog->size(), QSize(442, 125));
+    EXPECT_EQ(dialog->ComboGrid1->RowCount(), 2);
+    EXPECT_EQ(dialog->ComboGrid1->CellText(1, 0), QStringLiteral("first 0"));
+    EXPECT_EQ(dialog->ComboGrid1->CellText(2, 1), QString::fromUtf8("二番目 2"));
+    EXPECT_EQ(mark(0), "Yes");
+    EXPECT_EQ(mark(1), "No");
+    dialog->BitBtn1->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(TfTableChoice::ChosenTable, 0);
+}
+
+TEST_F(TableChoiceTest, OnlyAPressInTheMarkColumnMovesTheMark) {
+    make({true, true, true}, 3);
+    press(1, 2);
+    press(2, 1);
+    EXPECT_EQ(mark(0), "Yes");
+    press(0, 2);
+    EXPECT_EQ(mark(0), "No");
+    EXPECT_EQ(mark(1), "No");
+    EXPECT_EQ(mark(2), "Yes");
+    dialog->BitBtn1->click();
+    EXPECT_EQ(TfTableChoice::ChosenTable, 2);
+}
+
+TEST_F(TableChoiceTest, OnlyMarkCellsCanBeSelected) {
+    make({true, true}, 2);
+    EXPECT_FALSE(dialog->ComboGrid1->FocusCell(1, 1));
+    EXPECT_TRUE(dialog->ComboGrid1->FocusCell(0, 1));
+    EXPECT_EQ(dialog->ComboGrid1->Col(), 0);
+}
+
+TEST_F(TableChoiceTest, AFourthCandidateStartsUnmarkedAndOkStillTakesTheFirst) {
+    make({true, true, true, true}, 4);
+    EXPECT_EQ(mark(3), "");
+    EXPECT_EQ(dialog->ComboGrid1->CellText(1, 3), QStringLiteral("first 3"));
+    dialog->BitBtn1->click();
+    EXPECT_EQ(TfTableChoice::ChosenTable, 0);
+}
+
+TEST_F(TableChoiceTest, CancelLeavesTheLastChoice) {
+    make({true, true}, 2);
+    press(0, 1);
+    dialog->BitBtn2->click();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(TfTableChoice::ChosenTable, -7);
+}
+
+} // namespace
+} // namespace rowquill

@@ -1,7 +1,0 @@
-#include "widgets/ExtArr.h"
-
-namespace rowquill {
-
-TArSpeedButton::TArSpeedButton(QObject* owner) : TArCntrl(owner, &TSpeedButton::staticMetaObject) {}
-
-} // namespace rowquill

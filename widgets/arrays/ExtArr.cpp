@@ -1,0 +1,7 @@
+#include "widgets/arrays/ExtArr.h"
+
+namespace rowquill {
+
+TArSpeedButton::TArSpeedButton(QObject* owner) : TArCntrl(owner, &TSpeedButton::staticMetaObject) {}
+
+} // namespace rowquill

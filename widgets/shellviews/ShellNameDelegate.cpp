@@ -1,0 +1,17 @@
+#include "widgets/shellviews/ShellNameDelegate.h"
+
+#include <QLineEdit>
+
+namespace rowquill {
+
+void ShellNameDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
+                                     const QModelIndex& index) const {
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (!edit || !onEdited)
+        return;
+    const QString text = edit->text();
+    if (text != index.data(Qt::DisplayRole).toString())
+        onEdited(index, text);
+}
+
+} // namespace rowquill
