@@ -13,6 +13,8 @@ TLinkGrid::TLinkGrid(QWidget* parent) : TComboGrid(parent) {
     // Tab and Shift+Tab move between the cells (and rows) instead of leaving the grid.
     SetOptions(Options() | goEditing | goColSizing | goThumbTracking | goTabs);
     SetOptions(Options() & ~goRangeSelect);
+    // The current cell is filled with the highlight colour, not only framed.
+    SetOptions(Options() | goDrawFocusSelected);
 }
 
 void TLinkGrid::LoadStoredForm() {
