@@ -52,9 +52,13 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     CreatePages();
     StatusText = new QLabel(StatusBar1);
     StatusBar1->addWidget(StatusText, 1);
+    ReadingText = new QLabel(StatusBar1);
+    ReadingText->setObjectName(QStringLiteral("ReadingText"));
+    StatusBar1->addPermanentWidget(ReadingText);
     CreateStatusIndicators();
 
     WireDocument();
+    CreateFindBar(editMenu_);
     LinkGrid->LoadDesignedLayout();
     // Editing starts at the first row's address.
     LinkGrid->FocusCell(0, 1);
@@ -173,6 +177,7 @@ void TfMain::UpdateActions() {
     Delete2->setEnabled(tablePage);
     for (QAction* a : {back1, next1, stop1, home1})
         a->setEnabled(!tablePage);
+    UpdateFindActions(tablePage);
     // Every load, new page and return to the link table ends here: the keys go to the grid.
     if (tablePage)
         FocusLinkGrid();

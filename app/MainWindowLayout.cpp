@@ -192,6 +192,7 @@ void TfMain::CreateMenus() {
     file->addAction(quit);
     QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
     edit->addActions({Insert2, Delete2});
+    editMenu_ = edit;
     QMenu* ops = bar->addMenu(QStringLiteral("操作(&A)"));
     ops->addAction(urlRead);
     ops->addSeparator();

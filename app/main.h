@@ -15,6 +15,7 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 class QPrinter;
 class QLabel;
 class QTabWidget;
@@ -28,6 +29,7 @@ class LinkTableEngine;
 class TLinkGrid;
 struct DocumentResult;
 class TLinkTablePrinter;
+class TFindBar;
 class TDdeClientConv;
 
 // What the main window needs from outside: the dialog host, the preview browser, the settings
@@ -74,6 +76,8 @@ public:
     QWidget* TabSheet2 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusText = nullptr; // the status bar's one simple text
+    // Beside it: how the open page's rows were found (written by hand, or none found).
+    QLabel* ReadingText = nullptr;
     void SetStatusText(const QString& text);
     QString StatusTextValue() const;
     QLabel* ModifiedLabel = nullptr; // "変更あり", "保存しました" after a save, else empty
@@ -104,6 +108,12 @@ public:
     QAction* help = nullptr;
     QAction* About = nullptr;
     QAction* Preview1 = nullptr; // the print preview, after Printer1 in the File menu
+    // Finding in the link rows (FindActions.cpp): the bar over the grid and its actions.
+    TFindBar* FindBar = nullptr;
+    QAction* Find1 = nullptr;
+    QAction* FindNext1 = nullptr;
+    QAction* FindPrevious1 = nullptr;
+    QAction* Replace1 = nullptr;
 
     // --- printing ---
     TLinkTablePrinter* GridPrinter1 = nullptr; // bound to LinkGrid
@@ -184,6 +194,10 @@ private:
     // A save succeeded: the status bar says so until the next edit.
     void ShowSaved();
     bool justSaved_ = false;
+    // The find bar above the link grid and its actions in the Edit menu.
+    void CreateFindBar(QMenu* edit);
+    void UpdateFindActions(bool tablePage);
+    QMenu* editMenu_ = nullptr;
 
     // Layout and actions.
     void CreateActions();
