@@ -12,7 +12,8 @@ TLinkGrid::TLinkGrid(QWidget* parent) : TComboGrid(parent) {
     SetFixedRows(1);
     SetDefaultRowHeight(24);
     SetScrollBars(ssVertical);
-    SetOptions(Options() | goEditing | goColSizing | goThumbTracking);
+    // Tab and Shift+Tab move between the cells (and rows) instead of leaving the grid.
+    SetOptions(Options() | goEditing | goColSizing | goThumbTracking | goTabs);
     SetOptions(Options() & ~goRangeSelect);
     // The current cell is filled with the highlight colour, not only framed.
     SetOptions(Options() | goDrawFocusSelected);
@@ -62,6 +63,17 @@ bool TLinkGrid::AcceptsChar(int ACol, QChar ch) const {
     if (ch == u'<')
         return false;
     return ACol != 0 || (ch != u'"' && ch != u'>');
+}
+
+void TLinkGrid::KeyPress(QString& Key) {
+    const bool editing = InplaceEditor() && InplaceEditor()->isVisible();
+    if (editing && (Key == u"\r" || Key == u"\n")) {
+        HideEditor();
+        Navigate(Qt::Key_Down, Qt::NoModifier);
+        Key.clear();
+        return;
+    }
+    TComboGrid::KeyPress(Key);
 }
 
 } // namespace rowquill

@@ -35,6 +35,8 @@ public:
 
 protected:
     void DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState) override;
+    // Return in the editor stores the text and goes on to the cell below, as in a spreadsheet.
+    void KeyPress(QString& Key) override;
 };
 
 } // namespace rowquill

@@ -25,6 +25,10 @@ namespace rowquill {
 namespace {
 
 const char* const kCloseOverwrite = "上書きしてよいですか";
+// Why a typed or pasted character was refused, shown in the status bar for a while.
+const char* const kNoLessThan = "< は使えません";
+const char* const kNotInAddress = "アドレスに %1 は使えません";
+constexpr int kRefusalShownMs = 6000;
 
 QStringList localFiles(const QMimeData* data) {
     QStringList paths;
@@ -62,6 +66,11 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     LinkGrid->installEventFilter(this);
     LinkGrid->viewport()->installEventFilter(this);
     LinkGrid->OnBeep = [this](QObject*) { dialogs().beep(); };
+    LinkGrid->OnRefuseChar = [this](QObject*, int, QChar refused) {
+        StatusBar1->showMessage(refused == u'<' ? QString::fromUtf8(kNoLessThan)
+                                                : QString::fromUtf8(kNotInAddress).arg(refused),
+                                kRefusalShownMs);
+    };
     LinkGrid->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int, int) {
         LinkGridMouseMove();
     };

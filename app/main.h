@@ -30,7 +30,7 @@ class LinkDocument;
 class LinkTableEngine;
 class TLinkGrid;
 struct DocumentResult;
-class TGridPrinter;
+class TLinkTablePrinter;
 class TFindBar;
 class TDdeClientConv;
 class TLinkCheckList;
@@ -121,7 +121,7 @@ public:
     QAction* linkCheck = nullptr; // "リンク切れチェック" (F9), after urlRead
 
     // --- printing ---
-    TGridPrinter* GridPrinter1 = nullptr; // bound to LinkGrid
+    TLinkTablePrinter* GridPrinter1 = nullptr; // bound to LinkGrid
     // Shows the print dialog (with a preview button) and prints the link table on confirmation.
     void Printer1Execute();
     // Shows the page-setup dialog; its printer, paper and orientation apply to every later print.
@@ -231,6 +231,9 @@ private:
     // Printing: GridPrinter1 from its stored form, and the actions' handlers.
     void CreateGridPrinter();
     void CreatePrintActions();
+    // Readies GridPrinter1 for a run: the edit being typed is stored, the footer takes the
+    // page's title (its file name when it has none).
+    void PreparePrintout();
     void ConnectBrowserActions();
     void InstallLinkDrops();
     void CreateLinkCheckAction();

@@ -78,7 +78,44 @@ xdotool type --delay 40 " - new"
 shot page
 xdotool key Escape
 
+# The settings dialog (操作 > 初期設定), then its folder dialog from the first browse button.
+xdotool windowactivate --sync "$win"
+xdotool key alt+a
+sleep 0.5
+xdotool key i
+sleep 1.5
+settings=$(xdotool getactivewindow)
+shot settings "$settings"
+xdotool mousemove --window "$settings" 376 34 click 1
+sleep 2
+dirlist=$(xdotool getactivewindow)
+shot dirlist "$dirlist"
+xdotool key Escape
+sleep 0.5
+xdotool windowactivate --sync "$settings"
+xdotool key Escape
+sleep 0.5
+
+# The print preview and the page setup, from the File menu (5th and 6th item below the first).
+menu_item() { # menu_item DOWNS
+    xdotool windowactivate --sync "$win"
+    xdotool key alt+f
+    sleep 0.5
+    xdotool key --repeat "$1" --delay 80 Down
+    xdotool key Return
+    sleep 2
+}
+menu_item 5
+shot printpreview "$(xdotool getactivewindow)"
+xdotool key Escape
+sleep 0.5
+menu_item 6
+shot pagesetup "$(xdotool getactivewindow)"
+xdotool key Escape
+sleep 0.5
+
 # The preview pane: its tab at the bottom left.
+xdotool windowactivate --sync "$win"
 xdotool mousemove --window "$win" 165 442 click 1
 # The browser engine starts with the first preview and the window gets a new native window then.
 sleep 4
@@ -87,6 +124,24 @@ shot preview "$win" 0.5
 
 kill "$app" 2>/dev/null || true
 
+# The table choice: a page with two link tables, opened by a second run of the program.
+sed -n '1,/<\/TABLE>/p' samples/links.html >"$work/two.html"
+sed -n '/<TABLE/,$p' samples/links.html >>"$work/two.html"
+"$work/rowquill" "$work/two.html" >/dev/null 2>&1 &
+app=$!
+pids+=($app)
+# (The dialog is found by its title; a name search does not match Japanese titles.)
+choice=
+for _ in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w")" = "リンクテーブル選択" ] && choice=$w
+    done
+    [ -n "$choice" ] && break
+    sleep 0.2
+done
+shot choice "$choice" 2
+xdotool key Escape
+sleep 0.5
 # A finished link check: a page of links to the tests' local HTTP server, checked with F9, its
 # result list beside the coloured address cells.
 server="$build/tests/support/rowquill-test-http-server"
