@@ -9,7 +9,7 @@ bool isLetter(char c) {
 }
 
 bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+    return isBlankByte(c);
 }
 
 char lower(char c) {
@@ -74,6 +74,10 @@ std::size_t nbspAt(std::string_view s, std::size_t i) {
 }
 
 } // namespace
+
+bool isBlankByte(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
 
 bool nameIs(std::string_view name, std::string_view lowerName) {
     if (name.size() != lowerName.size())

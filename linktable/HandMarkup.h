@@ -26,6 +26,9 @@ struct Piece {
 // piece.
 Piece nextPiece(std::string_view s, std::size_t at);
 
+// A blank, tab, line break or form feed.
+bool isBlankByte(char c);
+
 // `name` equals the lower-case ASCII `lower`, ignoring case.
 bool nameIs(std::string_view name, std::string_view lower);
 

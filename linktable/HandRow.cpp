@@ -29,17 +29,13 @@ bool isGapTag(std::string_view name) {
     return false;
 }
 
-bool isSpaceByte(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
-}
-
 bool beginsBlank(std::string_view t) {
-    return !t.empty() && (isSpaceByte(t.front()) || t.starts_with("&nbsp;") ||
+    return !t.empty() && (isBlankByte(t.front()) || t.starts_with("&nbsp;") ||
                           t.starts_with("&NBSP;"));
 }
 
 bool endsBlank(std::string_view t) {
-    return !t.empty() && (isSpaceByte(t.back()) || t.ends_with("&nbsp;") || t.ends_with("&NBSP;"));
+    return !t.empty() && (isBlankByte(t.back()) || t.ends_with("&nbsp;") || t.ends_with("&NBSP;"));
 }
 
 std::vector<Item> lexRow(std::string_view row, RowLayout& layout) {
@@ -378,7 +374,7 @@ bool needsQuotes(std::string_view v) {
     if (v.empty())
         return true;
     for (char c : v)
-        if (isSpaceByte(c) || c == '"' || c == '\'' || c == '=' || c == '<' || c == '>' ||
+        if (isBlankByte(c) || c == '"' || c == '\'' || c == '=' || c == '<' || c == '>' ||
             c == '`')
             return true;
     return false;
@@ -453,7 +449,7 @@ std::string newCell(std::string_view row, const RowLayout& l, std::string_view b
     out.append(body);
     if (l.cellClosed) {
         std::size_t n = 1;
-        while (n < tag.size() && tag[n] != '>' && !isSpaceByte(tag[n]) && tag[n] != '/')
+        while (n < tag.size() && tag[n] != '>' && !isBlankByte(tag[n]) && tag[n] != '/')
             ++n;
         out.append("</").append(tag.substr(1, n - 1)).append(">");
     }
