@@ -40,6 +40,8 @@ bool endsBlank(std::string_view t) {
 
 std::vector<Item> lexRow(std::string_view row, RowLayout& layout) {
     std::vector<Item> items;
+    // Room for a usual row's cells, anchor and texts, so that the list rarely grows.
+    items.reserve(24);
     int cell = -1;
     int depth = 0;
     std::size_t nestedBegin = 0;

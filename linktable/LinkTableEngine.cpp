@@ -64,6 +64,8 @@ bool LinkTableEngine::Load(std::string bytes) {
     tableGrid_.clear();
     candidates_.clear();
     handCandidates_.clear();
+    handFound_.reset();
+    handFoundText_.reset();
     forgetTokens();
     if (!loaded)
         return false;
@@ -106,6 +108,8 @@ void LinkTableEngine::CloseDocument() {
     tableIndex_ = -1;
     candidates_.clear();
     handCandidates_.clear();
+    handFound_.reset();
+    handFoundText_.reset();
     forgetTokens();
 }
 
@@ -249,8 +253,12 @@ void LinkTableEngine::MarkCandidates() {
     candidates_.clear();
     handCandidates_.clear();
     const int tables = tableGrid_.rowCount();
+    bool firstIsOneRow = false;
     for (int t = 0; t < tables; ++t) {
-        if (SplitTable(t) && IsLinkTable()) {
+        const bool split = SplitTable(t);
+        if (t == 0)
+            firstIsOneRow = split && split_.oneRowOfTwoCells;
+        if (split && IsLinkTable()) {
             tableGrid_.setCell(Mark, t, markLink_);
             ReadFirstRow(t);
             candidates_.push_back(t);
@@ -258,7 +266,7 @@ void LinkTableEngine::MarkCandidates() {
     }
     if (!candidates_.empty() || !readHandWritten)
         return;
-    findHandTables();
+    findHandTables(firstIsOneRow);
     for (const HandCandidate& c : handCandidates_)
         candidates_.push_back(c.table);
 }

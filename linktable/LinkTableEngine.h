@@ -300,7 +300,14 @@ private:
     std::unique_ptr<hand::HandTable> hand_;
     int handFirstLine_ = -1;
     int handLineCount_ = 0;
-    void findHandTables();
+    // The scan that found handCandidates_, kept so that opening one of them does not scan the
+    // page again while the document stands as scanned.
+    std::shared_ptr<const std::vector<hand::FoundTable>> handFound_;
+    std::shared_ptr<const std::string> handFoundText_;
+    std::uint64_t handFoundRevision_ = 0;
+    // `firstIsOneRow`: the first table's split found a single row of two cells, the writer's
+    // page down to its last row, which the designed reading keeps.
+    void findHandTables(bool firstIsOneRow);
     void putHandCandidates();
     bool openHandTable(int t);
     void readHandRows();

@@ -4,13 +4,20 @@
 
 #include "linktable/HandTable.h"
 #include "linktable/HandTableScan.h"
+#include "linktable/ParallelChunks.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
+#include <string>
 #include <utility>
 
 namespace rowquill {
 
 namespace {
+
+// Rows from which a table's rows are read in two halves at once.
+constexpr int kParallelHandRows = 4096;
 
 // Line (from 0) and position (from 1) of byte `offset`.
 std::pair<long long, long long> placeOf(const std::vector<std::size_t>& lineStarts,
@@ -46,11 +53,15 @@ LinkTableEngine::pageText(std::vector<std::size_t>& lineStarts) const {
     return std::make_shared<const std::string>(document_.toBytes());
 }
 
-void LinkTableEngine::findHandTables() {
+void LinkTableEngine::findHandTables(bool firstIsOneRow) {
     handCandidates_.clear();
     std::vector<std::size_t> lineStarts;
     const std::shared_ptr<const std::string> text = pageText(lineStarts);
-    const std::vector<hand::FoundTable> found = hand::scanTables(*text);
+    auto scanned = std::make_shared<const std::vector<hand::FoundTable>>(hand::scanTables(*text));
+    handFound_ = scanned;
+    handFoundText_ = text;
+    handFoundRevision_ = document_.revision();
+    const std::vector<hand::FoundTable>& found = *scanned;
     const int listed = tableGrid_.rowCount();
     int appended = 0;
     // Tables of two link rows or more; when there are none, a table of one link row.
@@ -67,12 +78,14 @@ void LinkTableEngine::findHandTables() {
     // A page the writer made, down to its last row, fails the designed check only for want of
     // a second row; the designed reading (which takes the first table then) keeps it. (Its
     // messages come when it reads the table for real.)
-    const auto quiet = std::exchange(onMessage, nullptr);
-    const bool designRead = listed > 0 && OpenTable(0);
-    onMessage = quiet;
-    if (designRead && split_.oneRowOfTwoCells && tokensAsSplit() && shownRowCount() == 1 &&
-        !linkGrid_.view(0, 1).empty())
-        return;
+    if (firstIsOneRow) {
+        const auto quiet = std::exchange(onMessage, nullptr);
+        const bool designRead = listed > 0 && OpenTable(0);
+        onMessage = quiet;
+        if (designRead && split_.oneRowOfTwoCells && tokensAsSplit() && shownRowCount() == 1 &&
+            !linkGrid_.view(0, 1).empty())
+            return;
+    }
     for (const hand::FoundTable& f : found) {
         if (!f.isCandidate(fewest))
             continue;
@@ -141,8 +154,14 @@ bool LinkTableEngine::openHandTable(int t) {
     std::vector<std::size_t> lineStarts;
     const std::shared_ptr<const std::string> text = pageText(lineStarts);
     const std::string_view page(*text);
-    // The table that opens at the candidate's tag: rescanned, as only its place was kept.
-    const std::vector<hand::FoundTable> found = hand::scanTables(page);
+    // The table that opens at the candidate's tag, from the scan that found it while the
+    // document stands as scanned; rescanned otherwise (an edit or a write moved the bytes).
+    if (!handFound_ || handFoundText_ != text || handFoundRevision_ != document_.revision()) {
+        handFound_ = std::make_shared<const std::vector<hand::FoundTable>>(hand::scanTables(page));
+        handFoundText_ = text;
+        handFoundRevision_ = document_.revision();
+    }
+    const std::vector<hand::FoundTable>& found = *handFound_;
     const std::size_t open =
         lineStarts[static_cast<std::size_t>(c->startLine)] + static_cast<std::size_t>(c->startCol) - 1;
     const auto f = std::find_if(found.begin(), found.end(),
@@ -172,15 +191,36 @@ void LinkTableEngine::readHandRows() {
     read_.cells.borrowFrom(hand_->bytes());
     read_.cells.reserve(n + 2);
     read_.tokensHoldCells.assign(static_cast<std::size_t>(n) + 1, true);
-    hand::RowCells cells;
+    // The rows are parsed in two halves at once (parsing is most of a large page's reading);
+    // a cell is a view into the page, or into its half's own texts when it had to be built.
+    std::vector<std::array<std::string_view, 3>> texts(static_cast<std::size_t>(n));
+    std::deque<std::string> built[2];
+    forEachChunk(n, kParallelHandRows, [&](int begin, int end) {
+        std::deque<std::string>& own = built[begin == 0 ? 0 : 1];
+        hand::RowCells cells;
+        for (int i = begin; i < end; ++i) {
+            hand_->readRow(i, cells);
+            const std::string_view read[3] = {cells.address, cells.title, cells.description};
+            const std::string* scratch[3] = {&cells.addressScratch, &cells.titleScratch,
+                                             &cells.descriptionScratch};
+            for (int col = 0; col < 3; ++col) {
+                std::string_view& cell = texts[static_cast<std::size_t>(i)][col];
+                if (read[col].empty())
+                    continue;
+                if (read[col].data() == scratch[col]->data())
+                    cell = own.emplace_back(read[col]);
+                else
+                    cell = read[col];
+            }
+        }
+    });
     for (int i = 0; i < n; ++i) {
-        hand_->readRow(i, cells);
-        const std::string_view texts[3] = {cells.address, cells.title, cells.description};
         for (int col = 0; col < 3; ++col) {
-            if (texts[col].empty())
+            const std::string_view cell = texts[static_cast<std::size_t>(i)][col];
+            if (cell.empty())
                 continue;
-            linkGrid_.setCell(col, i + 1, texts[col]);
-            read_.cells.setCell(col, i + 1, texts[col]);
+            linkGrid_.setCell(col, i + 1, cell);
+            read_.cells.setCell(col, i + 1, cell);
         }
     }
     for (int col = 0; col < 3; ++col)
