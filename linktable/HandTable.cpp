@@ -2,15 +2,14 @@
 
 #include "linktable/HandMarkup.h"
 
+#include <algorithm>
+
 namespace rowquill::hand {
 
 namespace {
 
 bool isBlankText(std::string_view s) {
-    for (char c : s)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\f')
-            return false;
-    return true;
+    return std::all_of(s.begin(), s.end(), isBlankByte);
 }
 
 } // namespace

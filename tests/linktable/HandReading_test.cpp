@@ -3,6 +3,7 @@
 #include "linktable/LinkDocument.h"
 #include "tests/support/HandPageGenerator.h"
 #include "tests/support/HandRoundTrip.h"
+#include "tests/support/RealPages.h"
 
 #include <gtest/gtest.h>
 
@@ -261,20 +262,9 @@ std::vector<std::string> tagsOf(const std::string& page) {
     return tags;
 }
 
-std::vector<std::string> realPageFiles() {
-    std::vector<std::string> files;
-    const std::filesystem::path dir = ROWQUILL_REAL_PAGES;
-    if (!std::filesystem::is_directory(dir))
-        return files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        if (entry.path().extension() != ".md")
-            files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 TEST(HandReading, RealPagesShowTheirLinkRows) {
-    if (realPageFiles().empty())
+    if (rowquill::testing::realPageFiles().empty())
         GTEST_SKIP() << "no real pages beside the project";
     for (const RealPage& p : kRealPages) {
         const std::string bytes = readFile(std::string(ROWQUILL_REAL_PAGES) + "/" + p.file);
@@ -304,7 +294,9 @@ TEST(HandReading, RealPagesShowTheirLinkRows) {
 // Every real page: a save without an edit is byte for byte; a one-cell edit changes bytes only
 // inside the edited text; an added and a deleted row read back.
 TEST(HandReading, RealPagesRoundTrip) {
-    const std::vector<std::string> files = realPageFiles();
+    std::vector<std::string> files;
+    for (const std::filesystem::path& p : rowquill::testing::realPageFiles())
+        files.push_back(p.string());
     if (files.empty())
         GTEST_SKIP() << "no real pages beside the project";
     for (const std::string& file : files) {

@@ -12,8 +12,8 @@
 
 namespace rowquill::testing {
 
-// The real link pages kept beside the checkout (*.htm and *.html), in name order; none when the
-// folder is missing.
+// The real link pages kept beside the checkout (*.htm, *.html and *.shtml), in name order; none
+// when the folder is missing.
 inline std::vector<std::filesystem::path> realPageFiles() {
     std::vector<std::filesystem::path> pages;
     const std::filesystem::path dir(ROWQUILL_REAL_PAGES);
@@ -21,7 +21,7 @@ inline std::vector<std::filesystem::path> realPageFiles() {
         return pages;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::filesystem::path p = entry.path();
-        if (p.extension() == ".htm" || p.extension() == ".html")
+        if (p.extension() == ".htm" || p.extension() == ".html" || p.extension() == ".shtml")
             pages.push_back(p);
     }
     std::sort(pages.begin(), pages.end());
