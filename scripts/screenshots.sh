@@ -142,6 +142,18 @@ done
 shot choice "$choice" 2
 xdotool key Escape
 sleep 0.5
+kill "$app" 2>/dev/null || true
+
+# A page written by hand, read as a hand-written table (the status bar says so).
+cp samples/handwritten.html "$work/handwritten.html"
+"$work/rowquill" "$work/handwritten.html" >/dev/null 2>&1 &
+app=$!
+pids+=($app)
+sleep 2
+win=$(xdotool search --sync --onlyvisible --name '^Rowquill' | head -1)
+xdotool windowactivate --sync "$win"
+shot handwritten "$win" 2
+kill "$app" 2>/dev/null || true
 # A finished link check: a page of links to the tests' local HTTP server, checked with F9, its
 # result list beside the coloured address cells.
 server="$build/tests/support/rowquill-test-http-server"
