@@ -1,3 +1,4 @@
+// TDropSourceEx (unit DRPCOMEX): starts a drag of some items of a folder as file URLs.
 #include "widgets/shellviews/TDropSourceEx.h"
 
 #include "platform/shell/ShellDataObject.h"
