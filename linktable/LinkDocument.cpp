@@ -391,6 +391,8 @@ DocumentResult LinkDocument::writeCopy(const std::string& path) {
     if (!open_)
         return fail(DocumentError::NothingOpen, path);
     AtomicWriteOptions options;
+    // The copy is written anew whenever it is shown: waiting for the disk buys nothing.
+    options.durable = false;
     struct stat st {};
     if (!path_.empty() && ::stat(path_.c_str(), &st) == 0)
         options.mode = static_cast<unsigned>(st.st_mode & 0777);

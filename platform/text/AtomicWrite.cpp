@@ -320,7 +320,8 @@ FileResult writeFileAtomically(const std::string& givenPath,
     const unsigned mode = options.mode ? *options.mode
                           : exists     ? static_cast<unsigned>(existing.st_mode & 07777)
                                        : (0666u & ~currentUmask());
-    if (::fchmod(temp.fd(), static_cast<mode_t>(mode)) != 0 || ::fsync(temp.fd()) != 0)
+    if (::fchmod(temp.fd(), static_cast<mode_t>(mode)) != 0 ||
+        (options.durable && ::fsync(temp.fd()) != 0))
         return failed(FileFailure::CannotWrite, errno);
 
     // The last look before the file is replaced: it must still be the one that was read.
@@ -345,7 +346,8 @@ FileResult writeFileAtomically(const std::string& givenPath,
     r.stamp = stampOfDescriptor(temp.fd());
     if (!temp.close(failure))
         return failed(FileFailure::CannotWrite, failure);
-    syncFolder(folderOf(path));
+    if (options.durable)
+        syncFolder(folderOf(path));
     return r;
 }
 

@@ -68,6 +68,9 @@ struct AtomicWriteOptions {
     // Refuse (FileFailure::ReadOnly) an existing file whose permission bits forbid writing it,
     // whoever runs the program (root included).
     bool refuseReadOnly = false;
+    // Flush the file and its folder to the disk before returning. A scratch copy that is
+    // rewritten whenever needed can skip the wait; it is put in place atomically all the same.
+    bool durable = true;
 };
 
 // Writes a file so that a failure never leaves it half-written and a killed process leaves
