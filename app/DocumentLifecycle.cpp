@@ -74,8 +74,14 @@ void TfMain::WireDocument() {
     gridViewer_ = std::make_unique<GridViewer>(LinkGrid);
     LinkGrid->setSharedTable(&document_->rows());
     document_->rows().addObserver(gridViewer_.get());
-    document_->onRowsChanged = [this] { viewer()->flush(); };
-    document_->onModifiedChanged = [this](bool modified) { Modified = modified; };
+    document_->onRowsChanged = [this] {
+        viewer()->flush();
+        UpdateStatusIndicators();
+    };
+    document_->onModifiedChanged = [this](bool modified) {
+        Modified = modified;
+        UpdateStatusIndicators();
+    };
     document_->onMessage = [this](const std::string& text) {
         dialogs().information(this, QString::fromStdString(text));
     };
@@ -129,6 +135,7 @@ void TfMain::ClearDocument() {
         QFile::remove(TempFile);
     TempFile.clear();
     browser_->Navigate(QString());
+    UpdateStatusIndicators();
 }
 
 void TfMain::ShowDocument() {
@@ -146,6 +153,7 @@ void TfMain::ShowDocument() {
     }
     browser_->Navigate(TempFile);
     urlRead->setEnabled(!LinkGrid->isHidden());
+    UpdateStatusIndicators();
 }
 
 void TfMain::WritePreviewCopy() {
@@ -180,6 +188,7 @@ bool TfMain::SaveOpenPage() {
         return false;
     }
     FileStamp = FileAge(FileName);
+    ShowSaved();
     return true;
 }
 
@@ -244,6 +253,7 @@ bool TfMain::SaveAsNameExecute() {
     }
     FileName = *path;
     ShowDocument();
+    ShowSaved();
     return true;
 }
 

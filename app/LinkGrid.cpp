@@ -12,6 +12,8 @@ TLinkGrid::TLinkGrid(QWidget* parent) : TComboGrid(parent) {
     SetScrollBars(ssVertical);
     SetOptions(Options() | goEditing | goColSizing | goThumbTracking);
     SetOptions(Options() & ~goRangeSelect);
+    // The current cell is filled with the highlight colour, not only framed.
+    SetOptions(Options() | goDrawFocusSelected);
 }
 
 void TLinkGrid::LoadStoredForm() {

@@ -48,6 +48,7 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     CreatePages();
     StatusText = new QLabel(StatusBar1);
     StatusBar1->addWidget(StatusText, 1);
+    CreateStatusIndicators();
 
     WireDocument();
     LinkGrid->LoadDesignedLayout();

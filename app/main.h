@@ -76,6 +76,8 @@ public:
     QLabel* StatusText = nullptr; // the status bar's one simple text
     void SetStatusText(const QString& text);
     QString StatusTextValue() const;
+    QLabel* ModifiedLabel = nullptr; // "変更あり", "保存しました" after a save, else empty
+    QLabel* RowCountLabel = nullptr; // the number of link rows
 
     // The name of a new page not yet saved under a name of its own.
     static const char* const kNewPageName;
@@ -176,6 +178,13 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The status bar's modified state and row count (StatusIndicators.cpp).
+    void CreateStatusIndicators();
+    void UpdateStatusIndicators();
+    // A save succeeded: the status bar says so until the next edit.
+    void ShowSaved();
+    bool justSaved_ = false;
+
     // Layout and actions.
     void CreateActions();
     void CreateMenus();

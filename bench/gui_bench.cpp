@@ -248,6 +248,11 @@ int main(int argc, char** argv) {
         cliMem.push_back(cli.peakMb);
     }
     std::filesystem::remove_all(folder);
+    // The windows were ended without closing, so their preview copy stays beside their settings
+    // (the executable's folder, where the build's settings file lives).
+    std::error_code ignored;
+    std::filesystem::remove(
+        std::filesystem::path(ROWQUILL_EXECUTABLE).parent_path() / "@temp@.html", ignored);
 
     const double added = median(pageTime) - median(emptyTime);
     const double addedMem = median(pageMem) - median(emptyMem);

@@ -43,9 +43,10 @@ TEST_F(MainWindowTest, ActionsShowTheirCaptionsHintsShortcutsAndStartingState) {
         {w.SaveAsName, "名前をつけて保存(&A)", "", QKeySequence(), true},
         {w.Printer1, "印刷", "リンクテーブルを印刷する", QKeySequence(Qt::CTRL | Qt::Key_P), true},
         {w.PageSet1, "ページ設定", "ページ設定", QKeySequence(), true},
-        {w.quit, "終了(&X)", "終了", QKeySequence(), true},
-        {w.Insert2, "行挿入", "行を挿入します。", QKeySequence(), false},
-        {w.Delete2, "行削除", "行を削除します。", QKeySequence(), false},
+        {w.quit, "終了(&X)", "終了", QKeySequence(Qt::CTRL | Qt::Key_Q), true},
+        {w.Insert2, "行挿入", "行を挿入します。", QKeySequence(Qt::Key_Insert), false},
+        {w.Delete2, "行削除", "行を削除します。", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+         false},
         {w.urlRead, "URL 読込", "リンクアドレスの取得", QKeySequence(Qt::Key_F8), false},
         {w.IEexecute, "InternetExplorer　起動", "IE起動", QKeySequence(Qt::CTRL | Qt::Key_I),
          false},
@@ -57,7 +58,7 @@ TEST_F(MainWindowTest, ActionsShowTheirCaptionsHintsShortcutsAndStartingState) {
         {w.next1, "進む", "一つ進む", QKeySequence(), false},
         {w.stop1, "読込中止", "中止", QKeySequence(), false},
         {w.home1, "ホーム", "作成中のリンク", QKeySequence(), false},
-        {w.help, "目次(&C)", "", QKeySequence(), true},
+        {w.help, "目次(&C)", "", QKeySequence(Qt::Key_F1), true},
         {w.About, "バージョン情報(&A)", "", QKeySequence(), true},
     };
     // Every action is an entry of a menu under its caption, with its shortcut shown beside it;
