@@ -210,7 +210,9 @@ void TfMain::IEexecuteExecute() {
         return;
     const std::string command = "\"" + PathBytes(FileName) + "\"";
     TDdeClientConv& conv = DdeClientConv1();
-    conv.SetServiceApplication(WithoutExtension(settings.IE));
+    // The program is the one set, file name and all (only a Windows service name drops the
+    // extension); one not running is started on the page.
+    conv.SetServiceApplication(settings.IE);
     conv.SetServiceDocument(PathBytes(FileName));
     conv.SetLink(kInternetExplorerService, kOpenUrlTopic);
     if (conv.OpenLink())
@@ -225,7 +227,7 @@ void TfMain::NSexecuteExecute() {
         return;
     const std::string command = "\"" + PathBytes(FileName) + "\"";
     TDdeClientConv& conv = DdeClientConv1();
-    conv.SetServiceApplication(WithoutExtension(settings.NS));
+    conv.SetServiceApplication(settings.NS);
     conv.SetServiceDocument(PathBytes(FileName));
     const char* service = NetscapeService(settings.NetscapeVer);
     if (!service) {

@@ -25,6 +25,9 @@ const char* const kSaveChanged = "編集中のファイルを上書き保存し�
 const char* const kOverwrite = "上書きしてよいですか？";
 const char* const kReload = "ファイルが更新されていますが、読み込み直しますか？";
 const char* const kFileLabel = "【htmlファイル名】";
+// How the rows were found, after the file's name in the status bar.
+const char* const kHandReadingNote = "手書きの表として読みました";
+const char* const kNoLinkRowsNote = "リンク行が見つかりません";
 const char* const kDialogFilter = "HTMLファイル (*.html *.htm)";
 const char* const kOpenTitle = "リンクファイルを開く";
 const char* const kSaveTitle = "名前をつけて保存";
@@ -128,7 +131,9 @@ void TfMain::ClearGrids() {
 }
 
 void TfMain::ClearDocument() {
+    EndLinkCheck();
     SetStatusText(QString());
+    ReadingText->clear();
     document_->close();
     LinkGrid->hide();
     if (!TempFile.isEmpty() && QFile::exists(TempFile))
@@ -178,6 +183,10 @@ void TfMain::LoadDocument() {
     }
     SyncGridEncoding();
     ShowDocument();
+    if (document_->engine().HandReading())
+        ReadingText->setText(u8(kHandReadingNote));
+    else if (document_->candidates().empty() && document_->rowCount() == 0)
+        ReadingText->setText(u8(kNoLinkRowsNote));
 }
 
 bool TfMain::SaveOpenPage() {

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstring>
 
 namespace rowquill {
@@ -28,6 +29,15 @@ const char* const kCancelled = "htmlファイルの読込を中止しました�
 const char* const kEditsKept =
     "編集内容はそのままです。「名前をつけて保存」で別の名前で保存できます。";
 const char* const kReasonLabel = "理由: ";
+// The reasons for the common system errors; any other error gives the system's own text.
+const char* const kReasonNotFound = "ファイルまたはフォルダーが見つかりません。";
+const char* const kReasonPermission = "アクセスが許可されていません。";
+const char* const kReasonFolder = "フォルダーです。";
+const char* const kReasonNotRegular = "通常のファイルではありません。";
+const char* const kReasonDiskFull = "ディスクに空きがありません。";
+const char* const kReasonReadOnlyFileSystem = "読み取り専用のファイルシステムです。";
+const char* const kReasonTooLarge = "ファイルが大きすぎます。";
+const char* const kReasonNoMemory = "メモリが足りません。";
 
 const char* headline(DocumentError error) {
     switch (error) {
@@ -70,6 +80,44 @@ bool isSaveFailure(DocumentError error) {
            error == DocumentError::CannotWrite || error == DocumentError::Exists;
 }
 
+QString systemReason(DocumentError error, int systemError) {
+    const char* reason = nullptr;
+    switch (systemError) {
+    case ENOENT:
+        reason = kReasonNotFound;
+        break;
+    case EACCES:
+    case EPERM:
+        reason = kReasonPermission;
+        break;
+    case EISDIR:
+        reason = kReasonFolder;
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        reason = kReasonDiskFull;
+        break;
+    case EROFS:
+        reason = kReasonReadOnlyFileSystem;
+        break;
+    case EFBIG:
+    case EOVERFLOW:
+        reason = kReasonTooLarge;
+        break;
+    case ENOMEM:
+        reason = kReasonNoMemory;
+        break;
+    default:
+        if (error == DocumentError::NotRegularFile)
+            reason = kReasonNotRegular;
+        break;
+    }
+    if (reason)
+        return QString::fromUtf8(reason);
+    // The system's own text, in the user's language where the system has it.
+    return QString::fromLocal8Bit(std::strerror(systemError));
+}
+
 } // namespace
 
 QString DocumentFailureMessage(const DocumentResult& result) {
@@ -77,9 +125,8 @@ QString DocumentFailureMessage(const DocumentResult& result) {
     if (!result.path.empty())
         text += QLatin1Char('\n') + QFile::decodeName(QByteArray::fromStdString(result.path));
     if (result.systemError != 0)
-        // The system's own text, in the user's language where the system has it.
         text += QLatin1Char('\n') + QString::fromUtf8(kReasonLabel) +
-                QString::fromLocal8Bit(std::strerror(result.systemError));
+                systemReason(result.error, result.systemError);
     if (isSaveFailure(result.error))
         text += QLatin1Char('\n') + QString::fromUtf8(kEditsKept);
     return text;

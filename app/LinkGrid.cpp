@@ -3,6 +3,8 @@
 #include "app/LinkGridStream.h"
 #include "widgets/combogrid/ComboGridForm.h"
 
+#include <QPainter>
+
 namespace rowquill {
 
 TLinkGrid::TLinkGrid(QWidget* parent) : TComboGrid(parent) {
@@ -10,7 +12,8 @@ TLinkGrid::TLinkGrid(QWidget* parent) : TComboGrid(parent) {
     SetFixedRows(1);
     SetDefaultRowHeight(24);
     SetScrollBars(ssVertical);
-    SetOptions(Options() | goEditing | goColSizing | goThumbTracking);
+    // Tab and Shift+Tab move between the cells (and rows) instead of leaving the grid.
+    SetOptions(Options() | goEditing | goColSizing | goThumbTracking | goTabs);
     SetOptions(Options() & ~goRangeSelect);
     // The current cell is filled with the highlight colour, not only framed.
     SetOptions(Options() | goDrawFocusSelected);
@@ -42,10 +45,35 @@ TGridRect TLinkGrid::CurrentCellSelection() const {
     return {Col(), Row(), Col(), Row()};
 }
 
+void TLinkGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState) {
+    QPainter* canvas = Canvas();
+    // A highlighted cell keeps the selection's colours.
+    if (AddressColor && ACol == 0 && ARow >= FixedRows() && canvas &&
+        canvas->brush().color() != palette().color(QPalette::Highlight)) {
+        const QColor mark = AddressColor(ARow);
+        if (mark.isValid()) {
+            canvas->fillRect(ARect, mark);
+            canvas->setBrush(mark);
+        }
+    }
+    TComboGrid::DrawCell(ACol, ARow, ARect, AState);
+}
+
 bool TLinkGrid::AcceptsChar(int ACol, QChar ch) const {
     if (ch == u'<')
         return false;
     return ACol != 0 || (ch != u'"' && ch != u'>');
+}
+
+void TLinkGrid::KeyPress(QString& Key) {
+    const bool editing = InplaceEditor() && InplaceEditor()->isVisible();
+    if (editing && (Key == u"\r" || Key == u"\n")) {
+        HideEditor();
+        Navigate(Qt::Key_Down, Qt::NoModifier);
+        Key.clear();
+        return;
+    }
+    TComboGrid::KeyPress(Key);
 }
 
 } // namespace rowquill

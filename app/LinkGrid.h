@@ -2,6 +2,10 @@
 
 #include "widgets/combogrid/CmbGrid.h"
 
+#include <QColor>
+
+#include <functional>
+
 namespace rowquill {
 
 // The main window's grid of link rows (address, title, description) under one heading row: a
@@ -24,6 +28,15 @@ public:
     // The page format has no escapes: "<" would start a tag in any cell, and a double quote or
     // ">" would end the address's attribute or tag.
     bool AcceptsChar(int ACol, QChar ch) const override;
+
+    // The background of a link row's address cell, as a link check marked it; an invalid colour
+    // keeps the usual one.
+    std::function<QColor(int row)> AddressColor;
+
+protected:
+    void DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState) override;
+    // Return in the editor stores the text and goes on to the cell below, as in a spreadsheet.
+    void KeyPress(QString& Key) override;
 };
 
 } // namespace rowquill

@@ -25,6 +25,10 @@ namespace rowquill {
 namespace {
 
 const char* const kCloseOverwrite = "上書きしてよいですか";
+// Why a typed or pasted character was refused, shown in the status bar for a while.
+const char* const kNoLessThan = "< は使えません";
+const char* const kNotInAddress = "アドレスに %1 は使えません";
+constexpr int kRefusalShownMs = 6000;
 
 QStringList localFiles(const QMimeData* data) {
     QStringList paths;
@@ -48,9 +52,13 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     CreatePages();
     StatusText = new QLabel(StatusBar1);
     StatusBar1->addWidget(StatusText, 1);
+    ReadingText = new QLabel(StatusBar1);
+    ReadingText->setObjectName(QStringLiteral("ReadingText"));
+    StatusBar1->addPermanentWidget(ReadingText);
     CreateStatusIndicators();
 
     WireDocument();
+    CreateFindBar(editMenu_);
     LinkGrid->LoadDesignedLayout();
     // Editing starts at the first row's address.
     LinkGrid->FocusCell(0, 1);
@@ -58,6 +66,11 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     LinkGrid->installEventFilter(this);
     LinkGrid->viewport()->installEventFilter(this);
     LinkGrid->OnBeep = [this](QObject*) { dialogs().beep(); };
+    LinkGrid->OnRefuseChar = [this](QObject*, int, QChar refused) {
+        StatusBar1->showMessage(refused == u'<' ? QString::fromUtf8(kNoLessThan)
+                                                : QString::fromUtf8(kNotInAddress).arg(refused),
+                                kRefusalShownMs);
+    };
     LinkGrid->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int, int) {
         LinkGridMouseMove();
     };
@@ -149,6 +162,7 @@ void TfMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    CancelLinkCheck();
     closing_ = true;
     event->accept();
 }
@@ -164,6 +178,8 @@ void TfMain::UpdateActions() {
     Delete2->setEnabled(tablePage);
     for (QAction* a : {back1, next1, stop1, home1})
         a->setEnabled(!tablePage);
+    UpdateFindActions(tablePage);
+    UpdateLinkCheckAction();
     // Every load, new page and return to the link table ends here: the keys go to the grid.
     if (tablePage)
         FocusLinkGrid();

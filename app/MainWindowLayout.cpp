@@ -180,6 +180,7 @@ void TfMain::CreateActions() {
     connect(help, &QAction::triggered, this, &TfMain::helpExecute);
     CreatePrintActions();
     ConnectBrowserActions();
+    CreateLinkCheckAction();
 }
 
 void TfMain::CreateMenus() {
@@ -192,8 +193,9 @@ void TfMain::CreateMenus() {
     file->addAction(quit);
     QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
     edit->addActions({Insert2, Delete2});
+    editMenu_ = edit;
     QMenu* ops = bar->addMenu(QStringLiteral("操作(&A)"));
-    ops->addAction(urlRead);
+    ops->addActions({urlRead, linkCheck});
     ops->addSeparator();
     ops->addActions({IEexecute, NSexecute});
     ops->addSeparator();
@@ -215,7 +217,7 @@ void TfMain::CreateToolBar() {
     ToolBar1->addSeparator();
     ToolBar1->addActions({NewFile, FileOpen, FileSave});
     ToolBar1->addSeparator();
-    ToolBar1->addAction(urlRead);
+    ToolBar1->addActions({urlRead, linkCheck});
     addToolGap(ToolBar1);
     ToolBar1->addActions({IEexecute, NSexecute});
     addToolGap(ToolBar1);

@@ -4,13 +4,17 @@
 
 #include "app/LinkGrid.h"
 #include "app/PrintPreview.h"
+#include "app/PrinterChoice.h"
 #include "app/StoredPrinter.h"
+#include "linktable/LinkDocument.h"
 #include "widgets/gridprn/GridPrn.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -54,6 +58,15 @@ void TfMain::CreatePrintActions() {
     connect(Preview1, &QAction::triggered, this, &TfMain::Preview1Execute);
 }
 
+void TfMain::PreparePrintout() {
+    CommitEdit();
+    QString title =
+        DocumentOpen() ? PageTitleOf(document_->text(), document_->encoding()) : QString();
+    if (title.isEmpty())
+        title = QFileInfo(FileName).fileName();
+    GridPrinter1->PageTitle = title;
+}
+
 void TfMain::Printer1Execute() {
     if (GridPrinter1->Busy()) {
         dialogs().information(this, u8(kPrintingMessage));
@@ -82,9 +95,13 @@ void TfMain::Printer1Execute() {
 }
 
 void TfMain::PageSet1Execute() {
-    QPageSetupDialog dialog(&CurrentPrinter(), this);
+    QPrinter& printer = CurrentPrinter();
+    QPageSetupDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
-    dialogs().execDialog(dialog);
+    // The printer is chosen here too, as with the paper and the orientation.
+    QComboBox* printers = AddPrinterChoice(dialog, printer);
+    if (dialogs().execDialog(dialog) == QDialog::Accepted)
+        ApplyPrinterChoice(*printers, printer);
 }
 
 void TfMain::Preview1Execute() {
@@ -92,7 +109,7 @@ void TfMain::Preview1Execute() {
         dialogs().information(this, u8(kPrintingMessage));
         return;
     }
-    CommitEdit();
+    PreparePrintout();
     TfPrintPreview preview(*GridPrinter1, CurrentPrinter(), *LinkGrid, this);
     QString error;
     if (!preview.Load(error)) {
@@ -109,7 +126,7 @@ bool TfMain::PrintLinkTable(QPrinter& printer) {
         return false;
     }
     // What is being typed into a cell is printed as well.
-    CommitEdit();
+    PreparePrintout();
     QProgressDialog progress(u8(kProgressLabel), u8(kProgressCancel), 0,
                              std::max(1, LinkGrid->RowCount()), this);
     progress.setObjectName(QStringLiteral("PrintProgress"));

@@ -125,7 +125,7 @@ int RunPrintPdf(const QStringList& args, std::ostream& err) {
     grid.setObjectName(QStringLiteral("LinkGrid"));
     grid.setSharedTable(&document.rows());
     grid.LoadDesignedLayout();
-    std::unique_ptr<TGridPrinter> printer(CreateGridPrinter1(nullptr, grid));
+    std::unique_ptr<TLinkTablePrinter> printer(CreateGridPrinter1(nullptr, grid));
     document.onMessage = [&err, &pageName](const std::string& text) {
         err << "rowquill: " << pageName << ": " << text << '\n';
     };
@@ -135,6 +135,9 @@ int RunPrintPdf(const QStringList& args, std::ostream& err) {
         grid.setSharedTable(nullptr);
         return 1;
     }
+    printer->PageTitle = PageTitleOf(document.text(), document.encoding());
+    if (printer->PageTitle.isEmpty())
+        printer->PageTitle = QFileInfo(page).fileName();
     if (grid.encoding() != document.encoding()) {
         // The headings are kept as text and put back in the page's code page.
         QString headings[3];

@@ -66,6 +66,7 @@ void TfMain::NewFileExecute() {
         return;
 
     CommitEdit();
+    EndLinkCheck();
     FileName = QString::fromUtf8(kNewPageName);
     // No file of that name is expected yet; the document takes its stamp, which keeps the reload
     // question quiet.

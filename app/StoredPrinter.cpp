@@ -22,8 +22,8 @@ std::string_view GridPrinter1Stream() {
     return {reinterpret_cast<const char*>(kGridPrinter1), sizeof kGridPrinter1};
 }
 
-TGridPrinter* CreateGridPrinter1(QObject* owner, TStringGrid& linkGrid) {
-    auto* printer = new TGridPrinter(owner);
+TLinkTablePrinter* CreateGridPrinter1(QObject* owner, TStringGrid& linkGrid) {
+    auto* printer = new TLinkTablePrinter(owner);
     printer->setObjectName(QStringLiteral("GridPrinter1"));
     LoadGridPrinter(*printer, GridPrinter1Stream(), [&linkGrid](std::string_view name) {
         return name == linkGrid.objectName().toStdString() ? &linkGrid : nullptr;

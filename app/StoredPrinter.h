@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/LinkTablePrinter.h"
+
 #include <QObject>
 
 #include <string_view>
 
 namespace rowquill {
 
-class TGridPrinter;
 class TStringGrid;
 
 // The main window's GridPrinter1 as its form stores it: BottomMargin 20, FooterMargin 20, Grid
@@ -16,6 +17,6 @@ std::string_view GridPrinter1Stream();
 
 // Makes GridPrinter1 (owned by `owner`) from its stored form, bound to `linkGrid`, which must be
 // named "LinkGrid".
-TGridPrinter* CreateGridPrinter1(QObject* owner, TStringGrid& linkGrid);
+TLinkTablePrinter* CreateGridPrinter1(QObject* owner, TStringGrid& linkGrid);
 
 } // namespace rowquill

@@ -15,7 +15,10 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 class QPrinter;
+class QProgressBar;
+class QPushButton;
 class QLabel;
 class QTabWidget;
 class QToolBar;
@@ -27,8 +30,11 @@ class LinkDocument;
 class LinkTableEngine;
 class TLinkGrid;
 struct DocumentResult;
-class TGridPrinter;
+class TLinkTablePrinter;
+class TFindBar;
 class TDdeClientConv;
+class TLinkCheckList;
+struct LinkResult;
 
 // What the main window needs from outside: the dialog host, the preview browser, the settings
 // file and the pages named on the command line.
@@ -74,6 +80,8 @@ public:
     QWidget* TabSheet2 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusText = nullptr; // the status bar's one simple text
+    // Beside it: how the open page's rows were found (written by hand, or none found).
+    QLabel* ReadingText = nullptr;
     void SetStatusText(const QString& text);
     QString StatusTextValue() const;
     QLabel* ModifiedLabel = nullptr; // "変更あり", "保存しました" after a save, else empty
@@ -104,9 +112,16 @@ public:
     QAction* help = nullptr;
     QAction* About = nullptr;
     QAction* Preview1 = nullptr; // the print preview, after Printer1 in the File menu
+    // Finding in the link rows (FindActions.cpp): the bar over the grid and its actions.
+    TFindBar* FindBar = nullptr;
+    QAction* Find1 = nullptr;
+    QAction* FindNext1 = nullptr;
+    QAction* FindPrevious1 = nullptr;
+    QAction* Replace1 = nullptr;
+    QAction* linkCheck = nullptr; // "リンク切れチェック" (F9), after urlRead
 
     // --- printing ---
-    TGridPrinter* GridPrinter1 = nullptr; // bound to LinkGrid
+    TLinkTablePrinter* GridPrinter1 = nullptr; // bound to LinkGrid
     // Shows the print dialog (with a preview button) and prints the link table on confirmation.
     void Printer1Execute();
     // Shows the page-setup dialog; its printer, paper and orientation apply to every later print.
@@ -159,6 +174,24 @@ public:
     // The main window's DDE conversation.
     TDdeClientConv& DdeClientConv1();
 
+    // --- link check (LinkCheckActions.cpp) ---
+    // Checks the address of every shown row on a thread of its own: the progress ("n / N") and a
+    // stop button show in the status bar, each result colours its row's address cell, and the
+    // result list opens at the end. Editing goes on meanwhile.
+    void linkCheckExecute();
+    // Stops a running check; the results found so far stay shown.
+    void CancelLinkCheck();
+    // Stops a running check and forgets its results and list: the page they belong to closes.
+    void EndLinkCheck();
+    bool LinkCheckRunning() const;
+    // The result shown for link row `row`'s address (nullptr when it has none).
+    const LinkResult* LinkCheckResultAt(int row) const;
+    QString LinkCheckToolTipAt(int row) const;
+    // The list of the last finished check (nullptr when none is open).
+    TLinkCheckList* LinkCheckList() const;
+    QProgressBar* LinkCheckProgress = nullptr; // in the status bar while a check runs
+    QPushButton* LinkCheckStop = nullptr;      // "中止", beside it
+
     // --- preview pane ---
     void PageControl1Changing(int leavingPage);
     void PageControl1Change();
@@ -184,6 +217,10 @@ private:
     // A save succeeded: the status bar says so until the next edit.
     void ShowSaved();
     bool justSaved_ = false;
+    // The find bar above the link grid and its actions in the Edit menu.
+    void CreateFindBar(QMenu* edit);
+    void UpdateFindActions(bool tablePage);
+    QMenu* editMenu_ = nullptr;
 
     // Layout and actions.
     void CreateActions();
@@ -194,8 +231,20 @@ private:
     // Printing: GridPrinter1 from its stored form, and the actions' handlers.
     void CreateGridPrinter();
     void CreatePrintActions();
+    // Readies GridPrinter1 for a run: the edit being typed is stored, the footer takes the
+    // page's title (its file name when it has none).
+    void PreparePrintout();
     void ConnectBrowserActions();
     void InstallLinkDrops();
+    void CreateLinkCheckAction();
+    void UpdateLinkCheckAction();
+    void LinkCheckResult(std::size_t index, const LinkResult& result);
+    void LinkCheckFinished(bool completed);
+    void ShowLinkCheckList();
+    // The row that now holds the address a list line was made for (-1 when none does).
+    int LinkCheckRow(int line) const;
+    void GoToLinkCheckRow(int line);
+    void MoveLinkCheckRow(int line);
 
     // Creation and close.
     void FormCreate();
@@ -246,6 +295,12 @@ private:
     bool askingReload_ = false;
     struct BrowserParts;
     std::shared_ptr<BrowserParts> browserParts_;
+    struct LinkCheckState;
+    struct LinkCheckStateDeleter {
+        void operator()(LinkCheckState* state) const;
+    };
+    // Last, so that a running check stops before anything else of the window goes.
+    std::unique_ptr<LinkCheckState, LinkCheckStateDeleter> linkCheck_;
 };
 
 } // namespace rowquill

@@ -17,11 +17,48 @@ std::string sjis(const char* utf8) {
 
 } // namespace
 
+const std::array<std::string, 4>& titles() {
+    static const std::array<std::string, 4> t = {sjis("青空文庫"), sjis("気象庁"),
+                                                 sjis("国会図書館"), sjis("辞書")};
+    return t;
+}
+
+const std::array<std::string, 3>& descriptions() {
+    static const std::array<std::string, 3> d = {sjis("電子図書館"), sjis("天気予報と地震"),
+                                                 sjis("資料の案内")};
+    return d;
+}
+
+std::string generateHandWrittenPage(int rows) {
+    static const std::string head =
+        "<HTML>\r\n<HEAD>\r\n"
+        "<META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; charset=x-sjis\">\r\n" +
+        sjis("<TITLE>リンク集</TITLE>\r\n") + "</HEAD>\r\n<BODY>\r\n" +
+        "<table class=\"links\" border=\"1\">\r\n";
+    static const std::string tail = "</table>\r\n</BODY>\r\n</HTML>\r\n";
+    std::string page = head;
+    page.reserve(head.size() + tail.size() + static_cast<std::size_t>(rows) * 128);
+    for (int i = 0; i < rows; ++i) {
+        const std::string number = std::to_string(i);
+        page += "<tr><td class=\"no\">";
+        page += number;
+        page += "</td><td class=\"link\"><a href=\"http://example.jp/";
+        page += number;
+        page += "/\">";
+        page += titles()[static_cast<std::size_t>(i) % titles().size()];
+        page += " ";
+        page += number;
+        page += "</a></td><td class=\"desc\">";
+        page += descriptions()[static_cast<std::size_t>(i) % descriptions().size()];
+        page += "</td></tr>\r\n";
+    }
+    page += tail;
+    return page;
+}
+
 std::string generateLinkPage(int rows) {
-    static const std::array<std::string, 4> titles = {sjis("青空文庫"), sjis("気象庁"),
-                                                      sjis("国会図書館"), sjis("辞書")};
-    static const std::array<std::string, 3> descriptions = {
-        sjis("電子図書館"), sjis("天気予報と地震"), sjis("資料の案内")};
+    const auto& titles = bench::titles();
+    const auto& descriptions = bench::descriptions();
     static const std::string head =
         "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n"
         "<HTML LANG=\"ja\">\r\n<HEAD>\r\n"

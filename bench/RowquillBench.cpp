@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -32,14 +33,17 @@ std::string folder() {
     return dir;
 }
 
-// The generated page of `rows` rows, written once to a file.
+// The generated page of `rows` rows (negative: written by hand), written once to a file.
 const std::string& pagePath(int rows) {
     static std::map<int, std::string> paths;
     auto it = paths.find(rows);
     if (it == paths.end()) {
         const std::string path = folder() + "/page" + std::to_string(rows) + ".html";
         std::string error;
-        if (!writeFileAtomically(path, bench::generateLinkPage(rows), error))
+        if (!writeFileAtomically(path,
+                                 rows < 0 ? bench::generateHandWrittenPage(-rows)
+                                          : bench::generateLinkPage(rows),
+                                 error))
             throw std::runtime_error(error);
         it = paths.emplace(rows, path).first;
     }
@@ -71,7 +75,7 @@ void BM_Open(benchmark::State& state) {
     for (auto _ : state) {
         LinkDocument document;
         openPage(document, path);
-        if (document.rowCount() != state.range(0))
+        if (document.rowCount() != std::abs(state.range(0)))
             state.SkipWithError("the page did not read back with all its rows");
         benchmark::DoNotOptimize(document.rows().rowCount());
     }
@@ -114,6 +118,9 @@ BENCHMARK(BM_ReadFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 BENCHMARK(BM_Open)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Negative sizes: the same rows on a page written by hand.
+BENCHMARK(BM_Open)->Arg(-100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(-100000)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time per iteration, by name, for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -144,6 +151,12 @@ void printRatios(const RatioReporter& r) {
         std::printf("%8d  %12.2f  %12.2f  %16.2f\n", rows, open / read, save / write,
                     (open + save) / (read + write));
     }
+    const double handOpen = r.time("BM_Open", -100000), handSave = r.time("BM_Save", -100000);
+    const double open = r.time("BM_Open", 100000), save = r.time("BM_Save", 100000);
+    if (handOpen > 0 && handSave > 0 && open > 0 && save > 0)
+        std::printf("hand-written page / designed page, 100,000 rows: open %.2f, save %.2f, "
+                    "open+save %.2f (goal: at most 1.5)\n",
+                    handOpen / open, handSave / save, (handOpen + handSave) / (open + save));
     const double t10k = r.time("BM_Open", 10000) + r.time("BM_Save", 10000);
     const double t100k = r.time("BM_Open", 100000) + r.time("BM_Save", 100000);
     if (t10k > 0 && t100k > 0)

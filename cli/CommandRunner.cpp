@@ -198,7 +198,8 @@ void CommandRunner::listTables(const CliArguments& args) {
         // The check marks each table that passed.
         if (r.ok() && grid.view(LinkTableEngine::Mark, t) == document_.markLink())
             out.writeRecord({index, start, end, "yes", grid.view(LinkTableEngine::FirstCell, t),
-                             grid.view(LinkTableEngine::SecondCell, t)});
+                             grid.view(LinkTableEngine::SecondCell, t),
+                             document_.engine().ReadingOf(t)});
         else
             out.writeRecord({index, start, end, "no"});
     }
@@ -214,7 +215,9 @@ void CommandRunner::listRows() {
 void CommandRunner::checkAddress(const std::string& address) const {
     // The writer puts the texts in as they stand, so a text that would not read back as the same
     // row is refused rather than written.
-    if (!startsWithNoCase(address, "http://") && !startsWithNoCase(address, "https://"))
+    // A table written by hand reads any address back (relative ones are common there).
+    if (!document_.engine().HandReading() && !startsWithNoCase(address, "http://") &&
+        !startsWithNoCase(address, "https://"))
         fail("the address must begin with http:// or https://; other addresses are not read "
              "back as link rows");
     if (hasLineBreak(address) || address.find_first_of("\"<>") != std::string::npos)

@@ -47,6 +47,8 @@ std::string DocumentResult::reason() const {
 }
 
 LinkDocument::LinkDocument() : engine_(std::make_unique<LinkTableEngine>()) {
+    // Pages written by hand are read too, when no table of theirs is laid out as designed.
+    engine_->readHandWritten = true;
     wireEngine();
     rowsRevision_ = engine_->LinkGrid.revision();
 }
@@ -210,7 +212,16 @@ DocumentResult LinkDocument::chooseAndRead(DocumentResult r, const OpenOptions& 
         if (r.ok()) {
             if (options.table) {
                 const int t = *options.table;
-                if (t < 0 || t >= engine_->TableGrid.rowCount() || !engine_->OpenTable(t))
+                // Tables the hand-written reading adds are known once every table is checked.
+                if (t >= engine_->TableGrid.rowCount())
+                    engine_->MarkCandidates();
+                bool opened = t >= 0 && t < engine_->TableGrid.rowCount() && engine_->OpenTable(t);
+                if (opened && !engine_->HandReading() && !engine_->IsLinkTable()) {
+                    // No link table by the design's check: it may be a hand-written one.
+                    engine_->MarkCandidates();
+                    opened = engine_->OpenTable(t);
+                }
+                if (!opened)
                     r = fail(DocumentError::NoSuchTable, path);
             } else if (!engine_->ChooseLinkTable()) {
                 r = fail(DocumentError::Cancelled, path);

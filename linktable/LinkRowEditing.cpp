@@ -27,6 +27,8 @@ int LinkTableEngine::InsertPosition(int r) const {
 
 int LinkTableEngine::Insert2(int r) {
     // Row 0 holds the headings; rows past the trailing row do not exist.
+    if (hand_)
+        return insertHandRow(r);
     if (r < 1 || r >= linkGrid_.rowCount())
         return -1;
     const int t = InsertPosition(r);
@@ -39,6 +41,8 @@ int LinkTableEngine::Insert2(int r) {
 }
 
 bool LinkTableEngine::Delete2(int r) {
+    if (hand_)
+        return deleteHandRow(r);
     if (r < 1 || r >= linkGrid_.rowCount() - 1)
         return false;
     const auto [first, last] = rowTokenRange(r);

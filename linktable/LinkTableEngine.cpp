@@ -1,5 +1,6 @@
 #include "linktable/LinkTableEngine.h"
 
+#include "linktable/HandTable.h"
 #include "linktable/TableSplitter.h"
 #include "linktable/TokenText.h"
 
@@ -46,6 +47,8 @@ LinkTableEngine::LinkTableEngine() {
     tagGrid_.setRowCount(2);
 }
 
+LinkTableEngine::~LinkTableEngine() = default;
+
 void LinkTableEngine::message(const char* textUtf8) const {
     if (onMessage)
         onMessage(textUtf8);
@@ -60,6 +63,7 @@ bool LinkTableEngine::Load(std::string bytes) {
     tableIndex_ = -1;
     tableGrid_.clear();
     candidates_.clear();
+    handCandidates_.clear();
     forgetTokens();
     if (!loaded)
         return false;
@@ -91,6 +95,9 @@ void LinkTableEngine::ClearGrids() {
     tagGrid_.setRowCount(2);
     read_.cells.clear();
     read_.tokensHoldCells.clear();
+    hand_.reset();
+    handFirstLine_ = -1;
+    handLineCount_ = 0;
 }
 
 void LinkTableEngine::CloseDocument() {
@@ -98,6 +105,7 @@ void LinkTableEngine::CloseDocument() {
     document_.clear();
     tableIndex_ = -1;
     candidates_.clear();
+    handCandidates_.clear();
     forgetTokens();
 }
 
@@ -135,6 +143,8 @@ bool LinkTableEngine::FindTables() {
         tableGrid_.setNumber(EndCol, n, f.endCol);
         ++n;
     }
+    // The tables the hand-written reading marked stay listed, where their lines now stand.
+    putHandCandidates();
     return n > 0;
 }
 
@@ -175,6 +185,7 @@ bool LinkTableEngine::SplitTable(int t) {
     SplitLines(document_, first, last, tableGrid_.number(StartCol, t, 1),
                tableGrid_.number(EndCol, t, 1), tagGrid_, findings);
     split_.isLinkTable = findings.check.passed();
+    split_.oneRowOfTwoCells = findings.check.oneRowOfTwoCells();
     split_.rowTags = findings.check.rowTags();
     split_.ownOpenLine = findings.openLine;
     split_.ownOpenCol = findings.openCol;
@@ -234,8 +245,9 @@ void LinkTableEngine::ReadFirstRow(int t) {
     }
 }
 
-bool LinkTableEngine::ChooseLinkTable() {
+void LinkTableEngine::MarkCandidates() {
     candidates_.clear();
+    handCandidates_.clear();
     const int tables = tableGrid_.rowCount();
     for (int t = 0; t < tables; ++t) {
         if (SplitTable(t) && IsLinkTable()) {
@@ -244,6 +256,15 @@ bool LinkTableEngine::ChooseLinkTable() {
             candidates_.push_back(t);
         }
     }
+    if (!candidates_.empty() || !readHandWritten)
+        return;
+    findHandTables();
+    for (const HandCandidate& c : handCandidates_)
+        candidates_.push_back(c.table);
+}
+
+bool LinkTableEngine::ChooseLinkTable() {
+    MarkCandidates();
     if (candidates_.size() >= 2) {
         const int chosen = onChooseTable ? onChooseTable(candidates_) : 0;
         if (chosen < 0 || chosen >= static_cast<int>(candidates_.size()))
@@ -253,6 +274,13 @@ bool LinkTableEngine::ChooseLinkTable() {
         // The one table that passed, even when a layout table stands before it.
         tableIndex_ = candidates_.front();
     } else {
+        tableIndex_ = 0;
+    }
+    if (!handCandidates_.empty()) {
+        // The hand-written reading found the candidates; nothing of the design's split stays.
+        if (openHandTable(tableIndex_))
+            return true;
+        ClearGrids();
         tableIndex_ = 0;
     }
     if (!SplitTable(tableIndex_)) {

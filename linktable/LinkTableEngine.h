@@ -8,12 +8,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace rowquill {
+
+namespace hand {
+class HandTable;
+struct FoundTable;
+} // namespace hand
 
 // Position (1-based) of the first `sub` in `s` that begins at or after `from`; 0 when none.
 int PosFrom(std::string_view sub, std::string_view s, int from);
@@ -44,6 +50,7 @@ public:
     static constexpr const char* kMarkLinkUtf8 = "○";
 
     LinkTableEngine();
+    ~LinkTableEngine();
     // The views below refer to this very object.
     LinkTableEngine(const LinkTableEngine&) = delete;
     LinkTableEngine& operator=(const LinkTableEngine&) = delete;
@@ -72,6 +79,10 @@ public:
     // Yes/No question; without it the answer is No.
     std::function<bool(const std::string& textUtf8)> onQuestion;
 
+    // When set, a page whose tables all fail the link-table check is looked at with the
+    // hand-written reading (see MarkCandidates). Off, the engine reads only as designed.
+    bool readHandWritten = false;
+
     // The marks in the page's code page.
     const std::string& markFound() const { return markFound_; }
     const std::string& markLink() const { return markLink_; }
@@ -89,6 +100,11 @@ public:
     bool SplitTable(int t);
     bool IsLinkTable() const;
     void ReadFirstRow(int t);
+    // Checks every table and marks the candidates (candidates() lists them); when no table passes
+    // the link-table check, the tables of the page are looked at with the hand-written reading
+    // and those that hold mostly link rows are marked (and added to TableGrid when the scan of
+    // lines did not find them, as a table nested in another). Reads no rows.
+    void MarkCandidates();
     // Checks every table, lets onChooseTable choose among two or more candidates, splits the
     // chosen table and reads its rows. False when the choice was cancelled (nothing read then).
     bool ChooseLinkTable();
@@ -96,8 +112,15 @@ public:
     const std::vector<int>& candidates() const { return candidates_; }
     void ReadLinkRows();
     // Takes table t as the link table whatever the check says: ClearGrids, split, read its rows.
-    // False (TableIndex set, nothing read) when the table cannot be split.
+    // False (TableIndex set, nothing read) when the table cannot be split. A table the last
+    // MarkCandidates marked by the hand-written reading is read with that reading.
     bool OpenTable(int t);
+
+    // The reading that made table t a candidate in the last check: "design", "hand" or empty.
+    std::string_view ReadingOf(int t) const;
+    // The open link table is read with the hand-written reading: rows are found by their "<TR"
+    // and cells, the link is the row's first anchor, and edits change only the edited text.
+    bool HandReading() const { return hand_ != nullptr; }
 
     // The user's edit of cell `col` of link row `row` (from 1): the row takes the writer's
     // layout at the next save, even when the text is the one read. Rows changed in the grid by
@@ -226,6 +249,7 @@ private:
         std::uint64_t documentRevision = 0;
         // IsLinkTable's answer and the count of "<TR>" tokens; hold while the tokens are as split.
         bool isLinkTable = false;
+        bool oneRowOfTwoCells = false;
         int rowTags = 0;
         // The lines the last split read, firstLine .. firstLine+lineCount-1; they tell which
         // tokens ended their line in the file. While the document's revision is still
@@ -263,6 +287,30 @@ private:
         std::vector<bool> tokensHoldCells;
     };
     ReadState read_;
+
+    // The hand-written reading (see HandReading): the tables it made candidates, where each
+    // stands (TableGrid's columns) and whether the scan of lines listed it, and the open table.
+    struct HandCandidate {
+        int table = -1;
+        bool listed = false;
+        long long startLine = 0, startCol = 0, endLine = 0, endCol = 0;
+        std::string firstCell, secondCell;
+    };
+    std::vector<HandCandidate> handCandidates_;
+    std::unique_ptr<hand::HandTable> hand_;
+    int handFirstLine_ = -1;
+    int handLineCount_ = 0;
+    void findHandTables();
+    void putHandCandidates();
+    bool openHandTable(int t);
+    void readHandRows();
+    void storeHandRows();
+    void writeHandTable();
+    int insertHandRow(int r);
+    bool deleteHandRow(int r);
+    // The page's text in one piece, and where each line begins in it.
+    std::shared_ptr<const std::string> pageText(std::vector<std::size_t>& lineStarts) const;
+
     // Link row k is as the page has it: its tokens hold what was read and its cells are unchanged.
     bool rowUnchanged(int k) const;
 };

@@ -84,6 +84,10 @@ std::string_view shownAddress(std::string_view raw, std::string& scratch) {
 } // namespace
 
 void LinkTableEngine::ReadLinkRows() {
+    if (hand_) {
+        readHandRows();
+        return;
+    }
     const int n = tagGrid_.rowCount();
     // Rows lie between the table's own tags: a "<TR>" before the opening tag on the table's first
     // line, or after the closing tag on its last line, is outside the table. A row's cells end at
@@ -212,6 +216,8 @@ void LinkTableEngine::ReadLinkRows() {
 }
 
 bool LinkTableEngine::OpenTable(int t) {
+    if (ReadingOf(t) == "hand")
+        return openHandTable(t);
     ClearGrids();
     tableIndex_ = t;
     if (!SplitTable(t))
@@ -252,7 +258,7 @@ void LinkTableEngine::EndWithTrailingRow() {
 }
 
 void LinkTableEngine::InsertStoredRow(int at, int k) {
-    if (at < 0 || at > tagGrid_.rowCount())
+    if (hand_ || at < 0 || at > tagGrid_.rowCount())
         return;
     InsertRowsAtSelection(tagGrid_, GridSelection{0, at, 2, at + 9}, -1, nullptr);
     StoreRow(at, k, false);

@@ -94,7 +94,7 @@ void LinkTableEngine::buildRowTokens(int k, bool blank, RowTokens& out, bool wit
 }
 
 void LinkTableEngine::StoreRow(int start, int k, bool blank) {
-    if (start < 0)
+    if (start < 0 || hand_)
         return;
     RowTokens row;
     buildRowTokens(k, blank, row);
@@ -148,6 +148,10 @@ bool LinkTableEngine::rowReadsAsWritten(int start, const RowTokens& row) const {
 }
 
 void LinkTableEngine::StoreShownRows() {
+    if (hand_) {
+        storeHandRows();
+        return;
+    }
     const int shown = linkGrid_.rowCount() - 2;
     if (shown <= 0)
         return;
@@ -351,6 +355,11 @@ bool LinkTableEngine::tokenEndsSourceLine(std::string_view text, bool multiLine,
 }
 
 void LinkTableEngine::WriteTable(int t) {
+    if (hand_) {
+        if (t == tableIndex_)
+            writeHandTable();
+        return;
+    }
     long long s = tableGrid_.number(StartLine, t, -1);
     long long e = tableGrid_.number(EndLine, t, -1);
     // The engine knows where it last split or wrote this table's lines; that is surer than a

@@ -26,6 +26,9 @@ public:
         }
     }
     bool passed() const { return most_ == 2 && least_ == 2; }
+    // One row of exactly two "<TD>": the writer's table after all but one row were deleted,
+    // which fails the check only for want of a second row.
+    bool oneRowOfTwoCells() const { return rowTags_ == 1 && cells_ == 2; }
     // How many "<TR>" tokens were seen: no more rows than this can be read.
     int rowTags() const { return rowTags_; }
 

@@ -78,8 +78,107 @@ xdotool type --delay 40 " - new"
 shot page
 xdotool key Escape
 
-# The preview pane: its tab at the bottom left.
-xdotool mousemove --window "$win" 165 442 click 1
-shot preview "$win" 4
+# The settings dialog (操作 > 初期設定), then its folder dialog from the first browse button.
+xdotool windowactivate --sync "$win"
+xdotool key alt+a
+sleep 0.5
+xdotool key i
+sleep 1.5
+settings=$(xdotool getactivewindow)
+shot settings "$settings"
+xdotool mousemove --window "$settings" 376 34 click 1
+sleep 2
+dirlist=$(xdotool getactivewindow)
+shot dirlist "$dirlist"
+xdotool key Escape
+sleep 0.5
+xdotool windowactivate --sync "$settings"
+xdotool key Escape
+sleep 0.5
 
+# The print preview and the page setup, from the File menu (5th and 6th item below the first).
+menu_item() { # menu_item DOWNS
+    xdotool windowactivate --sync "$win"
+    xdotool key alt+f
+    sleep 0.5
+    xdotool key --repeat "$1" --delay 80 Down
+    xdotool key Return
+    sleep 2
+}
+menu_item 5
+shot printpreview "$(xdotool getactivewindow)"
+xdotool key Escape
+sleep 0.5
+menu_item 6
+shot pagesetup "$(xdotool getactivewindow)"
+xdotool key Escape
+sleep 0.5
+
+# The preview pane: its tab at the bottom left.
+xdotool windowactivate --sync "$win"
+xdotool mousemove --window "$win" 165 442 click 1
+# The browser engine starts with the first preview and the window gets a new native window then.
+sleep 4
+win=$(xdotool search --onlyvisible --name '^Rowquill' | head -1)
+shot preview "$win" 0.5
+
+kill "$app" 2>/dev/null || true
+
+# The table choice: a page with two link tables, opened by a second run of the program.
+sed -n '1,/<\/TABLE>/p' samples/links.html >"$work/two.html"
+sed -n '/<TABLE/,$p' samples/links.html >>"$work/two.html"
+"$work/rowquill" "$work/two.html" >/dev/null 2>&1 &
+app=$!
+pids+=($app)
+# (The dialog is found by its title; a name search does not match Japanese titles.)
+choice=
+for _ in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w")" = "リンクテーブル選択" ] && choice=$w
+    done
+    [ -n "$choice" ] && break
+    sleep 0.2
+done
+shot choice "$choice" 2
+xdotool key Escape
+sleep 0.5
+# A finished link check: a page of links to the tests' local HTTP server, checked with F9, its
+# result list beside the coloured address cells.
+server="$build/tests/support/rowquill-test-http-server"
+cli="$build/cli/rowquill-cli"
+[ -x "$server" ] && [ -x "$cli" ] || { echo "build $server and $cli first" >&2; exit 1; }
+mkfifo "$work/server-in"
+"$server" <"$work/server-in" >"$work/port" &
+pids+=($!)
+exec 3>"$work/server-in"
+for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+base="http://127.0.0.1:$(cat "$work/port")"
+"$cli" new "$work/check.html" --title "リンク集" --heading "リンク集" >/dev/null
+"$cli" add "$work/check.html" "$base/ok" "いつものサイト" "応答します" >/dev/null
+"$cli" add "$work/check.html" "$base/moved" "引っ越したサイト" "新しいアドレスがあります" >/dev/null
+"$cli" add "$work/check.html" "$base/found" "転送するサイト" "一時的な転送" >/dev/null
+"$cli" add "$work/check.html" "$base/missing" "なくなったページ" "404" >/dev/null
+"$cli" add "$work/check.html" "$base/error" "不調なサーバー" "500" >/dev/null
+"$cli" add "$work/check.html" "http://no-such-host.invalid/" "存在しないホスト" "" >/dev/null
+printf '[Option]\r\nCheckTimeout=3\r\n' >>"$work/rowquill.ini"
+"$work/rowquill" "$work/check.html" >/dev/null 2>&1 &
+app=$!
+pids+=($app)
+sleep 2
+win=$(xdotool search --sync --onlyvisible --name '^Rowquill' | head -1)
+xdotool windowactivate --sync "$win"
+xdotool key F9
+# The result list opens, and takes the focus, when the check ends.
+list=$win
+for _ in $(seq 300); do
+    list=$(xdotool getactivewindow)
+    [ "$list" != "$win" ] && break
+    sleep 0.1
+done
+xdotool windowsize "$list" 720 230
+xdotool windowmove "$list" 200 330
+sleep 1.5
+import -window root -crop 930x580+20+10 "$out/linkcheck.png"
+echo "wrote $out/linkcheck.png"
+exec 3>&-
 kill "$app" 2>/dev/null || true

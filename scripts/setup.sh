@@ -10,7 +10,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-qpa-plugins qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-noto-cjk libglib2.0-dev libx11-dev libatspi2.0-dev
+    fonts-noto-cjk fonts-mplus libglib2.0-dev libx11-dev libatspi2.0-dev
     xvfb xauth time qt6-translations-l10n poppler-utils
     adwaita-icon-theme shared-mime-info
     firefox-esr chromium at-spi2-core dbus-x11 openbox x11-utils xdg-utils imagemagick xdotool

@@ -12,8 +12,10 @@ namespace rowquill {
 TfDirList::TfDirList(QObject* owner, QWidget* parent, ShellNamespace* ns) : TForm(owner, parent) {
     SetName(QStringLiteral("fDirList"));
     setWindowTitle(QStringLiteral("初期フォルダー設定"));
-    // A sizeable tool window with only the close box.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A sizeable tool window with only the close box: the customised title bar leaves out the
+    // minimise and maximise buttons a plain dialog would get.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setMinimumSize(250, 320);
     resize(250, 328);
 

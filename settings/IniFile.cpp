@@ -59,6 +59,7 @@ void LoadSettings(const std::string& iniPath, Settings& settings, WindowSettings
     settings.NS = ini.ReadString("Filename", "NS", "");
     settings.editer = ini.ReadString("Filename", "editer", "");
     settings.NetscapeVer = ini.ReadInteger("Option", "NetscapeVer", 3);
+    settings.CheckTimeout = ini.ReadInteger("Option", "CheckTimeout", 10);
     const int d = DefaultColumnWidth(window.Width, window.GridLineWidth);
     window.Col0Width = ini.ReadInteger("Grid", "width0", d);
     window.Col1Width = ini.ReadInteger("Grid", "width1", d);

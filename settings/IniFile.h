@@ -13,6 +13,9 @@ struct Settings {
     std::string NS;               // Netscape Navigator's executable; empty when not set
     std::string editer;           // the HTML editor's executable; empty when not set
     std::int32_t NetscapeVer = 3; // 1: 3 or earlier, 2: 4.xx, 3: 6 or later
+    // Seconds the link check waits for each answer (Option/CheckTimeout). Read only: the file
+    // keeps whatever the user wrote there.
+    std::int32_t CheckTimeout = 10;
 };
 
 // What the settings file holds for the main window: its bounds and the widths of the link grid's
@@ -41,9 +44,10 @@ std::string SettingsFilePath();
 std::string SettingsFilePathFor(const std::string& executablePath);
 
 // Reads every setting from the file at `iniPath` (sections Window, Directory, Filename, Option,
-// Grid). A missing file, section or key, or a number that does not parse, gives that key's
-// default; nothing is reported. `window.GridLineWidth` must be set before the call. When IniDir
-// is empty or not an existing folder it becomes the settings file's folder with a trailing "/".
+// Grid; Option/CheckTimeout too, which SaveSettings leaves as the file has it). A missing file,
+// section or key, or a number that does not parse, gives that key's default; nothing is reported.
+// `window.GridLineWidth` must be set before the call. When IniDir is empty or not an existing
+// folder it becomes the settings file's folder with a trailing "/".
 void LoadSettings(const std::string& iniPath, Settings& settings, WindowSettings& window);
 
 // Writes every setting to the file at `iniPath`, key by key in the file's order. A failure stops

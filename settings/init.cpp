@@ -59,7 +59,8 @@ TfInit::TfInit(QObject* owner, Settings& settings, DialogHost& dialogs, QString 
     auto makeEdit = [&](const char* name, int y) {
         auto* edit = new TRetEdit(this, this);
         edit->SetName(QLatin1String(name));
-        edit->setReadOnly(true);
+        // A path may be typed or pasted as well as browsed for, and emptied with the clear button.
+        edit->setClearButtonEnabled(true);
         edit->setGeometry(16, y, 350, 20);
         return edit;
     };
@@ -124,6 +125,10 @@ TfInit::TfInit(QObject* owner, Settings& settings, DialogHost& dialogs, QString 
     ArSpeedButton1->OnClick = [this](QObject* sender, int index) {
         ArSpeedButton1Click(sender, index);
     };
+    // A typed path goes into the settings at once, as a browsed one does.
+    for (int index = 0; index < 4; ++index)
+        connect(ArEdit1->Members(index), &QLineEdit::textEdited, this,
+                [this, index](const QString& text) { SettingAt(index) = toBytes(text); });
     FinishLoading(this);
 
     OpenDialog1.title = QStringLiteral("開く");
@@ -204,6 +209,9 @@ void TfInit::BrowseProgram(int index) {
 }
 
 void TfInit::FormClose() {
+    // A typed folder ends in "/" as a browsed one does.
+    if (!settings_.IniDir.empty() && settings_.IniDir.back() != '/')
+        settings_.IniDir += '/';
     if (RadioButton1->isChecked())
         settings_.NetscapeVer = 1;
     else if (RadioButton2->isChecked())

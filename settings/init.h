@@ -16,9 +16,10 @@ class TButton;
 class TRetEdit;
 class TSpeedButton;
 
-// The settings dialog: the initial folder and the three programs, each shown read-only and
-// chosen with its browse button, and the Netscape generation. Browse results go into the
-// settings at once; the Netscape choice when the dialog closes, however it closes.
+// The settings dialog: the initial folder and the three programs, each typed (or emptied with
+// the field's clear button) or chosen with its browse button, and the Netscape generation. Typed
+// and browsed paths go into the settings at once; the Netscape choice when the dialog closes,
+// however it closes.
 class TfInit : public TForm {
     Q_OBJECT
 public:

@@ -70,12 +70,16 @@ void TInplaceEdit::enforceByteLimit() {
         accepted_ = text();
         return;
     }
+    const bool refusedChars = grid_->AddsRefusedChars(grid_->Col(), accepted_, now);
     limiting_ = true;
     const int pos = cursorPosition();
     setText(accepted_);
     setCursorPosition(std::min<int>(pos, static_cast<int>(text().size())));
     limiting_ = false;
-    grid_->Beep();
+    if (refusedChars)
+        grid_->RefuseChars(grid_->Col(), now);
+    else
+        grid_->Beep();
 }
 
 void TInplaceEdit::keyPressEvent(QKeyEvent* e) {

@@ -172,6 +172,9 @@ public:
     bool AddsRefusedChars(int ACol, const QString& before, const QString& after) const;
     // Tells the user that typed input was refused: raises OnBeep, or beeps when it is unset.
     void Beep();
+    // Tells the user that `text`, typed or pasted into column ACol, holds a character the column
+    // refuses: raises OnRefuseChar with the first such character, then beeps.
+    void RefuseChars(int ACol, const QString& text);
 
     // --- repainting ---
     void InvalidateCell(int ACol, int ARow);
@@ -201,6 +204,7 @@ public:
     std::function<void(QObject* Sender)> OnClick;
     std::function<void(QObject* Sender)> OnDblClick;
     std::function<void(QObject* Sender)> OnBeep;
+    std::function<void(QObject* Sender, int ACol, QChar Refused)> OnRefuseChar;
 
 signals:
     // The user's edit changed the cell (raised once per committed edit).

@@ -266,7 +266,11 @@ void TStringGrid::SetEditText(int ACol, int ARow, const QString& Value) {
     // The user's typing was checked as it came; a text set on the editor by other means is
     // checked here, and a refused one leaves the cell as it was.
     std::string bytes;
-    if (AddsRefusedChars(ACol, CellText(ACol, ARow), Value) || !encode(Value, bytes)) {
+    if (AddsRefusedChars(ACol, CellText(ACol, ARow), Value)) {
+        RefuseChars(ACol, Value);
+        return;
+    }
+    if (!encode(Value, bytes)) {
         Beep();
         return;
     }
@@ -293,6 +297,16 @@ void TStringGrid::Beep() {
         OnBeep(this);
     else
         QApplication::beep();
+}
+
+void TStringGrid::RefuseChars(int ACol, const QString& text) {
+    if (OnRefuseChar) {
+        const auto refused = std::find_if(text.cbegin(), text.cend(),
+                                          [&](QChar ch) { return !AcceptsChar(ACol, ch); });
+        if (refused != text.cend())
+            OnRefuseChar(this, ACol, *refused);
+    }
+    Beep();
 }
 
 TInplaceEdit* TStringGrid::CreateEditor() {

@@ -99,7 +99,7 @@ TEST_F(BrowserActionsTest, IEexecuteHandsThePageToTheRunningBrowser) {
     openFive();
     dde.answers = {true};
     window->IEexecuteExecute();
-    EXPECT_EQ(dde.log, (Log{"connect Iexplore WWW_OpenURL [/opt/ie/iexplore]",
+    EXPECT_EQ(dde.log, (Log{"connect Iexplore WWW_OpenURL [/opt/ie/iexplore.exe]",
                             "execute \"" + pagePath() + "\"", "disconnect"}));
     EXPECT_TRUE(processes.started.empty());
     EXPECT_FALSE(window->DdeClientConv1().Connected());
@@ -109,9 +109,9 @@ TEST_F(BrowserActionsTest, IEexecuteStartsTheBrowserOnceAndShowsNoMessage) {
     createWith();
     dde.answers = {false, false};
     window->IEexecuteExecute();
-    EXPECT_EQ(dde.log,
-              (Log{"connect Iexplore WWW_OpenURL [/opt/ie/iexplore]", "start [/opt/ie/iexplore]",
-                   "connect Iexplore WWW_OpenURL [/opt/ie/iexplore]"}));
+    EXPECT_EQ(dde.log, (Log{"connect Iexplore WWW_OpenURL [/opt/ie/iexplore.exe]",
+                            "start [/opt/ie/iexplore.exe]",
+                            "connect Iexplore WWW_OpenURL [/opt/ie/iexplore.exe]"}));
     EXPECT_TRUE(host.records().empty());
 
     // Without a page the command is an empty pair of quotes, sent all the same.
@@ -147,6 +147,61 @@ TEST_F(BrowserActionsTest, NSexecuteFallsBackToStartingTheBrowserOnThePage) {
                             "start [/opt/My Browsers/netscape]",
                             "connect Netscape6 WWW_OpenURL [/opt/My Browsers/netscape]"}));
     EXPECT_EQ(processes.started, (std::vector<Argv>{{"/opt/My Browsers/netscape", pagePath()}}));
+    EXPECT_TRUE(host.records().empty());
+}
+
+TEST_F(BrowserActionsTest, BothBrowsersStartTheProgramAsSetOnThePage) {
+    struct Case {
+        const char* what;
+        std::string Settings::*program;
+        void (TfMain::*action)();
+        const char* service;
+    };
+    const Case cases[] = {
+        {"IEexecute", &Settings::IE, &TfMain::IEexecuteExecute, "Iexplore"},
+        {"NSexecute", &Settings::NS, &TfMain::NSexecuteExecute, "Netscape6"},
+    };
+    openFive();
+    const std::string program = "/usr/local/bin/ie.sh";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->settings.*c.program = program;
+        dde = FakeDdeBackend();
+        dde.answers = {false, false};
+        (window.get()->*c.action)();
+        const std::string connect =
+            std::string("connect ") + c.service + " WWW_OpenURL [" + program + "]";
+        EXPECT_EQ(dde.log, (Log{connect, "start [" + program + "]", connect}));
+        EXPECT_EQ(dde.startDocuments, std::vector<std::string>{pagePath()});
+        EXPECT_TRUE(host.records().empty());
+    }
+}
+
+// The real launcher and browser backend: a browser set as a script file that is never seen
+// running (its process is the shell) still gets the page.
+TEST_F(BrowserActionsTest, IEexecuteHandsThePageToAScriptBrowserThroughTheRealLauncher) {
+    const QString log = dir + QStringLiteral("started.txt");
+    const QString script = write(QStringLiteral("ie.sh"), "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" +
+                                                              log.toStdString() + "'\n");
+    ASSERT_TRUE(
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QtProcessLauncher launcher;
+    ProgramDdeBackend backend(launcher, nullptr);
+    page = write(QStringLiteral("links.html"), linkPage(fiveLinks()));
+    TfMainServices services;
+    services.dialogs = &host;
+    services.makeBrowser = &makeFakeBrowser;
+    services.iniPath = iniPath;
+    services.pages = {page};
+    services.browsers.processes = &launcher;
+    services.browsers.dde = &backend;
+    services.browsers.windows = &windows;
+    window = std::make_unique<TfMain>(services);
+    window->settings.IE = script.toStdString();
+    show();
+    window->IEexecuteExecute();
+    const auto pageReached = [&] { return read(log).find(pagePath()) != std::string::npos; };
+    EXPECT_TRUE(QTest::qWaitFor(pageReached, 60000)) << read(log);
     EXPECT_TRUE(host.records().empty());
 }
 

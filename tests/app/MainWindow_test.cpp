@@ -99,10 +99,11 @@ TEST_F(MainWindowTest, WindowIsComposedAsTheUserSeesIt) {
         tools << (a->isSeparator()            ? QStringLiteral("|")
                   : a->objectName().isEmpty() ? QStringLiteral(" ")
                                               : a->objectName());
-    EXPECT_EQ(tools, (QStringList{"quit", "|",       "NewFile", "FileOpen",  "FileSave",
-                                  "|",    "urlRead", " ",       "IEexecute", "NSexecute",
-                                  " ",    "editer",  " ",       "Insert2",   "Delete2",
-                                  "|",    "back1",   "next1",   "stop1",     "home1"}));
+    EXPECT_EQ(tools,
+              (QStringList{"quit",    "|",         "NewFile", "FileOpen",  "FileSave",  "|",
+                           "urlRead", "linkCheck", " ",       "IEexecute", "NSexecute", " ",
+                           "editer",  " ",         "Insert2", "Delete2",   "|",         "back1",
+                           "next1",   "stop1",     "home1"}));
     EXPECT_EQ(w.PageControl1->tabPosition(), QTabWidget::South);
     EXPECT_EQ(w.PageControl1->tabText(0), u8("リンク　テーブル"));
     EXPECT_EQ(w.PageControl1->tabText(1), u8("簡易ブラウザ"));

@@ -12,6 +12,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -125,6 +126,33 @@ TEST_F(PrintActionsTest, PageSetupAppliesToLaterPrints) {
     EXPECT_TRUE(info.contains("842 x 595")) << info.toStdString();
 }
 
+// Page setup offers the printer as well: every printer of the system and a PDF file, the
+// current one selected; the paper and orientation chosen with it stay.
+TEST_F(PrintActionsTest, PageSetupChoosesThePrinterToo) {
+    openLinks(3);
+    QStringList offered;
+    host.answerDialog([&](QDialog& d) {
+        d.show();
+        QCoreApplication::processEvents();
+        auto* choice = d.findChild<QComboBox*>(QStringLiteral("PrinterChoice"));
+        EXPECT_NE(choice, nullptr);
+        if (!choice)
+            return QDialog::Rejected;
+        EXPECT_TRUE(choice->isVisible());
+        for (int i = 0; i < choice->count(); ++i)
+            offered << choice->itemText(i);
+        EXPECT_EQ(choice->currentText(), u8("PDF ファイル"));
+        choice->setCurrentIndex(choice->count() - 1);
+        dynamic_cast<QPageSetupDialog&>(d).printer()->setPageOrientation(QPageLayout::Landscape);
+        return QDialog::Accepted;
+    });
+    window->PageSet1Execute();
+    EXPECT_EQ(offered, QPrinterInfo::availablePrinterNames() + QStringList{u8("PDF ファイル")});
+    EXPECT_EQ(CurrentPrinter().outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(CurrentPrinter().outputFileName(), pdf);
+    EXPECT_EQ(CurrentPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+}
+
 TEST_F(PrintActionsTest, ThePreviewPagesThroughThePrintoutAndPrintsOnRequest) {
     openLinks(120);
     int count = 0;
@@ -220,6 +248,103 @@ TEST_F(PrintActionsTest, ASecondRunIsRefusedAndCancelStopsTheRunLeavingNoFile) {
     host.answerDialog(accept);
     window->Printer1Execute();
     EXPECT_GE(pdfPageCount(pdf), 10);
+}
+
+// The printable area of the program's printer in pixels at `dpi`.
+QRect printableAt(int dpi) {
+    return CurrentPrinter().pageLayout().paintRectPixels(dpi);
+}
+
+// pdftotext's text of the whole PDF as it comes, without any folding of look-alike characters.
+QString rawPdfText(const QString& pdf) {
+    return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+}
+
+// However the page is turned and however wide the grid's columns are, the table spans the
+// printable width between the margins, and a text too long for its cell ends in "…" inside it.
+TEST_F(PrintActionsTest, TheTableFillsThePrintableWidthInEitherOrientation) {
+    std::string longText;
+    for (int i = 0; i < 40; ++i)
+        longText += "word" + std::to_string(i) + " ";
+    longText += "END";
+    create();
+    open(write(QStringLiteral("links.html"), linkPage({{"http://a.example/", "Alpha", longText},
+                                                       {"http://b.example/", "Beta", "x"}})));
+    const int dpi = window->LinkGrid->logicalDpiX();
+    const QPageLayout::Orientation orientations[] = {QPageLayout::Portrait, QPageLayout::Landscape};
+    for (const QPageLayout::Orientation o : orientations) {
+        SCOPED_TRACE(o == QPageLayout::Portrait ? "portrait" : "landscape");
+        CurrentPrinter().setPageOrientation(o);
+        for (const int descriptionWidth : {60, 3000}) {
+            SCOPED_TRACE(descriptionWidth);
+            window->LinkGrid->SetColWidths(2, descriptionWidth);
+            host.answerDialog(accept);
+            window->Printer1Execute();
+            const QImage page = pdfPageImage(pdf, 1, dpi, dir + QStringLiteral("page"));
+            ASSERT_FALSE(page.isNull());
+            const QRect area = printableAt(dpi);
+            // The margins are 10 grid units, one pixel each at the grid's resolution.
+            const auto [left, right] = inkSpan(page, 0, area.top(), page.width(), area.bottom());
+            EXPECT_NEAR(left, area.left() + 10, 3);
+            EXPECT_NEAR(right, area.left() + area.width() - 10, 3);
+            const QString text = rawPdfText(pdf);
+            EXPECT_TRUE(text.contains(QStringLiteral("word0"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("END"))) << text.toStdString();
+        }
+    }
+}
+
+// Every page's footer gives the page's title and "n / N"; the empty row the grid keeps for a new
+// link is not printed.
+TEST_F(PrintActionsTest, EveryPageCarriesTheTitleAndItsNumberAndNoEmptyTrailingRow) {
+    openLinks(120);
+    host.answerDialog(accept);
+    window->Printer1Execute();
+    const QStringList pages = pdfPageTexts(pdf);
+    ASSERT_GE(pages.size(), 3);
+    for (int i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Links")));
+        // The text tool may drop the blanks of "n / N".
+        EXPECT_TRUE(QString(pages[i])
+                        .remove(QLatin1Char(' '))
+                        .contains(QStringLiteral("%1/%2").arg(i + 1).arg(pages.size())))
+            << pages[i].right(300).toStdString();
+    }
+
+    // Three links under the heading: the table's last rule is four rows below its top.
+    openLinks(3);
+    TGridPrinter& printer = *window->GridPrinter1;
+    const QRect area = printableAt(window->LinkGrid->logicalDpiX());
+    QImage sheet = blankPage(area.width(), area.height());
+    ASSERT_EQ(printer.PreviewPage(sheet, true), 1);
+    EXPECT_EQ(printer.PageCount(), 1);
+    const int x = printer.LeftMargin() + 3; // left of every cell's text: only the row rules
+    const std::set<int> rules = darkRowsAt(sheet, x, 0, sheet.height() - printer.FooterMargin());
+    ASSERT_FALSE(rules.empty());
+    EXPECT_NEAR(*rules.begin(), printer.TopMargin(), 2);
+    EXPECT_NEAR(*rules.rbegin(), printer.TopMargin() + 4 * printer.LineHeight(), 2);
+}
+
+// The PDF's text reads back as the characters printed: ideographs whose glyphs a font shares
+// with radicals come back as the ideographs, so the PDF can be searched for them.
+TEST_F(PrintActionsTest, JapaneseTextInThePdfReadsBackAsPrinted) {
+    const std::vector<Link> links = {
+        {"http://a.example/", "見出しの文書", "一人の言葉"},
+        {"http://b.example/", "日本語の文字", "大小と長短"},
+    };
+    create();
+    open(write(QStringLiteral("ja.html"), linkPage(links)));
+    host.answerDialog(accept);
+    window->Printer1Execute();
+    const QString text = rawPdfText(pdf);
+    for (const Link& l : links)
+        for (const std::string& s : {l.title, l.description})
+            EXPECT_TRUE(text.contains(u8(s.c_str()))) << s << "\n" << text.toStdString();
+    for (char32_t radical = 0x2E80; radical < 0x2FE0; ++radical)
+        EXPECT_FALSE(text.contains(QString::fromUcs4(&radical, 1)))
+            << std::hex << static_cast<unsigned>(radical);
 }
 
 } // namespace

@@ -61,6 +61,9 @@ TEST_F(PrintPdfTest, ASmallPagePrintsOnOnePageAndStaysAsItWas) {
     const QStringList texts = pdfPageTexts(out);
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts[0].contains(u8("アドレス")));
+    // The footer: the page's title and "1 / 1".
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("Links")));
+    EXPECT_TRUE(QString(texts[0]).remove(QLatin1Char(' ')).contains(QStringLiteral("1/1")));
     for (const Link& l : fiveLinks())
         for (const std::string& s : {l.address, l.title, l.description})
             EXPECT_TRUE(texts[0].contains(QString::fromStdString(s))) << s;

@@ -44,7 +44,11 @@ TEST_F(RealPagesTest, SaveKeepsEveryLineOutsideTheLinkTable) {
         const CliRun tables = runCli({"tables", page});
         ASSERT_EQ(tables.exitCode, 0) << name << tables.err;
         const std::vector<TableLine> found = parseTables(tables.out);
-        ASSERT_FALSE(found.empty()) << name;
+        if (found.empty()) {
+            // A page of links without a table (lists, paragraphs) has no link table to open.
+            EXPECT_EQ(runCli({"list", page}).exitCode, 1) << name;
+            continue;
+        }
         const CliRun list = runCli({"list", page});
         EXPECT_TRUE(list.exitCode == 0 || list.err.find("--table") != std::string::npos)
             << name << list.err;

@@ -54,8 +54,8 @@ TEST_F(CliTest, TablesListsEveryRecordedTableWithItsCheckAndFirstCells) {
     const CliRun run = runCli({"tables", page});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "0\t1\t3\tno\n"
-                       "1\t4\t7\tyes\tAlpha\tfirst\n"
-                       "2\t8\t11\tyes\tGamma\tthird\n"
+                       "1\t4\t7\tyes\tAlpha\tfirst\tdesign\n"
+                       "2\t8\t11\tyes\tGamma\tthird\tdesign\n"
                        "3\t12\t\tno\n");
 
     // A page whose only table is never closed has no link table, but the table is listed.

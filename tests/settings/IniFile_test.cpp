@@ -117,6 +117,20 @@ TEST_F(SettingsTest, IniDirIsKeptOnlyWhenItIsAnExistingFolder) {
     }
 }
 
+TEST_F(SettingsTest, TheLinkCheckTimeoutIsReadAndKeptBySaving) {
+    Settings s;
+    WindowSettings w;
+    LoadSettings(ini_, s, w);
+    EXPECT_EQ(s.CheckTimeout, 10);
+    put("[Option]\r\nNetscapeVer=2\r\nCheckTimeout=3\r\n");
+    LoadSettings(ini_, s, w);
+    EXPECT_EQ(s.CheckTimeout, 3);
+    ASSERT_TRUE(SaveSettings(ini_, s, w));
+    Settings again;
+    LoadSettings(ini_, again, w);
+    EXPECT_EQ(again.CheckTimeout, 3);
+}
+
 TEST_F(SettingsTest, SaveWritesSectionsInOrderAndLoadReadsThemBack) {
     Settings s;
     s.IniDir = exeFolder_;

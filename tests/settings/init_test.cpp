@@ -10,6 +10,7 @@
 
 #include <QRadioButton>
 #include <QSettings>
+#include <QToolButton>
 
 namespace rowquill {
 namespace {
@@ -34,7 +35,8 @@ TEST_F(TfInitTest, ShowsTheSettingsAndGathersItsControlsInArrays) {
     EXPECT_EQ(form->size(), QSize(403, 235));
     EXPECT_EQ(form->IniEdit->text(), fx.path("a/b") + "/");
     EXPECT_EQ(form->IEEdit->text(), "/opt/ie/iexplore");
-    EXPECT_TRUE(form->IEEdit->isReadOnly());
+    EXPECT_FALSE(form->IEEdit->isReadOnly());
+    EXPECT_TRUE(form->IEEdit->isClearButtonEnabled());
     EXPECT_EQ(form->ArEdit1->Members(3), form->htmlEdit);
     EXPECT_EQ(form->ArSpeedButton1->Members(2), form->SpeedButton3);
     EXPECT_EQ(form->ArEdit1->Members(4), nullptr);
@@ -132,6 +134,30 @@ TEST_F(TfInitTest, BrowsingForTheFolder) {
     EXPECT_EQ(host.unexpected, 0);
 }
 
+TEST_F(TfInitTest, PathsAreTypedOrClearedIntoTheSettings) {
+    auto form = open();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // Typing replaces a program.
+    form->IEEdit->setFocus();
+    form->IEEdit->selectAll();
+    QTest::keyClicks(form->IEEdit, QStringLiteral("/usr/local/bin/ie.sh"));
+    EXPECT_EQ(settings.IE, "/usr/local/bin/ie.sh");
+    // The clear button empties a path set once.
+    auto* clear = form->IEEdit->findChild<QToolButton*>();
+    ASSERT_NE(clear, nullptr);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_EQ(form->IEEdit->text(), QString());
+    EXPECT_EQ(settings.IE, "");
+    // A typed folder takes its closing "/" when the dialog closes.
+    form->IniEdit->setFocus();
+    form->IniEdit->selectAll();
+    QTest::keyClicks(form->IniEdit, QStringLiteral("/tmp/pages"));
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(settings.IniDir, "/tmp/pages/");
+    EXPECT_EQ(host.unexpected, 0);
+}
+
 TEST_F(TfInitTest, ChosenValuesReachTheSettingsFile) {
     auto form = open();
     host.answerOpenFile(QStringLiteral("/usr/bin/netscape"));
@@ -152,6 +178,14 @@ TEST_F(TfInitTest, TheFolderDialogKeepsItsButtonsCentredAndItsMinimumSize) {
     TfDirList dirList(nullptr, nullptr, fx.ns.get());
     EXPECT_EQ(dirList.windowTitle(), "初期フォルダー設定");
     EXPECT_EQ(dirList.minimumSize(), QSize(250, 320));
+    // A sizeable tool window whose title bar has the close box only.
+    const Qt::WindowFlags flags = dirList.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_GT(dirList.maximumWidth(), dirList.minimumWidth());
+    EXPECT_GT(dirList.maximumHeight(), dirList.minimumHeight());
     EXPECT_EQ(dirList.FolderView1->indentation(), 19);
     EXPECT_EQ(dirList.FolderView1->topLevelItem(0), dirList.FolderView1->currentItem());
     for (int width : {250, 401, 600}) {

@@ -270,9 +270,9 @@ void LocalHttpServer::acceptLoop() {
     }
 }
 
-bool LocalHttpServer::waitOrStop(int fd, std::chrono::milliseconds delay, bool forever) {
+bool LocalHttpServer::waitOrStop(int fd, std::chrono::milliseconds delay, bool holdOn) {
     std::unique_lock lock(mutex_);
-    if (!forever) {
+    if (!holdOn) {
         stopped_.wait_for(lock, delay, [this] { return stopping_; });
         return !stopping_;
     }

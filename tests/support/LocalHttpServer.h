@@ -74,8 +74,8 @@ private:
     void acceptLoop();
     void serve(int fd);
     void serveTls(int fd);
-    // False when the server stops, or (forever) when the client closes the connection.
-    bool waitOrStop(int fd, std::chrono::milliseconds delay, bool forever);
+    // False when the server stops, or (holdOn) when the client closes the connection.
+    bool waitOrStop(int fd, std::chrono::milliseconds delay, bool holdOn);
 
     Mode mode_;
     Handler handler_;

@@ -9,6 +9,8 @@
 
 #include <QMetaProperty>
 
+#include <algorithm>
+
 namespace rowquill {
 
 namespace {
@@ -76,7 +78,23 @@ int TArCntrl::AddCntrl(QWidget* control) {
     item->Cntrl = control;
     if (!IsLoading())
         ++numOfArry_;
+    // A component says when it goes (Notification); a plain widget is watched as it dies, so its
+    // item is freed and the members after it move down all the same.
+    if (!AsComponent(control))
+        connect(control, &QObject::destroyed, this,
+                [this](QObject* gone) { DropDestroyedPlainMember(gone); });
     return collection_.Count() - 1;
+}
+
+void TArCntrl::DropDestroyedPlainMember(const QObject* gone) {
+    // A widget's destroyed() comes before its guarded pointers are cleared, an object's after.
+    for (int i = std::min(numOfArry_, collection_.Count()) - 1; i >= 0; --i) {
+        const QObject* member = collection_.Items(i)->Cntrl.data();
+        if (!member || member == gone) {
+            DeleteItem(i, false);
+            break;
+        }
+    }
 }
 
 void TArCntrl::DeleteCntrl(int index) {

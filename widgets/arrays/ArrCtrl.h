@@ -115,6 +115,8 @@ protected:
 
 private:
     void DeleteItem(int index, bool giveEventsBack);
+    // Frees the item of a plain (non-component) member being destroyed.
+    void DropDestroyedPlainMember(const QObject* gone);
     void Grow(int to);
     void Shrink(int to);
     TComponent* OwnerForNewMembers() const;

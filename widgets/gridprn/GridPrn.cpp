@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -109,8 +110,57 @@ void TCustomGridPrinter::ComputeTableWidth() {
     long long width = 0;
     const int cols = GetColCount();
     for (int c = 0; c < cols; ++c)
-        width += static_cast<long long>(GetColWidth(c)) + 1;
+        width += static_cast<long long>(PrintColWidth(c)) + 1;
     TableWidth_ = checkedInt(static_cast<double>(width));
+}
+
+int TCustomGridPrinter::PrintColWidth(int ACol) const {
+    if (ACol >= 0 && ACol < static_cast<int>(printWidths_.size()))
+        return printWidths_[static_cast<std::size_t>(ACol)];
+    return GetColWidth(ACol);
+}
+
+void TCustomGridPrinter::FitColumns() {
+    printWidths_.clear();
+    const int cols = GetColCount();
+    long long total = 0;
+    for (int c = 0; c < cols; ++c)
+        total += std::max(GetColWidth(c), 0);
+    // Each column keeps its one-unit rule; the rest of the width is shared in proportion.
+    const long long room = static_cast<long long>(PageEventWidth()) - cols;
+    if (!FitToWidth_ || cols == 0 || total <= 0 || room <= 0)
+        return;
+    long long before = 0;
+    int placed = 0;
+    for (int c = 0; c < cols; ++c) {
+        before += std::max(GetColWidth(c), 0);
+        // Running totals rounded once, so the widths add up to the room exactly.
+        const int upTo = static_cast<int>((before * room + total / 2) / total);
+        printWidths_.push_back(upTo - placed);
+        placed = upTo;
+    }
+}
+
+int TCustomGridPrinter::CountPages() {
+    const int first = CurrentRow_;
+    const int pageBottom = clip_.y() + clip_.height() - ScaleY(BottomMargin_);
+    const long long tableStart =
+        static_cast<long long>(TopMargin_) + static_cast<long long>(GetFixedRows()) * LineHeight_;
+    int pages = 1;
+    int onPage = 0;
+    long long y = tableStart;
+    while (HasMoreRows()) {
+        if (onPage > 0 && ScaleY(checkedSum(y, LineHeight_)) > pageBottom) {
+            ++pages;
+            y = tableStart;
+            onPage = 0;
+        }
+        y += LineHeight_;
+        ++onPage;
+        ++CurrentRow_;
+    }
+    CurrentRow_ = first;
+    return pages;
 }
 
 int TCustomGridPrinter::Print() {
@@ -141,7 +191,9 @@ int TCustomGridPrinter::Print(QPrinter& printer) {
     ScaleFactorY_ = static_cast<float>(static_cast<double>(printer.logicalDpiY()) / gridDpiY);
     BeginRun(painter, true);
     Rewind();
+    FitColumns();
     ComputeTableWidth();
+    PageCount_ = CountPages();
     PrintPages();
     if (!CancelRequested_) {
         guard.completed = true;
@@ -174,7 +226,10 @@ int TCustomGridPrinter::PreviewPage(QImage& Image, bool Restart) {
     const QPaintDevice* screen = GetGridCanvas();
     painter.setFont(screenSizedFont(GetGridFont(), screen ? screen->logicalDpiY() : 96));
     BeginRun(painter, false);
+    FitColumns();
     ComputeTableWidth();
+    if (Restart)
+        PageCount_ = CountPages();
     PrintPages();
     guard.completed = true;
     return PageNo_;
@@ -269,7 +324,7 @@ void TCustomGridPrinter::PrintRow(int ARow) {
         GetCellText(c, ARow, text);
         if (OnGetPrintText)
             OnGetPrintText(this, c, ARow, text);
-        const int width = GetColWidth(c);
+        const int width = PrintColWidth(c);
         const TPrintRect box{checkedInt(static_cast<double>(x)), CurrentY_,
                              checkedSum(x + width, -static_cast<long long>(colRule)),
                              checkedSum(static_cast<long long>(CurrentY_) + LineHeight_,
@@ -318,7 +373,16 @@ void TCustomGridPrinter::DrawCellText(const TPrintRect& Rect, const QString& Tex
     canvas.fillRect(box, background_);
     if (Text.isEmpty())
         return;
-    const int textWidth = metrics.horizontalAdvance(Text);
+    QString shown = Text;
+    int textWidth = metrics.horizontalAdvance(shown);
+    if (FitToWidth_) {
+        // The text stays within its cell, from its start to the margin before the next rule.
+        const int room = width - ScaleX(ColRuleWidth + 2 * Margin);
+        if (textWidth > room) {
+            shown = metrics.elidedText(Text, Qt::ElideRight, std::max(room, 0));
+            textWidth = metrics.horizontalAdvance(shown);
+        }
+    }
     int x = left + dx;
     if (reference == RefCenter)
         x -= textWidth / 2;
@@ -330,7 +394,7 @@ void TCustomGridPrinter::DrawCellText(const TPrintRect& Rect, const QString& Tex
                       y + textHeight > box.top() + box.height();
     if (clip)
         canvas.setClipRect(box);
-    canvas.drawText(QPoint(x, y + metrics.ascent()), Text);
+    canvas.drawText(QPoint(x, y + metrics.ascent()), shown);
     if (clip)
         canvas.setClipping(false);
 }
@@ -370,7 +434,7 @@ void TCustomGridPrinter::DrawRules() {
         const int cols = GetColCount();
         long long x = L;
         for (int c = 0; c <= cols - 2; ++c) {
-            x += static_cast<long long>(GetColWidth(c)) + 1;
+            x += static_cast<long long>(PrintColWidth(c)) + 1;
             const int width = c < fixedCols ? LineWidthX2_ : LineWidthX3_;
             if (!FixedLineDraw_ && c < fixedCols - 1)
                 continue;

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 class QImage;
 class QPainter;
@@ -94,6 +95,11 @@ public:
     void SetTopMargin(int v) { TopMargin_ = v; }
     bool VKeisen() const { return VKeisen_; }
     void SetVKeisen(bool v) { VKeisen_ = v; }
+    // On: the columns are scaled in proportion so that the table fills the printable width
+    // between the left and right margins, and a text too wide for its cell ends in "…" there.
+    // Off (the default): the columns print at the grid's widths and long texts are clipped.
+    bool FitToWidth() const { return FitToWidth_; }
+    void SetFitToWidth(bool v) { FitToWidth_ = v; }
 
     // --- events ---
     THeaderDrawEvent OnHeader;
@@ -120,6 +126,9 @@ public:
     bool IsComboGrid() const { return IsComboGrid_; }
     bool InFixedRows() const { return InFixedRows_; }
     int PageNo() const { return PageNo_; }
+    // The number of pages the run prints in all, known from its start (a preview's from its
+    // first page), so that a footer can say "n / N".
+    int PageCount() const { return PageCount_; }
     int CurrentRow() const { return CurrentRow_; }
     // The painter of the running run; null outside one.
     QPainter* TargetCanvas() const { return TargetCanvas_; }
@@ -168,6 +177,9 @@ protected:
 
     // For descendants: the row to print next.
     void SetCurrentRow(int row) { CurrentRow_ = row; }
+    // The width column ACol prints at in the running run (grid units): the grid's, or its share
+    // of the printable width with FitToWidth.
+    int PrintColWidth(int ACol) const;
 
 private:
     class RunGuard;
@@ -175,6 +187,10 @@ private:
     void BeginRun(QPainter& painter, bool toPrinter);
     void EndRun();
     void ComputeTableWidth();
+    // Takes the columns' print widths for the run (FitToWidth scales them).
+    void FitColumns();
+    // The pages the rows from the current one on take, by the rule PrintPages follows.
+    int CountPages();
     // The printable width and height of the target in target pixels.
     QRect ClipRect() const;
     int PageEventWidth() const;
@@ -201,6 +217,7 @@ private:
     int RightMargin_ = 0;
     int TopMargin_ = 0;
     bool VKeisen_ = true;
+    bool FitToWidth_ = false;
     bool CancelRequested_ = false;
     int TableWidth_ = 0;
     int TableTop_ = 0;
@@ -216,7 +233,9 @@ protected:
 private:
     bool InFixedRows_ = false;
     int PageNo_ = 0;
+    int PageCount_ = 0;
     int CurrentRow_ = 0;
+    std::vector<int> printWidths_; // the columns' widths in the running run
     QPainter* TargetCanvas_ = nullptr;
     QPrinter* printer_ = nullptr; // the job of a printer run
     QRect clip_;                  // the target's page, in target pixels

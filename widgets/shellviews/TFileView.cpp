@@ -11,9 +11,11 @@
 #include "widgets/shellviews/TFolderView.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -153,8 +155,8 @@ void TFileView::FillList() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setUpdatesEnabled(false);
     clear();
-    SavedViewStyle = ViewStyle;
-    ViewStyle = TViewStyle::vsList;
+    SavedViewStyle = viewStyle_;
+    viewStyle_ = TViewStyle::vsList;
 
     ShellIconList& icons = ShellIconList::instance();
     QList<QTreeWidgetItem*> rows;
@@ -191,7 +193,7 @@ void TFileView::FillList() {
     SortByColumn(0);
 
     // EndFill
-    ViewStyle = SavedViewStyle;
+    viewStyle_ = SavedViewStyle;
     setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
 
@@ -215,11 +217,70 @@ void TFileView::SortByColumn(int column) {
                    0;
         });
     } else {
+        // The texts compare as the user's locale orders them: case-blind, kana in their order.
+        QCollator collator{QLocale()};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-            return a->text(column).compare(b->text(column)) * direction < 0;
+            return collator.compare(a->text(column), b->text(column)) * direction < 0;
         });
     }
     addTopLevelItems(rows);
+}
+
+void TFileView::SetViewStyle(TViewStyle style) {
+    if (style == viewStyle_)
+        return;
+    viewStyle_ = style;
+    applyViewStyle();
+}
+
+void TFileView::applyViewStyle() {
+    if (viewStyle_ == TViewStyle::vsReport) {
+        if (iconView_) {
+            const bool hadFocus = iconView_->hasFocus();
+            iconView_->hide();
+            setFocusProxy(nullptr);
+            if (hadFocus)
+                setFocus();
+        }
+        return;
+    }
+    if (!iconView_) {
+        // A second view of the same items and selection, laid over the columns.
+        iconView_ = new QListView(this);
+        iconView_->setObjectName(QStringLiteral("IconView"));
+        iconView_->setModel(model());
+        iconView_->setSelectionModel(selectionModel());
+        iconView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        iconView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        iconView_->setResizeMode(QListView::Adjust);
+        iconView_->setMovement(QListView::Static);
+        iconView_->setWrapping(true);
+        connect(iconView_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+            setCurrentIndex(index);
+            ExecuteSelected();
+        });
+    }
+    const bool large = viewStyle_ == TViewStyle::vsIcon;
+    iconView_->setViewMode(large ? QListView::IconMode : QListView::ListMode);
+    iconView_->setFlow(viewStyle_ == TViewStyle::vsList ? QListView::TopToBottom
+                                                        : QListView::LeftToRight);
+    iconView_->setIconSize(large ? QSize(32, 32) : iconSize());
+    iconView_->setGridSize(large ? QSize(80, 64) : QSize());
+    iconView_->setWordWrap(large);
+    iconView_->setGeometry(rect());
+    const bool hadFocus = hasFocus();
+    iconView_->show();
+    iconView_->raise();
+    setFocusProxy(iconView_);
+    if (hadFocus)
+        iconView_->setFocus();
+}
+
+void TFileView::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
+    if (iconView_)
+        iconView_->setGeometry(rect());
 }
 
 void TFileView::ColumnClick(int column) {

@@ -12,6 +12,8 @@
 #include <array>
 #include <memory>
 
+class QListView;
+
 namespace rowquill {
 
 class ShellNamespace;
@@ -54,7 +56,13 @@ public:
     void SetDropSource(TDropSourceEx* source);
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly);
-    TViewStyle ViewStyle = TViewStyle::vsReport;
+    // How the items are shown: vsReport the columns, vsIcon large icons with their names under
+    // them, vsSmallIcon and vsList small icons in rows or in columns. The list keeps its items,
+    // selection and current item across a switch.
+    TViewStyle ViewStyle() const { return viewStyle_; }
+    void SetViewStyle(TViewStyle style);
+    // The view of the icon styles (over the columns while one of them is chosen); none before.
+    QListView* IconView() const { return iconView_; }
 
     // Sort direction per column (+1 or -1), shared by every file list.
     static std::array<int, 4> SortDirections;
@@ -88,6 +96,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool shown(const QString& parsingName, std::uint32_t attrs) const;
@@ -96,6 +105,7 @@ private:
     IdListPtr packSelected(int& count) const;
     void popupContextMenu(const QPoint& globalPos);
     void folderChanged();
+    void applyViewStyle();
 
     ShellNamespace* ns_ = nullptr;
     ShellServices* services_ = nullptr;
@@ -105,6 +115,8 @@ private:
     bool readOnly_ = false;
     bool loaded_ = false;
     int sortColumn_ = 0;
+    TViewStyle viewStyle_ = TViewStyle::vsReport;
+    QListView* iconView_ = nullptr;
     ShellNameDelegate* delegate_ = nullptr;
     QFileSystemWatcher watcher_;
     QTimer refresh_;

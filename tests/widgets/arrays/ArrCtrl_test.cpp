@@ -203,6 +203,25 @@ TEST_F(ControlArray, ADestroyedMemberLeavesAndTheLaterOnesMoveDown) {
     EXPECT_EQ(clicks[0].index, 2);
 }
 
+// A plain widget (no component) that an array of plain widgets admits goes the same way.
+TEST_F(ControlArray, ADestroyedPlainWidgetLeavesAndTheLaterOnesMoveDown) {
+    TArCntrl array(form.get());
+    QWidget* plain[3];
+    for (int i = 0; i < 3; ++i) {
+        plain[i] = new QWidget(form.get());
+        EXPECT_EQ(array.AddCntrl(plain[i]), i);
+    }
+    delete plain[1];
+    EXPECT_EQ(array.NumOfArry(), 2);
+    EXPECT_EQ(array.Collection().Count(), 2);
+    EXPECT_EQ(array.Members(0), plain[0]);
+    EXPECT_EQ(array.Members(1), plain[2]);
+    EXPECT_EQ(array.IndexOfCntrl(plain[2]), 1);
+    delete plain[0];
+    EXPECT_EQ(array.NumOfArry(), 1);
+    EXPECT_EQ(array.Members(0), plain[2]);
+}
+
 TEST_F(ControlArray, DeleteCntrlGivesTheMemberItsEventsBack) {
     ArSpeedButton1->DeleteCntrl(7); // out of range: nothing
     ArSpeedButton1->DeleteCntrl(-1);

@@ -169,6 +169,7 @@ TEST_F(GridPrinterTest, RowsPerPageFollowTheMarginsAndTheLineHeight) {
             if (n < 0)
                 break;
             EXPECT_EQ(n, ++pageNo);
+            EXPECT_EQ(printer.PageCount(), (50 + c.rowsPerPage - 1) / c.rowsPerPage);
             const int onPage = printer.CurrentRow() - expectedRow;
             expectedRow = printer.CurrentRow();
             if (expectedRow <= 50)
@@ -261,6 +262,23 @@ TEST_F(GridPrinterTest, TextIsCutAtItsCellsEdges) {
     EXPECT_NE(lo, -1);
     EXPECT_EQ(hi, 51); // the rule at 51 is the last ink
     EXPECT_TRUE(darkColsAt(page, 56, 52, 90).empty());
+}
+
+// FitToWidth shares the width between the margins among the columns in proportion to the
+// grid's widths, and a text too long for its cell ends in "…" before the cell's edge.
+TEST_F(GridPrinterTest, FitToWidthFillsThePrintableWidthAndShortensLongTexts) {
+    makeGrid({50, 150}, 1);
+    printer.SetRightMargin(10);
+    printer.SetFitToWidth(true);
+    grid->SetCells(0, 1, std::string(60, 'W'));
+    QImage page = blankPage(300, 100);
+    printer.PreviewPage(page, true);
+    // 280 units between the margins: one per rule, 278 shared 50 : 150 as 70 and 208.
+    EXPECT_EQ(printer.TableWidth(), 280);
+    EXPECT_EQ(darkColsAt(page, 32, 0, 300), (std::set<int>{9, 10, 81, 289, 290}));
+    const auto [lo, hi] = inkSpan(page, 11, 46, 80, 67);
+    EXPECT_NE(lo, -1);
+    EXPECT_LT(hi, 78);
 }
 
 TEST_F(GridPrinterTest, ARowTallerThanThePageStillPrintsAloneOnAFreshPage) {

@@ -4,6 +4,8 @@
 #include "widgets/shellviews/DRPCOMEX.h"
 
 #include <QDrag>
+#include <QHeaderView>
+#include <QListView>
 #include <QMimeData>
 
 namespace rowquill {
@@ -92,6 +94,58 @@ TEST_F(TFileViewTest, ColumnClicksTurnTheDirectionAndANewFolderSortsByName) {
     show("a");
     EXPECT_EQ(TFileView::SortDirections, (std::array<int, 4>{1, 1, 1, 1}));
     EXPECT_EQ(column(0).first(), ".hidden");
+}
+
+// The size, type and date columns sort as the user's locale orders texts: case-blind, kana by
+// their reading, not by code point.
+TEST_F(TFileViewTest, TextColumnsSortAsTheLocaleOrdersThem) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    for (const char* name : {"a/1.txt", "a/2.txt", "a/3.txt", "a/4.txt"})
+        fx.write(name, "x");
+    show("a");
+    const QStringList types{"き", "カ", "B", "a"};
+    for (int i = 0; i < 4; ++i)
+        row(QStringLiteral("%1.txt").arg(i + 1))->setText(2, types[i]);
+    list->SortByColumn(2);
+    QStringList sorted;
+    for (const QString& text : column(2))
+        if (types.contains(text))
+            sorted << text;
+    EXPECT_EQ(sorted, (QStringList{"a", "B", "カ", "き"}));
+    QLocale::setDefault(before);
+}
+
+// The view style switches between the columns and large icons; the items and the selection
+// stay the same.
+TEST_F(TFileViewTest, ViewStyleSwitchesBetweenReportAndLargeIcons) {
+    fx.write("a/one.txt", "x");
+    fx.write("a/two.txt", "y");
+    show("a");
+    list->resize(300, 200);
+    list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    list->setCurrentItem(row("two.txt"));
+    EXPECT_EQ(list->ViewStyle(), TFileView::TViewStyle::vsReport);
+    EXPECT_EQ(list->IconView(), nullptr);
+
+    list->SetViewStyle(TFileView::TViewStyle::vsIcon);
+    QListView* icons = list->IconView();
+    ASSERT_NE(icons, nullptr);
+    EXPECT_TRUE(icons->isVisible());
+    EXPECT_EQ(icons->viewMode(), QListView::IconMode);
+    EXPECT_EQ(icons->iconSize(), QSize(32, 32));
+    EXPECT_EQ(icons->geometry(), list->rect());
+    EXPECT_EQ(icons->model(), list->model());
+    EXPECT_EQ(icons->currentIndex().data().toString(), QStringLiteral("two.txt"));
+    // Reading the folder again keeps the style.
+    show("a");
+    EXPECT_EQ(list->ViewStyle(), TFileView::TViewStyle::vsIcon);
+    EXPECT_TRUE(icons->isVisible());
+
+    list->SetViewStyle(TFileView::TViewStyle::vsReport);
+    EXPECT_FALSE(icons->isVisible());
+    EXPECT_TRUE(list->header()->isVisible());
 }
 
 TEST_F(TFileViewTest, DoubleClickSelectsAFolderInTheTreeAndOpensFilesOnlyWithFileExecute) {

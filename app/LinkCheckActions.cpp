@@ -1,0 +1,327 @@
+// The link check in the window: the action, the run on its own thread with its progress in the
+// status bar, the results shown in the address cells, and the result list with its two commands
+// (go to a row, give a moved row its new address).
+#include "app/main.h"
+
+#include "app/LinkCheckList.h"
+#include "app/LinkCheckRun.h"
+#include "app/LinkCheckTexts.h"
+#include "app/LinkGrid.h"
+#include "linkcheck/PageLinks.h"
+#include "linktable/LinkDocument.h"
+
+#include <QAction>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolTip>
+
+#include <array>
+#include <unordered_map>
+
+namespace rowquill {
+namespace {
+
+const char* const kCaption = "リンク切れチェック";
+const char* const kHint = "リンク先があるかどうかを調べます。";
+const char* const kStop = "中止";
+const char* const kNoLinks = "チェックするアドレスがありません。";
+const char* const kSummary = "%1 件のリンクを確認しました。";
+const int kDefaultTimeoutSeconds = 10;
+
+QIcon linkCheckIcon() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Two chain links, the second broken off.
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(1, 5, 8, 5), 2.5, 2.5);
+    p.setPen(QPen(QColor(200, 0, 0), 1.5));
+    p.drawLine(QPointF(10, 4), QPointF(15, 12));
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.drawArc(QRectF(7, 5, 8, 5), 90 * 16, -180 * 16);
+    return QIcon(pm);
+}
+
+// Shows the result of a marked address cell as its tooltip.
+class AddressToolTips : public QObject {
+public:
+    AddressToolTips(TLinkGrid* grid, std::function<QString(int row)> text, QObject* parent)
+        : QObject(parent), grid_(grid), text_(std::move(text)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip)
+            return QObject::eventFilter(watched, event);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const TGridCoord cell = grid_->MouseCoord(help->pos().x(), help->pos().y());
+        const QString tip = cell.X == 0 ? text_(cell.Y) : QString();
+        if (tip.isEmpty())
+            return QObject::eventFilter(watched, event);
+        QToolTip::showText(help->globalPos(), tip, grid_->viewport(),
+                           grid_->CellRect(cell.X, cell.Y));
+        return true;
+    }
+
+private:
+    TLinkGrid* grid_;
+    std::function<QString(int row)> text_;
+};
+
+} // namespace
+
+struct TfMain::LinkCheckState {
+    // The rows the running or last check was given, and the results by address (as the page
+    // holds it): a row shows the result of the address it holds now, so a row whose address was
+    // changed meanwhile shows none.
+    std::vector<PageLink> links;
+    std::unordered_map<std::string, LinkResult> results;
+    std::unique_ptr<TLinkCheckRun> run;
+    bool running = false;
+    int done = 0;
+    QPointer<TLinkCheckList> list;
+};
+
+void TfMain::LinkCheckStateDeleter::operator()(LinkCheckState* state) const {
+    // The run's thread ends here, before the window's other parts go.
+    delete state;
+}
+
+void TfMain::CreateLinkCheckAction() {
+    linkCheck_.reset(new LinkCheckState);
+    linkCheck = new QAction(linkCheckIcon(), QString::fromUtf8(kCaption), this);
+    linkCheck->setObjectName(QStringLiteral("linkCheck"));
+    linkCheck->setStatusTip(QString::fromUtf8(kHint));
+    linkCheck->setToolTip(QString::fromUtf8(kHint));
+    linkCheck->setShortcut(QKeySequence(Qt::Key_F9));
+    linkCheck->setEnabled(false);
+    addAction(linkCheck);
+    connect(linkCheck, &QAction::triggered, this, &TfMain::linkCheckExecute);
+}
+
+void TfMain::UpdateLinkCheckAction() {
+    linkCheck->setEnabled(PageControl1 && PageControl1->currentIndex() == 0 && DocumentOpen() &&
+                          !LinkCheckRunning());
+}
+
+bool TfMain::LinkCheckRunning() const {
+    return linkCheck_ && linkCheck_->running;
+}
+
+const LinkResult* TfMain::LinkCheckResultAt(int row) const {
+    if (!linkCheck_ || linkCheck_->results.empty() || !document_->isOpen() || row < 1 ||
+        row > document_->rowCount())
+        return nullptr;
+    const auto it = linkCheck_->results.find(std::string(document_->rows().view(0, row)));
+    return it == linkCheck_->results.end() ? nullptr : &it->second;
+}
+
+QString TfMain::LinkCheckToolTipAt(int row) const {
+    const LinkResult* r = LinkCheckResultAt(row);
+    return r ? LinkCheckToolTip(*r) : QString();
+}
+
+TLinkCheckList* TfMain::LinkCheckList() const {
+    return linkCheck_ ? linkCheck_->list.data() : nullptr;
+}
+
+void TfMain::linkCheckExecute() {
+    if (!DocumentOpen() || !document_->isOpen() || LinkCheckRunning())
+        return;
+    CommitEdit();
+    LinkCheckState& s = *linkCheck_;
+    if (!LinkCheckProgress) {
+        LinkCheckProgress = new QProgressBar(StatusBar1);
+        LinkCheckProgress->setObjectName(QStringLiteral("LinkCheckProgress"));
+        LinkCheckProgress->setFormat(QStringLiteral("%v / %m"));
+        LinkCheckProgress->setMaximumWidth(180);
+        LinkCheckStop = new QPushButton(QString::fromUtf8(kStop), StatusBar1);
+        LinkCheckStop->setObjectName(QStringLiteral("LinkCheckStop"));
+        StatusBar1->addPermanentWidget(LinkCheckProgress);
+        StatusBar1->addPermanentWidget(LinkCheckStop);
+        connect(LinkCheckStop, &QPushButton::clicked, this, &TfMain::CancelLinkCheck);
+        LinkGrid->AddressColor = [this](int row) {
+            const LinkResult* r = LinkCheckResultAt(row);
+            return r ? LinkStatusColor(r->status) : QColor();
+        };
+        LinkGrid->viewport()->installEventFilter(new AddressToolTips(
+            LinkGrid, [this](int row) { return LinkCheckToolTipAt(row); }, this));
+    }
+    EndLinkCheck();
+    s.links = pageLinks(*document_);
+    if (s.links.empty()) {
+        dialogs().information(this, QString::fromUtf8(kNoLinks));
+        return;
+    }
+    LinkCheckOptions options;
+    options.timeoutSeconds =
+        settings.CheckTimeout > 0 ? settings.CheckTimeout : kDefaultTimeoutSeconds;
+    options.pageFolder = pageFolder(*document_);
+    std::vector<std::string> addresses;
+    addresses.reserve(s.links.size());
+    for (const PageLink& link : s.links)
+        addresses.push_back(link.address);
+
+    s.running = true;
+    s.done = 0;
+    LinkCheckProgress->setRange(0, static_cast<int>(s.links.size()));
+    LinkCheckProgress->setValue(0);
+    LinkCheckProgress->show();
+    LinkCheckStop->show();
+    UpdateLinkCheckAction();
+    s.run = std::make_unique<TLinkCheckRun>(
+        options, std::move(addresses),
+        [this](std::size_t i, const LinkResult& r) { LinkCheckResult(i, r); },
+        [this](bool completed) { LinkCheckFinished(completed); });
+}
+
+void TfMain::LinkCheckResult(std::size_t index, const LinkResult& result) {
+    LinkCheckState& s = *linkCheck_;
+    if (index >= s.links.size())
+        return;
+    s.results[s.links[index].pageAddress] = result;
+    LinkCheckProgress->setValue(++s.done);
+    LinkGrid->viewport()->update();
+}
+
+void TfMain::LinkCheckFinished(bool completed) {
+    LinkCheckState& s = *linkCheck_;
+    // The run's thread has ended; the run itself goes with the next check (not here, inside a
+    // call it delivered).
+    s.running = false;
+    LinkCheckProgress->hide();
+    LinkCheckStop->hide();
+    UpdateLinkCheckAction();
+    if (completed)
+        ShowLinkCheckList();
+}
+
+void TfMain::CancelLinkCheck() {
+    if (!linkCheck_)
+        return;
+    LinkCheckState& s = *linkCheck_;
+    s.run.reset();
+    if (s.running) {
+        s.running = false;
+        LinkCheckProgress->hide();
+        LinkCheckStop->hide();
+        UpdateLinkCheckAction();
+    }
+}
+
+void TfMain::EndLinkCheck() {
+    if (!linkCheck_)
+        return;
+    CancelLinkCheck();
+    LinkCheckState& s = *linkCheck_;
+    s.links.clear();
+    s.results.clear();
+    if (s.list) {
+        s.list->close();
+        s.list->deleteLater();
+        s.list = nullptr;
+    }
+    LinkGrid->viewport()->update();
+}
+
+void TfMain::ShowLinkCheckList() {
+    LinkCheckState& s = *linkCheck_;
+    std::vector<LinkCheckEntry> entries;
+    std::array<int, 6> counts{};
+    int checked = 0;
+    const StringTable& rows = document_->rows();
+    for (int row = 1; row <= document_->rowCount(); ++row) {
+        const LinkResult* r = LinkCheckResultAt(row);
+        if (!r)
+            continue;
+        ++checked;
+        ++counts[static_cast<std::size_t>(r->status)];
+        if (r->status == LinkStatus::Ok || r->status == LinkStatus::Skipped)
+            continue;
+        LinkCheckEntry e;
+        e.row = row;
+        e.pageAddress = std::string(rows.view(0, row));
+        e.address = QString::fromStdString(toUtf8(e.pageAddress, document_->encoding()));
+        e.result = *r;
+        entries.push_back(std::move(e));
+    }
+    QString summary = QString::fromUtf8(kSummary).arg(checked);
+    const LinkStatus order[] = {LinkStatus::Ok,   LinkStatus::Moved, LinkStatus::Redirected,
+                                LinkStatus::Dead, LinkStatus::Error, LinkStatus::Skipped};
+    QStringList parts;
+    for (LinkStatus status : order)
+        if (counts[static_cast<std::size_t>(status)] > 0)
+            parts << QStringLiteral("%1 %2")
+                         .arg(LinkStatusText(status))
+                         .arg(counts[static_cast<std::size_t>(status)]);
+    summary += QStringLiteral(" ") + parts.join(QStringLiteral("、"));
+
+    s.list = new TLinkCheckList(std::move(entries), summary, this);
+    s.list->setAttribute(Qt::WA_DeleteOnClose);
+    connect(s.list, &TLinkCheckList::goToRow, this, &TfMain::GoToLinkCheckRow);
+    connect(s.list, &TLinkCheckList::moveRow, this, &TfMain::MoveLinkCheckRow);
+    s.list->show();
+}
+
+int TfMain::LinkCheckRow(int line) const {
+    const TLinkCheckList* list = LinkCheckList();
+    if (!list || line < 0 || line >= static_cast<int>(list->entries().size()) ||
+        !document_->isOpen())
+        return -1;
+    const LinkCheckEntry& e = list->entries()[static_cast<std::size_t>(line)];
+    const StringTable& rows = document_->rows();
+    // Rows inserted or deleted since move the row; the address finds it again.
+    if (e.row <= document_->rowCount() && rows.view(0, e.row) == e.pageAddress)
+        return e.row;
+    for (int row = 1; row <= document_->rowCount(); ++row)
+        if (rows.view(0, row) == e.pageAddress)
+            return row;
+    return -1;
+}
+
+void TfMain::GoToLinkCheckRow(int line) {
+    const int row = LinkCheckRow(line);
+    if (row < 0) {
+        dialogs().beep();
+        return;
+    }
+    PageControl1->setCurrentIndex(0);
+    CommitEdit();
+    LinkGrid->FocusCell(0, row);
+    activateWindow();
+    LinkGrid->setFocus(Qt::OtherFocusReason);
+}
+
+void TfMain::MoveLinkCheckRow(int line) {
+    const int row = LinkCheckRow(line);
+    TLinkCheckList* list = LinkCheckList();
+    if (row < 0 || !list) {
+        dialogs().beep();
+        return;
+    }
+    const LinkResult moved = list->entries()[static_cast<std::size_t>(line)].result;
+    std::string address;
+    if (moved.status != LinkStatus::Moved ||
+        !fromUtf8(moved.finalAddress, document_->encoding(), address)) {
+        dialogs().beep();
+        return;
+    }
+    CommitEdit();
+    // An edit like any other: the document takes it as one change to the row's address cell.
+    document_->setCell(0, row, address);
+    LinkResult ok = moved;
+    ok.status = LinkStatus::Ok;
+    ok.finalAddress.clear();
+    ok.redirects = 0;
+    linkCheck_->results[address] = ok;
+    list->MarkMoved(line);
+    LinkGrid->viewport()->update();
+}
+
+} // namespace rowquill

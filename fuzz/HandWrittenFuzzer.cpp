@@ -1,0 +1,28 @@
+// libFuzzer target: the input bytes choose a hand-written link page (cells with attributes, <TH>,
+// the link in any cell, every kind of quote, missing "</TR>", inline tags, images, heading rows,
+// comments, layout tables, split tags) and one cell edit; the round trip must keep the page byte
+// for byte unedited, change only the edited row, and read back the rows with that cell changed.
+#include "tests/support/HandPageGenerator.h"
+#include "tests/support/HandRoundTrip.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::size_t at = 0;
+    // Each choice takes the next input byte; past the end, the first choice every time.
+    auto next = [&]() -> unsigned { return at < size ? data[at++] : 0u; };
+    rowquill::testing::HandPageGenerator generator(
+        [&](unsigned n) { return n <= 256 ? next() % n : (next() * 256u + next()) % n; });
+    const std::string page = generator.page();
+    const int row = static_cast<int>(next());
+    const int col = static_cast<int>(next() % 3);
+    const std::string text = generator.word();
+    const std::string fault = rowquill::testing::handEditRoundTrip(page, row, col, text);
+    if (!fault.empty()) {
+        std::fprintf(stderr, "hand-written round trip: %s\n%s\n", fault.c_str(), page.c_str());
+        std::abort();
+    }
+    return 0;
+}

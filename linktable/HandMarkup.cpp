@@ -1,0 +1,286 @@
+#include "linktable/HandMarkup.h"
+
+namespace rowquill::hand {
+
+namespace {
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isSpace(char c) {
+    return isBlankByte(c);
+}
+
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool isNameChar(char c) {
+    return !isSpace(c) && c != '>' && c != '/' && c != '=' && c != '<';
+}
+
+// Index just past the ">" that closes the start tag whose name ends at `from`. Quoted attribute
+// values are skipped, as browsers do; a quote never closed within the tag falls back to the
+// first ">" after it.
+std::size_t startTagEnd(std::string_view s, std::size_t from) {
+    std::size_t i = from;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (c == '>')
+            return i + 1;
+        if (c == '=') {
+            std::size_t j = i + 1;
+            while (j < s.size() && isSpace(s[j]))
+                ++j;
+            if (j < s.size() && (s[j] == '"' || s[j] == '\'')) {
+                const std::size_t close = s.find(s[j], j + 1);
+                if (close == std::string_view::npos) {
+                    const std::size_t gt = s.find('>', j + 1);
+                    return gt == std::string_view::npos ? s.size() : gt + 1;
+                }
+                i = close + 1;
+                continue;
+            }
+            i = j;
+            continue;
+        }
+        ++i;
+    }
+    return s.size();
+}
+
+std::size_t findCaseless(std::string_view s, std::string_view lowerPat, std::size_t from) {
+    for (std::size_t at = from; at + lowerPat.size() <= s.size(); ++at) {
+        if (s[at] != '<')
+            continue;
+        bool same = true;
+        for (std::size_t k = 1; k < lowerPat.size() && same; ++k)
+            same = lower(s[at + k]) == lowerPat[k];
+        if (same)
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+std::size_t nbspAt(std::string_view s, std::size_t i) {
+    static constexpr std::string_view kNbsp = "&nbsp;";
+    if (s.size() - i < kNbsp.size() || s[i] != '&')
+        return 0;
+    for (std::size_t k = 1; k < kNbsp.size(); ++k)
+        if (lower(s[i + k]) != kNbsp[k])
+            return 0;
+    return kNbsp.size();
+}
+
+} // namespace
+
+bool isBlankByte(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
+
+bool nameIs(std::string_view name, std::string_view lowerName) {
+    if (name.size() != lowerName.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (lower(name[i]) != lowerName[i])
+            return false;
+    return true;
+}
+
+Piece nextPiece(std::string_view s, std::size_t at) {
+    Piece p;
+    p.begin = at;
+    const std::size_t n = s.size();
+    if (s[at] == '<' && at + 1 < n) {
+        const char c = s[at + 1];
+        if (c == '!') {
+            if (s.substr(at, 4) == "<!--") {
+                const std::size_t close = s.find("-->", at + 4);
+                p.kind = PieceKind::Comment;
+                p.end = close == std::string_view::npos ? n : close + 3;
+                return p;
+            }
+            const std::size_t gt = s.find('>', at);
+            p.kind = PieceKind::Other;
+            p.end = gt == std::string_view::npos ? n : gt + 1;
+            return p;
+        }
+        if (c == '?') {
+            const std::size_t gt = s.find('>', at);
+            p.kind = PieceKind::Other;
+            p.end = gt == std::string_view::npos ? n : gt + 1;
+            return p;
+        }
+        if (c == '/' && at + 2 < n && isLetter(s[at + 2])) {
+            std::size_t e = at + 2;
+            while (e < n && isNameChar(s[e]))
+                ++e;
+            p.kind = PieceKind::EndTag;
+            p.name = s.substr(at + 2, e - at - 2);
+            const std::size_t gt = s.find('>', e);
+            p.end = gt == std::string_view::npos ? n : gt + 1;
+            return p;
+        }
+        if (isLetter(c)) {
+            std::size_t e = at + 1;
+            while (e < n && isNameChar(s[e]))
+                ++e;
+            p.kind = PieceKind::StartTag;
+            p.name = s.substr(at + 1, e - at - 1);
+            p.end = startTagEnd(s, e);
+            if (nameIs(p.name, "script") || nameIs(p.name, "style")) {
+                // Their content is no markup and no visible text.
+                const std::size_t close =
+                    findCaseless(s, nameIs(p.name, "script") ? "</script" : "</style", p.end);
+                if (close != std::string_view::npos) {
+                    const std::size_t gt = s.find('>', close);
+                    p.kind = PieceKind::Other;
+                    p.end = gt == std::string_view::npos ? n : gt + 1;
+                }
+            }
+            return p;
+        }
+    }
+    // Text up to the next "<" that may open something.
+    std::size_t e = at + 1;
+    while (e < n) {
+        const std::size_t lt = s.find('<', e);
+        if (lt == std::string_view::npos) {
+            e = n;
+            break;
+        }
+        if (lt + 1 < n) {
+            const char c = s[lt + 1];
+            if (isLetter(c) || c == '!' || c == '?' || (c == '/' && lt + 2 < n && isLetter(s[lt + 2]))) {
+                e = lt;
+                break;
+            }
+        }
+        e = lt + 1;
+    }
+    p.kind = PieceKind::Text;
+    p.end = e;
+    return p;
+}
+
+AttributeValue findAttribute(std::string_view tag, std::string_view lowerName) {
+    AttributeValue v;
+    std::size_t i = 1;
+    while (i < tag.size() && isNameChar(tag[i]))
+        ++i;
+    while (i < tag.size()) {
+        while (i < tag.size() && (isSpace(tag[i]) || tag[i] == '/'))
+            ++i;
+        if (i >= tag.size() || tag[i] == '>')
+            break;
+        const std::size_t nameBegin = i;
+        while (i < tag.size() && isNameChar(tag[i]))
+            ++i;
+        if (i == nameBegin) {
+            ++i; // a stray "=" or "<"
+            continue;
+        }
+        const std::string_view name = tag.substr(nameBegin, i - nameBegin);
+        std::size_t j = i;
+        while (j < tag.size() && isSpace(tag[j]))
+            ++j;
+        std::size_t valueBegin = j, valueEnd = j;
+        char quote = 0;
+        if (j < tag.size() && tag[j] == '=') {
+            ++j;
+            while (j < tag.size() && isSpace(tag[j]))
+                ++j;
+            if (j < tag.size() && (tag[j] == '"' || tag[j] == '\'')) {
+                quote = tag[j];
+                const std::size_t close = tag.find(quote, j + 1);
+                valueBegin = j + 1;
+                if (close == std::string_view::npos) {
+                    valueEnd = tag.size();
+                    if (valueEnd > valueBegin && tag[valueEnd - 1] == '>')
+                        --valueEnd;
+                    i = tag.size();
+                } else {
+                    valueEnd = close;
+                    i = close + 1;
+                }
+            } else {
+                valueBegin = j;
+                while (j < tag.size() && !isSpace(tag[j]) && tag[j] != '>')
+                    ++j;
+                valueEnd = j;
+                i = j;
+            }
+        } else {
+            // An attribute without a value.
+            valueBegin = valueEnd = i;
+        }
+        if (nameIs(name, lowerName)) {
+            v.found = true;
+            v.begin = valueBegin;
+            v.end = valueEnd;
+            v.quote = quote;
+            return v;
+        }
+    }
+    return v;
+}
+
+bool isInvisible(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (isSpace(text[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t nb = nbspAt(text, i);
+        if (nb == 0)
+            return false;
+        i += nb;
+    }
+    return true;
+}
+
+void trimmedSpan(std::string_view text, std::size_t& begin, std::size_t& end) {
+    begin = 0;
+    end = text.size();
+    while (begin < end) {
+        if (isSpace(text[begin])) {
+            ++begin;
+            continue;
+        }
+        const std::size_t nb = nbspAt(text, begin);
+        if (nb == 0 || begin + nb > end)
+            break;
+        begin += nb;
+    }
+    while (end > begin) {
+        if (isSpace(text[end - 1])) {
+            --end;
+            continue;
+        }
+        if (end - begin >= 6 && nbspAt(text, end - 6) == 6) {
+            end -= 6;
+            continue;
+        }
+        break;
+    }
+}
+
+void appendCollapsed(std::string_view text, std::string& out) {
+    std::size_t b = 0, e = 0;
+    trimmedSpan(text, b, e);
+    bool blank = false;
+    for (std::size_t i = b; i < e; ++i) {
+        const char c = text[i];
+        if (isSpace(c)) {
+            blank = true;
+            continue;
+        }
+        if (blank)
+            out.push_back(' ');
+        blank = false;
+        out.push_back(c);
+    }
+}
+
+} // namespace rowquill::hand

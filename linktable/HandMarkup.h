@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace rowquill::hand {
+
+// Lexing of hand-written page bytes as browsers lex them, for the hand-written reading: tags with
+// attributes (quoted values may hold ">" and line breaks), comments, raw text elements, text.
+// Works on bytes of any ASCII-compatible code page; only ASCII letters are compared, case-blind.
+
+enum class PieceKind { Text, StartTag, EndTag, Comment, Other };
+
+// One lexed piece: bytes [begin, end) of the text it was lexed from; `name` the tag's name as
+// written (start and end tags only).
+struct Piece {
+    PieceKind kind = PieceKind::Text;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::string_view name;
+};
+
+// The piece that begins at `at` (< s.size()). A "<" that opens no tag is text. An unclosed tag
+// or comment runs to the end of `s`. `<script>` and `<style>` with their content are one Other
+// piece.
+Piece nextPiece(std::string_view s, std::size_t at);
+
+// A blank, tab, line break or form feed.
+bool isBlankByte(char c);
+
+// `name` equals the lower-case ASCII `lower`, ignoring case.
+bool nameIs(std::string_view name, std::string_view lower);
+
+// An attribute's value within a start tag's text: bytes [begin, end) of the tag, and the quote
+// that encloses it (0 when unquoted). `found` false when the tag has no such attribute.
+struct AttributeValue {
+    bool found = false;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    char quote = 0;
+};
+
+// The first attribute `lowerName` of the start tag `tag` (the whole "<…>" text).
+AttributeValue findAttribute(std::string_view tag, std::string_view lowerName);
+
+// Blanks, tabs, line breaks, form feeds and "&nbsp;" only (or nothing): text no person sees.
+bool isInvisible(std::string_view text);
+
+// Collapses each run of blanks and line breaks to one blank and trims both ends (a leading or
+// trailing "&nbsp;" counts as a blank). Appends the result to `out`.
+void appendCollapsed(std::string_view text, std::string& out);
+
+// Bytes [begin, end) of `text` without its leading and trailing blanks (as appendCollapsed
+// trims them); begin == end when nothing is left.
+void trimmedSpan(std::string_view text, std::size_t& begin, std::size_t& end);
+
+} // namespace rowquill::hand

@@ -1,0 +1,567 @@
+#include "linktable/HandRow.h"
+
+#include "linktable/HandMarkup.h"
+
+#include <algorithm>
+
+namespace rowquill::hand {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+enum class ItemKind { CellOpen, CellClose, AnchorOpen, AnchorClose, Image, Text, Gap, RowEnd };
+
+struct Item {
+    ItemKind kind;
+    Span span;
+    bool visible = false; // Text: a person sees it
+    int cell = -1;        // the cell the item stands in (-1: before any cell)
+};
+
+// Tags that show as a gap between the texts around them.
+bool isGapTag(std::string_view name) {
+    for (std::string_view t : {"br", "p", "div", "li", "hr", "h1", "h2", "h3", "h4", "h5", "h6",
+                               "dt", "dd", "dl", "ul", "ol", "blockquote", "center", "table",
+                               "caption"})
+        if (nameIs(name, t))
+            return true;
+    return false;
+}
+
+bool beginsBlank(std::string_view t) {
+    return !t.empty() && (isBlankByte(t.front()) || t.starts_with("&nbsp;") ||
+                          t.starts_with("&NBSP;"));
+}
+
+bool endsBlank(std::string_view t) {
+    return !t.empty() && (isBlankByte(t.back()) || t.ends_with("&nbsp;") || t.ends_with("&NBSP;"));
+}
+
+std::vector<Item> lexRow(std::string_view row, RowLayout& layout) {
+    std::vector<Item> items;
+    int cell = -1;
+    int depth = 0;
+    std::size_t nestedBegin = 0;
+    bool first = true;
+    for (std::size_t at = 0; at < row.size();) {
+        const Piece p = nextPiece(row, at);
+        at = p.end;
+        const Span span{p.begin, p.end};
+        if (p.kind == PieceKind::StartTag && nameIs(p.name, "table")) {
+            if (depth++ == 0)
+                nestedBegin = p.begin;
+            continue;
+        }
+        if (p.kind == PieceKind::EndTag && nameIs(p.name, "table")) {
+            if (depth > 0 && --depth == 0) {
+                layout.extras.push_back(Span{nestedBegin, p.end});
+                items.push_back(Item{ItemKind::Gap, span, false, cell});
+            }
+            continue;
+        }
+        if (depth > 0)
+            continue;
+        if (first && p.kind == PieceKind::StartTag && nameIs(p.name, "tr")) {
+            layout.rowTagEnd = p.end;
+            first = false;
+            continue;
+        }
+        first = false;
+        switch (p.kind) {
+        case PieceKind::StartTag:
+            if (nameIs(p.name, "td") || nameIs(p.name, "th"))
+                items.push_back(Item{ItemKind::CellOpen, span, false, ++cell});
+            else if (nameIs(p.name, "a"))
+                items.push_back(Item{ItemKind::AnchorOpen, span, false, cell});
+            else if (nameIs(p.name, "img"))
+                items.push_back(Item{ItemKind::Image, span, false, cell});
+            else if (isGapTag(p.name))
+                items.push_back(Item{ItemKind::Gap, span, false, cell});
+            break;
+        case PieceKind::EndTag:
+            if (nameIs(p.name, "td") || nameIs(p.name, "th"))
+                items.push_back(Item{ItemKind::CellClose, span, false, cell});
+            else if (nameIs(p.name, "a"))
+                items.push_back(Item{ItemKind::AnchorClose, span, false, cell});
+            else if (nameIs(p.name, "tr"))
+                items.push_back(Item{ItemKind::RowEnd, span, false, cell});
+            else if (isGapTag(p.name))
+                items.push_back(Item{ItemKind::Gap, span, false, cell});
+            break;
+        case PieceKind::Text:
+            items.push_back(Item{ItemKind::Text, span,
+                                 !isInvisible(row.substr(p.begin, p.end - p.begin)), cell});
+            break;
+        default:
+            break;
+        }
+    }
+    return items;
+}
+
+// The items of an anchor's content: from `open` + 1 up to (not including) the returned index,
+// which is its "</a>" or whatever ends it.
+std::size_t anchorStop(const std::vector<Item>& items, std::size_t open) {
+    for (std::size_t i = open + 1; i < items.size(); ++i) {
+        const ItemKind k = items[i].kind;
+        if (k == ItemKind::AnchorClose || k == ItemKind::AnchorOpen || k == ItemKind::CellOpen ||
+            k == ItemKind::CellClose || k == ItemKind::RowEnd)
+            return i;
+    }
+    return items.size();
+}
+
+// Text runs of items [from, to), each with whether the page shows a gap before it.
+void collectRuns(std::string_view row, const std::vector<Item>& items, std::size_t from,
+                 std::size_t to, std::vector<RowLayout::Run>& out, int onlyCell = -2) {
+    bool gap = false;
+    for (std::size_t i = from; i < to && i < items.size(); ++i) {
+        const Item& it = items[i];
+        if (onlyCell != -2 && it.cell != onlyCell)
+            continue;
+        if (it.kind == ItemKind::Text) {
+            const std::string_view t = row.substr(it.span.b, it.span.e - it.span.b);
+            if (!it.visible) {
+                gap = gap || !t.empty();
+                continue;
+            }
+            out.push_back(RowLayout::Run{it.span, gap || beginsBlank(t)});
+            gap = endsBlank(t);
+        } else if (it.kind != ItemKind::AnchorOpen && it.kind != ItemKind::AnchorClose) {
+            gap = true;
+        }
+    }
+}
+
+bool hrefOf(std::string_view row, const Item& it, RowLayout::Href& out) {
+    const std::string_view tag = row.substr(it.span.b, it.span.e - it.span.b);
+    const AttributeValue v = findAttribute(tag, "href");
+    if (!v.found)
+        return false;
+    out.value = Span{it.span.b + v.begin, it.span.b + v.end};
+    out.quote = v.quote;
+    return true;
+}
+
+std::string_view text(std::string_view row, Span s) {
+    return row.substr(s.b, s.e - s.b);
+}
+
+// Where cell `c` ends (after its end tag when it has one) and whether it has one.
+std::size_t cellEndOf(const std::vector<Item>& items, int c, std::size_t rowEnd, bool& closed) {
+    closed = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        if (it.cell < c)
+            continue;
+        if (it.cell == c && it.kind == ItemKind::CellClose) {
+            closed = true;
+            return it.span.e;
+        }
+        if ((it.cell > c && it.kind == ItemKind::CellOpen) || it.kind == ItemKind::RowEnd)
+            return it.span.b;
+    }
+    return rowEnd;
+}
+
+void setCellFacts(std::string_view row, const std::vector<Item>& items, int c, RowLayout& l) {
+    if (c < 0)
+        return;
+    for (const Item& it : items) {
+        if (it.kind == ItemKind::CellOpen && it.cell == c) {
+            l.hasCell = true;
+            l.cellTag = it.span;
+        }
+    }
+    if (!l.hasCell)
+        return;
+    std::size_t rowEnd = row.size();
+    l.cellEnd = cellEndOf(items, c, rowEnd, l.cellClosed);
+    // The first later cell without text takes a new description.
+    for (const Item& it : items) {
+        if (it.kind != ItemKind::CellOpen || it.cell <= c)
+            continue;
+        bool hasText = false;
+        for (const Item& t : items)
+            hasText = hasText || (t.cell == it.cell && t.kind == ItemKind::Text && t.visible);
+        if (!hasText) {
+            l.emptyCellAt = it.span.e;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+RowLayout parseRow(std::string_view row) {
+    RowLayout l;
+    const std::vector<Item> items = lexRow(row, l);
+    for (const Item& it : items) {
+        if (it.kind == ItemKind::CellOpen) {
+            l.firstCellContent = it.span.e;
+            break;
+        }
+    }
+    std::size_t link = items.size();
+    RowLayout::Href href;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].kind == ItemKind::AnchorOpen && hrefOf(row, items[i], href)) {
+            link = i;
+            break;
+        }
+    }
+    if (link == items.size()) {
+        // No link: the first cell with text is the title, the later cells the description.
+        int titleCell = -1;
+        for (const Item& it : items) {
+            if (it.kind == ItemKind::Text && it.visible) {
+                titleCell = it.cell;
+                break;
+            }
+        }
+        collectRuns(row, items, 0, items.size(), l.titleRuns, titleCell);
+        if (titleCell >= 0) {
+            std::size_t after = items.size();
+            for (std::size_t i = 0; i < items.size(); ++i)
+                if (items[i].cell > titleCell) {
+                    after = i;
+                    break;
+                }
+            collectRuns(row, items, after, items.size(), l.descriptionRuns);
+        }
+        setCellFacts(row, items, titleCell >= 0 ? titleCell : (l.firstCellContent != npos ? 0 : -1),
+                     l);
+        for (const Item& it : items)
+            if (it.kind == ItemKind::AnchorOpen || it.kind == ItemKind::Image)
+                l.extras.push_back(it.span);
+        return l;
+    }
+
+    l.hasLink = true;
+    l.hrefs.push_back(href);
+    std::size_t titleAnchor = link;
+    std::size_t stop = anchorStop(items, link);
+    collectRuns(row, items, link + 1, stop, l.titleRuns);
+    if (l.titleRuns.empty()) {
+        for (std::size_t i = link + 1; i < stop; ++i) {
+            if (items[i].kind != ItemKind::Image)
+                continue;
+            const AttributeValue alt = findAttribute(text(row, items[i].span), "alt");
+            if (!alt.found)
+                continue;
+            l.hasAlt = true;
+            l.titleFromAlt = true;
+            l.alt = Span{items[i].span.b + alt.begin, items[i].span.b + alt.end};
+            l.altQuote = alt.quote;
+            break;
+        }
+        // A banner beside its name: a later anchor to the same address with text of its own
+        // holds the title.
+        const std::string_view address = text(row, href.value);
+        for (std::size_t i = stop; i < items.size(); ++i) {
+            RowLayout::Href other;
+            if (items[i].kind != ItemKind::AnchorOpen || !hrefOf(row, items[i], other) ||
+                text(row, other.value) != address)
+                continue;
+            const std::size_t otherStop = anchorStop(items, i);
+            std::vector<RowLayout::Run> runs;
+            collectRuns(row, items, i + 1, otherStop, runs);
+            if (runs.empty())
+                continue;
+            l.titleRuns = std::move(runs);
+            l.titleFromAlt = false;
+            l.hrefs.push_back(other);
+            titleAnchor = i;
+            stop = otherStop;
+            break;
+        }
+    }
+    const bool closed = stop < items.size() && items[stop].kind == ItemKind::AnchorClose;
+    if (closed) {
+        l.titleInsertAt = items[stop].span.b;
+        l.linkEnd = items[stop].span.e;
+    } else {
+        l.titleInsertAt = stop > titleAnchor + 1 ? items[stop - 1].span.e
+                                                 : items[titleAnchor].span.e;
+        l.linkEnd = l.titleInsertAt;
+    }
+    collectRuns(row, items, closed ? stop + 1 : stop, items.size(), l.descriptionRuns);
+    setCellFacts(row, items, items[titleAnchor].cell, l);
+    // What a new row modelled on this one leaves out: the other anchors and every image.
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].kind == ItemKind::Image) {
+            l.extras.push_back(items[i].span);
+        } else if (items[i].kind == ItemKind::AnchorOpen && i != titleAnchor) {
+            const std::size_t s = anchorStop(items, i);
+            const std::size_t end = s < items.size() && items[s].kind == ItemKind::AnchorClose
+                                        ? items[s].span.e
+                                        : (s > i + 1 ? items[s - 1].span.e : items[i].span.e);
+            l.extras.push_back(Span{items[i].span.b, end});
+        }
+    }
+    return l;
+}
+
+namespace {
+
+// Appends the runs collapsed and joined as the page shows them; returns a view of `row` when
+// the result is exactly one plain piece of it.
+std::string_view joinRuns(std::string_view row, const std::vector<RowLayout::Run>& runs,
+                          std::string& scratch) {
+    scratch.clear();
+    if (runs.size() == 1) {
+        const std::string_view t = text(row, runs[0].span);
+        std::size_t b = 0, e = 0;
+        trimmedSpan(t, b, e);
+        bool plain = true;
+        for (std::size_t i = b; i < e && plain; ++i) {
+            const char c = t[i];
+            plain = !(c == '\t' || c == '\r' || c == '\n' || c == '\f' ||
+                      (c == ' ' && i + 1 < e && t[i + 1] == ' '));
+        }
+        if (plain)
+            return t.substr(b, e - b);
+    }
+    for (const RowLayout::Run& run : runs) {
+        const std::size_t before = scratch.size();
+        if (!scratch.empty() && run.gapBefore)
+            scratch.push_back(' ');
+        const std::size_t mark = scratch.size();
+        appendCollapsed(text(row, run.span), scratch);
+        if (scratch.size() == mark)
+            scratch.resize(before);
+    }
+    return scratch;
+}
+
+} // namespace
+
+void readCells(std::string_view row, const RowLayout& layout, RowCells& out) {
+    out.address = {};
+    if (layout.hasLink) {
+        const std::string_view a = text(row, layout.hrefs.front().value);
+        if (a.find_first_of("\r\n") == std::string_view::npos) {
+            out.address = a;
+        } else {
+            out.addressScratch.clear();
+            for (char c : a)
+                if (c != '\r' && c != '\n')
+                    out.addressScratch.push_back(c);
+            out.address = out.addressScratch;
+        }
+    }
+    if (!layout.titleRuns.empty()) {
+        out.title = joinRuns(row, layout.titleRuns, out.titleScratch);
+    } else if (layout.titleFromAlt) {
+        out.titleScratch.clear();
+        appendCollapsed(text(row, layout.alt), out.titleScratch);
+        out.title = out.titleScratch;
+    } else {
+        out.title = {};
+    }
+    out.description = joinRuns(row, layout.descriptionRuns, out.descriptionScratch);
+}
+
+namespace {
+
+struct Edit {
+    std::size_t b, e;
+    std::string text;
+};
+
+bool needsQuotes(std::string_view v) {
+    if (v.empty())
+        return true;
+    for (char c : v)
+        if (isBlankByte(c) || c == '"' || c == '\'' || c == '=' || c == '<' || c == '>' ||
+            c == '`')
+            return true;
+    return false;
+}
+
+// An attribute value written over `value` (quoted with `quote`, 0 for none) so that it reads
+// back as `v`: the quotes are kept unless the text holds them.
+Edit attributeEdit(Span value, char quote, std::string_view v) {
+    const bool hasDouble = v.find('"') != std::string_view::npos;
+    const bool hasSingle = v.find('\'') != std::string_view::npos;
+    if (quote == 0 && !needsQuotes(v))
+        return Edit{value.b, value.e, std::string(v)};
+    if ((quote == '"' && !hasDouble) || (quote == '\'' && !hasSingle))
+        return Edit{value.b, value.e, std::string(v)};
+    const Span whole = quote == 0 ? value : Span{value.b - 1, value.e + 1};
+    char q = hasDouble ? '\'' : '"';
+    std::string body(v);
+    if (hasDouble && hasSingle) {
+        q = '"';
+        body.clear();
+        for (char c : v) {
+            if (c == '"')
+                body += "&quot;";
+            else
+                body.push_back(c);
+        }
+    }
+    return Edit{whole.b, whole.e, q + body + q};
+}
+
+Span trimmed(std::string_view row, Span s) {
+    std::size_t b = 0, e = 0;
+    trimmedSpan(text(row, s), b, e);
+    return Span{s.b + b, s.b + e};
+}
+
+// The first run takes `v`, the others go (their blanks stay).
+void replaceRuns(std::string_view row, const std::vector<RowLayout::Run>& runs, std::string_view v,
+                 std::vector<Edit>& edits) {
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Span t = trimmed(row, runs[i].span);
+        edits.push_back(Edit{t.b, t.e, i == 0 ? std::string(v) : std::string()});
+    }
+}
+
+std::string applyEdits(std::string_view row, std::vector<Edit>& edits) {
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const Edit& a, const Edit& b) { return a.b < b.b; });
+    std::string out;
+    out.reserve(row.size() + 64);
+    std::size_t at = 0;
+    for (const Edit& e : edits) {
+        if (e.b < at)
+            continue; // never two edits over one byte
+        out.append(row.substr(at, e.b - at));
+        out.append(e.text);
+        at = e.e;
+    }
+    out.append(row.substr(at));
+    return out;
+}
+
+std::string anchorFor(std::string_view address) {
+    return std::string("<a href=") + attributeEdit(Span{0, 0}, 0, address).text + ">";
+}
+
+// A new cell after the anchor's cell: a copy of that cell's tag, the text, and an end tag when
+// that cell had one.
+std::string newCell(std::string_view row, const RowLayout& l, std::string_view body) {
+    const std::string_view tag = text(row, l.cellTag);
+    std::string out(tag);
+    out.append(body);
+    if (l.cellClosed) {
+        std::size_t n = 1;
+        while (n < tag.size() && tag[n] != '>' && !isBlankByte(tag[n]) && tag[n] != '/')
+            ++n;
+        out.append("</").append(tag.substr(1, n - 1)).append(">");
+    }
+    return out;
+}
+
+} // namespace
+
+std::string rewriteRow(std::string_view row, const RowLayout& l, unsigned change,
+                       std::string_view address, std::string_view title,
+                       std::string_view description) {
+    std::vector<Edit> edits;
+    bool titleDone = (change & 2u) == 0;
+    if (change & 1u) {
+        if (l.hasLink) {
+            for (const RowLayout::Href& h : l.hrefs)
+                edits.push_back(attributeEdit(h.value, h.quote, address));
+        } else if (!l.titleRuns.empty()) {
+            // The title becomes the link's text.
+            std::string body;
+            if (!titleDone) {
+                body = title;
+            } else {
+                RowCells cells;
+                readCells(row, l, cells);
+                body = cells.title;
+            }
+            const Span first = trimmed(row, l.titleRuns.front().span);
+            edits.push_back(Edit{first.b, first.e, anchorFor(address) + body + "</a>"});
+            for (std::size_t i = 1; i < l.titleRuns.size(); ++i) {
+                const Span t = trimmed(row, l.titleRuns[i].span);
+                edits.push_back(Edit{t.b, t.e, {}});
+            }
+            titleDone = true;
+        } else {
+            const std::string link =
+                anchorFor(address) + std::string(titleDone ? "" : title) + "</a>";
+            if (l.firstCellContent != npos)
+                edits.push_back(Edit{l.firstCellContent, l.firstCellContent, link});
+            else
+                edits.push_back(Edit{l.rowTagEnd, l.rowTagEnd, "<td>" + link + "</td>"});
+            titleDone = true;
+        }
+    }
+    if (!titleDone) {
+        if (!l.titleRuns.empty()) {
+            replaceRuns(row, l.titleRuns, title, edits);
+            if (title.empty() && l.hasAlt)
+                edits.push_back(attributeEdit(l.alt, l.altQuote, ""));
+        } else if (l.hasAlt) {
+            edits.push_back(attributeEdit(l.alt, l.altQuote, title));
+        } else if (l.hasLink) {
+            edits.push_back(Edit{l.titleInsertAt, l.titleInsertAt, std::string(title)});
+        } else if (l.firstCellContent != npos) {
+            edits.push_back(Edit{l.firstCellContent, l.firstCellContent, std::string(title)});
+        } else {
+            edits.push_back(
+                Edit{l.rowTagEnd, l.rowTagEnd, "<td>" + std::string(title) + "</td>"});
+        }
+    }
+    if (change & 4u) {
+        if (!l.descriptionRuns.empty()) {
+            replaceRuns(row, l.descriptionRuns, description, edits);
+        } else if (!description.empty()) {
+            if (l.emptyCellAt != npos)
+                edits.push_back(Edit{l.emptyCellAt, l.emptyCellAt, std::string(description)});
+            else if (l.hasCell)
+                edits.push_back(Edit{l.cellEnd, l.cellEnd, newCell(row, l, description)});
+            else if (l.hasLink)
+                edits.push_back(Edit{l.linkEnd, l.linkEnd, " " + std::string(description)});
+            else
+                edits.push_back(Edit{l.rowTagEnd, l.rowTagEnd,
+                                     "<td>" + std::string(description) + "</td>"});
+        }
+    }
+    return applyEdits(row, edits);
+}
+
+std::string rowLike(std::string_view model, std::string_view address, std::string_view title,
+                    std::string_view description) {
+    const RowLayout l = parseRow(model);
+    std::vector<Span> drop = l.extras;
+    std::sort(drop.begin(), drop.end(), [](const Span& a, const Span& b) { return a.b < b.b; });
+    std::string stripped;
+    std::size_t at = 0;
+    for (const Span& s : drop) {
+        if (s.b < at)
+            continue; // inside a span already dropped
+        stripped.append(model.substr(at, s.b - at));
+        at = s.e;
+    }
+    stripped.append(model.substr(at));
+    const RowLayout bare = parseRow(stripped);
+    return rewriteRow(stripped, bare, 7u, address, title, description);
+}
+
+std::string plainRow(std::string_view address, std::string_view title,
+                     std::string_view description, std::string_view lineEnding) {
+    std::string out;
+    auto line = [&](std::string_view a, std::string_view b = {}, std::string_view c = {}) {
+        out.append(a).append(b).append(c).append(lineEnding);
+    };
+    line("<TR>");
+    line("<TD>");
+    out.append("<A HREF=").append(attributeEdit(Span{0, 0}, 0, address).text).append(">");
+    line(title, "</A>");
+    line("</TD>");
+    line("<TD>");
+    line(description.empty() ? std::string_view("<BR>") : description);
+    line("</TD>");
+    out.append("</TR>");
+    return out;
+}
+
+} // namespace rowquill::hand

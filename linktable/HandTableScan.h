@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace rowquill::hand {
+
+// A row of a table as the hand-written reading finds it: bytes [begin, end) of the page, from its
+// "<tr" to its "</tr>" (or to its last markup or text before whatever ends it), and whether it
+// holds a link (an anchor with an href) or any visible text of its own (nested tables aside).
+struct FoundRow {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool link = false;
+    bool text = false;
+};
+
+// A closed table of the page: its opening tag begins at `open`, its closing tag spans
+// [close, closeEnd). Its rows are those of its own level; a nested table is a table of its own.
+struct FoundTable {
+    std::size_t open = 0;
+    std::size_t close = 0;
+    std::size_t closeEnd = 0;
+    std::vector<FoundRow> rows;
+    int linkRows = 0;
+    int textRows = 0;
+    // Mostly link rows: at least `fewest` rows with a link, and links in at least a third of the
+    // rows that hold any text (category headings and notes between the links are common).
+    bool isCandidate(int fewest = 2) const {
+        return linkRows >= fewest && 3 * linkRows >= textRows;
+    }
+};
+
+// Every closed table of `page` in the order their opening tags stand, comments and script
+// content skipped.
+std::vector<FoundTable> scanTables(std::string_view page);
+
+} // namespace rowquill::hand

@@ -1,0 +1,248 @@
+// The engine's hand-written reading: finding hand-written link tables, reading their rows into
+// LinkGrid, and writing the rows the user changed back in place.
+#include "linktable/LinkTableEngine.h"
+
+#include "linktable/HandTable.h"
+#include "linktable/HandTableScan.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace rowquill {
+
+namespace {
+
+// Line (from 0) and position (from 1) of byte `offset`.
+std::pair<long long, long long> placeOf(const std::vector<std::size_t>& lineStarts,
+                                        std::size_t offset) {
+    const auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
+    const std::size_t line = it == lineStarts.begin() ? 0 : static_cast<std::size_t>(
+                                                                it - lineStarts.begin() - 1);
+    return {static_cast<long long>(line),
+            static_cast<long long>(offset - (lineStarts.empty() ? 0 : lineStarts[line])) + 1};
+}
+
+} // namespace
+
+std::shared_ptr<const std::string>
+LinkTableEngine::pageText(std::vector<std::size_t>& lineStarts) const {
+    const int n = document_.lineCount();
+    lineStarts.clear();
+    lineStarts.reserve(static_cast<std::size_t>(n));
+    const std::shared_ptr<const std::string>& buf = document_.bytes();
+    // A page as loaded stands in its buffer in order, endings between the lines.
+    bool inOrder = true;
+    std::size_t at = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::string_view line = document_.line(i);
+        if (inOrder && (line.data() < buf->data() ||
+                        static_cast<std::size_t>(line.data() - buf->data()) != at))
+            inOrder = false;
+        lineStarts.push_back(at);
+        at += line.size() + endingBytes(document_.ending(i)).size();
+    }
+    if (inOrder && at <= buf->size())
+        return buf;
+    return std::make_shared<const std::string>(document_.toBytes());
+}
+
+void LinkTableEngine::findHandTables() {
+    handCandidates_.clear();
+    std::vector<std::size_t> lineStarts;
+    const std::shared_ptr<const std::string> text = pageText(lineStarts);
+    const std::vector<hand::FoundTable> found = hand::scanTables(*text);
+    const int listed = tableGrid_.rowCount();
+    int appended = 0;
+    // Tables of two link rows or more; when there are none, a table of one link row.
+    int fewest = 2;
+    if (std::none_of(found.begin(), found.end(),
+                     [](const hand::FoundTable& f) { return f.isCandidate(2); }))
+        fewest = 1;
+    int mostLinks = 0;
+    for (const hand::FoundTable& f : found)
+        if (f.isCandidate(fewest))
+            mostLinks = std::max(mostLinks, f.linkRows);
+    if (mostLinks == 0)
+        return;
+    // A page the writer made, down to its last row, fails the designed check only for want of
+    // a second row; the designed reading (which takes the first table then) keeps it. (Its
+    // messages come when it reads the table for real.)
+    const auto quiet = std::exchange(onMessage, nullptr);
+    const bool designRead = listed > 0 && OpenTable(0);
+    onMessage = quiet;
+    if (designRead && split_.oneRowOfTwoCells && tokensAsSplit() && shownRowCount() == 1 &&
+        !linkGrid_.view(0, 1).empty())
+        return;
+    for (const hand::FoundTable& f : found) {
+        if (!f.isCandidate(fewest))
+            continue;
+        HandCandidate c;
+        std::tie(c.startLine, c.startCol) = placeOf(lineStarts, f.open);
+        std::tie(c.endLine, c.endCol) = placeOf(lineStarts, f.close);
+        // The table the scan of lines found at the same tags keeps its index.
+        for (int t = 0; t < listed && !c.listed; ++t) {
+            if (tableGrid_.number(StartLine, t, -1) == c.startLine &&
+                tableGrid_.number(StartCol, t, -1) == c.startCol &&
+                tableGrid_.number(EndLine, t, -1) == c.endLine &&
+                tableGrid_.number(EndCol, t, -1) == c.endCol) {
+                c.listed = true;
+                c.table = t;
+            }
+        }
+        if (!c.listed)
+            c.table = listed + appended++;
+        // The first link row's texts tell the tables apart in a choice.
+        for (const hand::FoundRow& r : f.rows) {
+            if (!r.link)
+                continue;
+            const std::string_view row = std::string_view(*text).substr(r.begin, r.end - r.begin);
+            hand::RowCells cells;
+            hand::readCells(row, hand::parseRow(row), cells);
+            c.firstCell.assign(cells.title);
+            c.secondCell.assign(cells.description);
+            break;
+        }
+        handCandidates_.push_back(std::move(c));
+    }
+    putHandCandidates();
+}
+
+void LinkTableEngine::putHandCandidates() {
+    for (const HandCandidate& c : handCandidates_) {
+        if (c.table >= tableGrid_.rowCount())
+            tableGrid_.setRowCount(c.table + 1);
+        tableGrid_.setCell(Mark, c.table, markLink_);
+        tableGrid_.setNumber(StartLine, c.table, c.startLine);
+        tableGrid_.setNumber(StartCol, c.table, c.startCol);
+        tableGrid_.setNumber(EndLine, c.table, c.endLine);
+        tableGrid_.setNumber(EndCol, c.table, c.endCol);
+        tableGrid_.setCell(FirstCell, c.table, c.firstCell);
+        tableGrid_.setCell(SecondCell, c.table, c.secondCell);
+    }
+}
+
+std::string_view LinkTableEngine::ReadingOf(int t) const {
+    for (const HandCandidate& c : handCandidates_)
+        if (c.table == t)
+            return "hand";
+    if (std::find(candidates_.begin(), candidates_.end(), t) != candidates_.end())
+        return "design";
+    return {};
+}
+
+bool LinkTableEngine::openHandTable(int t) {
+    const auto c = std::find_if(handCandidates_.begin(), handCandidates_.end(),
+                                [t](const HandCandidate& h) { return h.table == t; });
+    if (c == handCandidates_.end())
+        return false;
+    ClearGrids();
+    forgetTokens();
+    tableIndex_ = t;
+    std::vector<std::size_t> lineStarts;
+    const std::shared_ptr<const std::string> text = pageText(lineStarts);
+    const std::string_view page(*text);
+    // The table that opens at the candidate's tag: rescanned, as only its place was kept.
+    const std::vector<hand::FoundTable> found = hand::scanTables(page);
+    const std::size_t open =
+        lineStarts[static_cast<std::size_t>(c->startLine)] + static_cast<std::size_t>(c->startCol) - 1;
+    const auto f = std::find_if(found.begin(), found.end(),
+                                [open](const hand::FoundTable& h) { return h.open == open; });
+    if (f == found.end())
+        return false;
+    const auto firstLine = static_cast<std::size_t>(placeOf(lineStarts, f->open).first);
+    const auto lastLine = static_cast<std::size_t>(placeOf(lineStarts, f->closeEnd - 1).first);
+    const std::size_t regionBegin = lineStarts[firstLine];
+    const std::size_t regionEnd =
+        lastLine + 1 < lineStarts.size() ? lineStarts[lastLine + 1] : page.size();
+    hand_ = std::make_unique<hand::HandTable>(text, page, *f, regionBegin, regionEnd,
+                                              endingBytes(document_.usualEnding()));
+    handFirstLine_ = static_cast<int>(firstLine);
+    handLineCount_ = static_cast<int>(lastLine - firstLine + 1);
+    readHandRows();
+    return true;
+}
+
+void LinkTableEngine::readHandRows() {
+    const int n = hand_->rowCount();
+    linkGrid_.setRowCount(1);
+    linkGrid_.borrowFrom(hand_->bytes());
+    linkGrid_.reserve(n + 2);
+    linkGrid_.setRowCount(n + 2);
+    read_.cells.clear();
+    read_.cells.borrowFrom(hand_->bytes());
+    read_.cells.reserve(n + 2);
+    read_.tokensHoldCells.assign(static_cast<std::size_t>(n) + 1, true);
+    hand::RowCells cells;
+    for (int i = 0; i < n; ++i) {
+        hand_->readRow(i, cells);
+        const std::string_view texts[3] = {cells.address, cells.title, cells.description};
+        for (int col = 0; col < 3; ++col) {
+            if (texts[col].empty())
+                continue;
+            linkGrid_.setCell(col, i + 1, texts[col]);
+            read_.cells.setCell(col, i + 1, texts[col]);
+        }
+    }
+    for (int col = 0; col < 3; ++col)
+        linkGrid_.setCell(col, n + 1, {});
+}
+
+void LinkTableEngine::storeHandRows() {
+    const int n = std::min(hand_->rowCount(), shownRowCount());
+    for (int k = 1; k <= n; ++k) {
+        unsigned change = 0;
+        for (int col = 0; col < 3; ++col)
+            if (linkGrid_.view(col, k) != read_.cells.view(col, k))
+                change |= 1u << col;
+        if (change == 0)
+            continue;
+        hand_->setRow(k - 1, change, linkGrid_.view(0, k), linkGrid_.view(1, k),
+                      linkGrid_.view(2, k));
+        for (int col = 0; col < 3; ++col)
+            read_.cells.setCell(col, k, linkGrid_.view(col, k));
+    }
+}
+
+void LinkTableEngine::writeHandTable() {
+    if (!hand_->changed() || handFirstLine_ < 0)
+        return;
+    const std::string text = hand_->text();
+    const int before = document_.lineCount();
+    document_.replaceLines(handFirstLine_, handLineCount_,
+                           [&text](LineWriter& w) { w.append(text); });
+    const int delta = document_.lineCount() - before;
+    handLineCount_ += delta;
+    hand_->written();
+    // Tables after the link table, and those around it, moved with its lines.
+    const int oldLast = handFirstLine_ + handLineCount_ - delta - 1;
+    for (HandCandidate& c : handCandidates_) {
+        if (c.startLine > oldLast)
+            c.startLine += delta;
+        if (c.endLine >= oldLast)
+            c.endLine += delta;
+    }
+}
+
+int LinkTableEngine::insertHandRow(int r) {
+    if (r < 1 || r >= linkGrid_.rowCount())
+        return -1;
+    storeHandRows();
+    hand_->insertRow(r - 1, {}, {}, {});
+    linkGrid_.insertRows(r, 1);
+    read_.cells.insertRows(r, 1);
+    read_.tokensHoldCells.insert(read_.tokensHoldCells.begin() + r, true);
+    return r;
+}
+
+bool LinkTableEngine::deleteHandRow(int r) {
+    if (r < 1 || r >= linkGrid_.rowCount() - 1 || r > hand_->rowCount())
+        return false;
+    hand_->removeRow(r - 1);
+    linkGrid_.deleteRows(r, 1);
+    read_.cells.deleteRows(r, 1);
+    if (static_cast<std::size_t>(r) < read_.tokensHoldCells.size())
+        read_.tokensHoldCells.erase(read_.tokensHoldCells.begin() + r);
+    return true;
+}
+
+} // namespace rowquill
