@@ -15,11 +15,4 @@ struct TLaunchers {
     std::function<void(const QString& mailto)> ComposeMail;
 };
 
-// The desktop's own: QDesktopServices with the URL, and a mailto URL whose subject and body are
-// UTF-8 percent-encoded as mail programs expect.
-TLaunchers DesktopLaunchers();
-
-// The mailto URL ComposeMail hands on for `mailto`.
-QString MailtoWithSubject(const QString& mailto);
-
 } // namespace rowquill

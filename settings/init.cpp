@@ -5,8 +5,8 @@
 #include "settings/DirList.h"
 #include "widgets/arrays/ExtArr.h"
 #include "widgets/arrays/RetEdit.h"
-#include "widgets/shellviews/TFolderView.h"
 #include "widgets/arrays/StdArr.h"
+#include "widgets/shellviews/TFolderView.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/desktop/DialogHost.h"
 #include "platform/component/TForm.h"
+#include "platform/desktop/DialogHost.h"
 #include "settings/IniFile.h"
 
 class QLabel;

@@ -1,3 +1,5 @@
+// The link-table choice dialog (unit TableChoice): one row per candidate table of a page, the user
+// ticks the one that holds the links.
 #include "linktable/dialogs/TableChoice.h"
 
 #include "linktable/dialogs/TableChoiceGridStream.h"

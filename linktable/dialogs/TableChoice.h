@@ -1,5 +1,7 @@
 #pragma once
 
+// The link-table choice dialog (unit TableChoice): one row per candidate table of a page, the user
+// ticks the one that holds the links.
 #include "platform/text/CodePage.h"
 #include "platform/text/StringTable.h"
 #include "widgets/combogrid/CmbGrid.h"

@@ -1,3 +1,5 @@
+// The stored form of the table choice dialog's grid (ComboGrid1): its columns, kinds and cells as
+// the form stream holds them.
 #include "linktable/dialogs/TableChoiceGridStream.h"
 
 namespace rowquill {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The stored form of the table choice dialog's grid (ComboGrid1): its columns, kinds and cells as
+// the form stream holds them.
 #include <string_view>
 
 namespace rowquill {

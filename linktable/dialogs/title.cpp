@@ -1,3 +1,5 @@
+// The new-page dialog (unit title): the page title, the heading of the link collection and whether
+// to write them.
 #include "linktable/dialogs/title.h"
 
 #include <QApplication>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The new-page dialog (unit title): the page title, the heading of the link collection and whether
+// to write them.
 #include <QDialog>
 
 class QCheckBox;

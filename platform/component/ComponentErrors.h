@@ -1,5 +1,6 @@
 #pragma once
 
+// The component layer's own exceptions, with the messages of the form library.
 #include <QString>
 
 #include <stdexcept>

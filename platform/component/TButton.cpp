@@ -1,3 +1,4 @@
+// TButton: a push button that publishes the events of a windowed control.
 #include "platform/component/TButton.h"
 
 namespace rowquill {

@@ -1,5 +1,6 @@
 #pragma once
 
+// TButton: a push button that publishes the events of a windowed control.
 #include "platform/component/TComponent.h"
 #include "platform/component/TControlEvents.h"
 

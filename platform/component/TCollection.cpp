@@ -1,3 +1,5 @@
+// TCollection and TCollectionItem: an owned, ordered list of items that know their collection and
+// index.
 #include "platform/component/TCollection.h"
 
 namespace rowquill {

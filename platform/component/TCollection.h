@@ -1,5 +1,7 @@
 #pragma once
 
+// TCollection and TCollectionItem: an owned, ordered list of items that know their collection and
+// index.
 #include <functional>
 #include <memory>
 #include <vector>

@@ -1,3 +1,5 @@
+// TComponent: the component base (owner, name, owned components, free notification, loading and
+// designing states).
 #include "platform/component/TComponent.h"
 
 #include "platform/component/ComponentErrors.h"

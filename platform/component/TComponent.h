@@ -1,5 +1,7 @@
 #pragma once
 
+// TComponent: the component base (owner, name, owned components, free notification, loading and
+// designing states).
 #include <QString>
 
 #include <cstdint>

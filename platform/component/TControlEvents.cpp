@@ -1,3 +1,4 @@
+// TControlEvents: the events a control publishes, and the dispatch of Qt's input events to them.
 #include "platform/component/TControlEvents.h"
 
 #include <QContextMenuEvent>

@@ -1,5 +1,6 @@
 #pragma once
 
+// TControlEvents: the events a control publishes, and the dispatch of Qt's input events to them.
 #include "platform/component/TEvent.h"
 
 #include <Qt>

@@ -1,3 +1,4 @@
+// TEdit: a one-line edit that publishes the events of a windowed control and OnChange.
 #include "platform/component/TEdit.h"
 
 #include <QKeyEvent>

@@ -1,5 +1,6 @@
 #pragma once
 
+// TEdit: a one-line edit that publishes the events of a windowed control and OnChange.
 #include "platform/component/TComponent.h"
 #include "platform/component/TControlEvents.h"
 

@@ -1,3 +1,5 @@
+// TEvent: the single-handler event types of the controls, their argument types, and binding a
+// handler to an event by its name.
 #include "platform/component/TEvent.h"
 
 #include <QMetaMethod>

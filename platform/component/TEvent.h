@@ -1,5 +1,7 @@
 #pragma once
 
+// TEvent: the single-handler event types of the controls, their argument types, and binding a
+// handler to an event by its name.
 #include <QMetaType>
 #include <QPoint>
 #include <QPointer>

@@ -1,3 +1,4 @@
+// TForm: a dialog window that owns its controls and components as a component.
 #include "platform/component/TForm.h"
 
 namespace rowquill {

@@ -1,5 +1,6 @@
 #pragma once
 
+// TForm: a dialog window that owns its controls and components as a component.
 #include "platform/component/TComponent.h"
 
 #include <QDialog>

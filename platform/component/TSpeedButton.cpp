@@ -1,3 +1,4 @@
+// TSpeedButton: a flat button that takes no focus, with the events of a graphic control.
 #include "platform/component/TSpeedButton.h"
 
 namespace rowquill {

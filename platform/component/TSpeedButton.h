@@ -1,5 +1,6 @@
 #pragma once
 
+// TSpeedButton: a flat button that takes no focus, with the events of a graphic control.
 #include "platform/component/TComponent.h"
 #include "platform/component/TControlEvents.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// DdeServiceBackend: the interface a DDE client conversation talks to (the services of running
+// programs), and ProgramDdeBackend, its real implementation over processes and windows.
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #pragma once
 
+// DefaultApplications: the interface to the desktop's default application for a URL scheme; the
+// real one is GIO's (GioDefaultApplications.cpp).
 #include <optional>
 #include <string>
 

@@ -1,3 +1,4 @@
+// The real UrlOpener: the desktop's "open" through QDesktopServices.
 #include "platform/desktop/UrlOpener.h"
 
 #include <QDesktopServices>

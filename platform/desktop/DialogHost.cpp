@@ -1,3 +1,5 @@
+// DialogHost: the one door to message boxes, the beep and the file and print dialogs, so that tests
+// answer them by script; the real host shows Qt's.
 #include "platform/desktop/DialogHost.h"
 
 #include <QApplication>

@@ -1,5 +1,7 @@
 #pragma once
 
+// DialogHost: the one door to message boxes, the beep and the file and print dialogs, so that tests
+// answer them by script; the real host shows Qt's.
 #include <QString>
 
 #include <optional>

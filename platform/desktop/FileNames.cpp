@@ -1,3 +1,5 @@
+// FileAge and LongFileName: a file's modification time as its age stamp, and the stored spelling of
+// each part of a path.
 #include "platform/desktop/FileNames.h"
 
 #include <QDir>

@@ -1,5 +1,7 @@
 #pragma once
 
+// FileAge and LongFileName: a file's modification time as its age stamp, and the stored spelling of
+// each part of a path.
 #include <QString>
 
 namespace rowquill {

@@ -1,3 +1,4 @@
+// The real DefaultApplications: GIO's default application for a URL scheme and its command line.
 #include "platform/desktop/DefaultApplications.h"
 
 #include <gio/gio.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+// TPreviewBrowser: the interface of the preview pane's embedded browser; the real one is
+// TWebEngineBrowser, the fake in tests/support.
 #include <QString>
 
 #include <memory>

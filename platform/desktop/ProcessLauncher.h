@@ -1,5 +1,7 @@
 #pragma once
 
+// ProcessLauncher: the interface that starts outside programs from an argument vector; the real one
+// is QtProcessLauncher.cpp.
 #include <string>
 #include <vector>
 

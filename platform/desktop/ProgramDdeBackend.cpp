@@ -1,3 +1,5 @@
+// The real DdeServiceBackend: a service answers while its program runs (found in /proc), and an
+// address is handed to the running program by starting it with the address.
 #include "platform/desktop/DdeServiceBackend.h"
 
 #include "platform/desktop/ProcessLauncher.h"

@@ -1,3 +1,4 @@
+// The real ProcessLauncher: QProcess::startDetached with an argument vector, never a shell.
 #include "platform/desktop/ProcessLauncher.h"
 
 #include <QFile>

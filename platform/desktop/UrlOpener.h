@@ -1,5 +1,7 @@
 #pragma once
 
+// UrlOpener: the interface to the desktop's "open" of an address; the real one is
+// DesktopUrlOpener.cpp.
 #include <string>
 
 namespace rowquill {

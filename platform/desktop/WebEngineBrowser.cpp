@@ -1,3 +1,5 @@
+// TWebEngineBrowser: the real preview browser, a QWebEngineView made when the preview is first
+// shown.
 #include "platform/desktop/WebEngineBrowser.h"
 
 #include <QEvent>

@@ -1,5 +1,7 @@
 #pragma once
 
+// TWebEngineBrowser: the real preview browser, a QWebEngineView made when the preview is first
+// shown.
 #include "platform/desktop/PreviewBrowser.h"
 
 #include <QObject>

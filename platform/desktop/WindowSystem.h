@@ -1,5 +1,7 @@
 #pragma once
 
+// WindowSystem: the interface to the desktop's windows (listing, titles, class names, children, a
+// browser's address box); the real one is X11WindowSystem.
 #include <chrono>
 #include <cstdint>
 #include <optional>

@@ -1,3 +1,5 @@
+// X11WindowSystem: the real WindowSystem, over X11 (EWMH client list, window names and classes) and
+// AT-SPI for a browser's address box.
 #include "platform/desktop/X11WindowSystem.h"
 
 #include <atspi/atspi.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+// X11WindowSystem: the real WindowSystem, over X11 (EWMH client list, window names and classes) and
+// AT-SPI for a browser's address box.
 #include "platform/desktop/WindowSystem.h"
 
 #include <memory>

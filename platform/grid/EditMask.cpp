@@ -1,3 +1,5 @@
+// Edit masks in the form library's syntax, translated into Qt input masks, and the masked text
+// turned back into a cell's text.
 #include "platform/grid/EditMask.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Edit masks in the form library's syntax, translated into Qt input masks, and the masked text
+// turned back into a cell's text.
 #include <QChar>
 #include <QString>
 

@@ -1,3 +1,5 @@
+// FormatFloat: numbers formatted by a format string as the form library does, with the separators
+// they use.
 #include "platform/grid/FormatFloat.h"
 
 #include <QLocale>

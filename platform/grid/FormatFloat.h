@@ -1,5 +1,7 @@
 #pragma once
 
+// FormatFloat: numbers formatted by a format string as the form library does, with the separators
+// they use.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,3 +1,5 @@
+// QPainter helpers for the form library's drawing: system colours, raised and sunken faces, 3-D
+// frames, check boxes and clipped opaque text.
 #include "platform/grid/PaintHelpers.h"
 
 #include <QFontMetrics>

@@ -1,5 +1,7 @@
 #pragma once
 
+// QPainter helpers for the form library's drawing: system colours, raised and sunken faces, 3-D
+// frames, check boxes and clipped opaque text.
 #include <QColor>
 #include <QRect>
 #include <QString>

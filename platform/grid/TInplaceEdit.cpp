@@ -1,3 +1,5 @@
+// TInplaceEdit: the borderless editor a string grid places over its current cell, with the cell's
+// mask and byte limit.
 #include "platform/grid/TInplaceEdit.h"
 
 #include "platform/grid/TStringGrid.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// TInplaceEdit: the borderless editor a string grid places over its current cell, with the cell's
+// mask and byte limit.
 #include "platform/grid/EditMask.h"
 
 #include <QLineEdit>

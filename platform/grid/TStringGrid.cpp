@@ -1,3 +1,5 @@
+// TStringGrid: the grid's sizes, scrolling, cells, and the link to its table and editor; its input
+// and painting are in TStringGridInput.cpp and TStringGridPaint.cpp.
 #include "platform/grid/TStringGrid.h"
 
 #include "platform/grid/TStringGridImpl.h"

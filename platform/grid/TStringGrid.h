@@ -1,5 +1,7 @@
 #pragma once
 
+// TStringGrid: the custom-painted string grid (fixed rows and columns, grid lines, selection,
+// column sizing, in-place editing) over a StringTable.
 #include "platform/grid/TInplaceEdit.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/StringTable.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+// TStringGrid's private state, shared by its sizing, input and painting files.
 #include "platform/grid/TStringGrid.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Item ID lists: the packed lists of items that name a place in the shell namespace, and the
+// functions that build, copy, compare and split them.
 #include "platform/shell/ItemIdList.h"
 
 #include <cstdlib>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Item ID lists: the packed lists of items that name a place in the shell namespace, and the
+// functions that build, copy, compare and split them.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -1,3 +1,5 @@
+// The folders of the shell namespace: the desktop root, "Computer" with the mounted volumes, and
+// file-system folders.
 #include "platform/shell/NamespaceFolders.h"
 
 #include <QDir>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The folders of the shell namespace: the desktop root, "Computer" with the mounted volumes, and
+// file-system folders.
 #include "platform/shell/ShellNamespace.h"
 
 #include <QByteArray>

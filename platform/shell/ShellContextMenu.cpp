@@ -1,3 +1,5 @@
+// ShellContextMenu: the namespace's context menu with its standard verbs (open, copy, paste, delete
+// to the trash, rename, create link, properties, send to).
 #include "platform/shell/ShellContextMenu.h"
 
 #include "platform/desktop/DialogHost.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// ShellContextMenu: the namespace's context menu with its standard verbs (open, copy, paste, delete
+// to the trash, rename, create link, properties, send to).
 #include "platform/shell/ShellFolder.h"
 
 #include <QString>

@@ -1,3 +1,5 @@
+// The data of namespace items handed to the clipboard or a drag: file URLs and the file managers'
+// copied-files format.
 #include "platform/shell/ShellDataObject.h"
 
 #include <QMimeData>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The data of namespace items handed to the clipboard or a drag: file URLs and the file managers'
+// copied-files format.
 #include <QList>
 #include <QString>
 #include <QUrl>

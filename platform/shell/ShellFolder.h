@@ -1,5 +1,7 @@
 #pragma once
 
+// ShellFolder: the interface of one folder of the shell namespace (its items, their names,
+// attributes and paths).
 #include "platform/shell/ItemIdList.h"
 
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// ShellIconList: the one icon list of the namespace's views, icons from the theme by MIME type.
 #include "platform/shell/ShellIconList.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 #pragma once
 
+// ShellIconList: the one icon list of the namespace's views, icons from the theme by MIME type.
 #include <QAbstractFileIconProvider>
 #include <QHash>
 #include <QIcon>

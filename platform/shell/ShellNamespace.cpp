@@ -1,3 +1,5 @@
+// ShellNamespace: the namespace as a whole: special folders, binding a list to its folder, names,
+// icons and attributes of items.
 #include "platform/shell/ShellNamespace.h"
 
 #include "platform/shell/NamespaceFolders.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// ShellNamespace: the namespace as a whole: special folders, binding a list to its folder, names,
+// icons and attributes of items.
 #include "platform/shell/ShellFolder.h"
 
 #include <QString>

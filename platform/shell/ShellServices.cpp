@@ -1,3 +1,5 @@
+// ShellServices: what the namespace's verbs reach outside the process through (opener, trash,
+// dialogs), faked in tests.
 #include "platform/shell/ShellServices.h"
 
 #include "platform/desktop/DialogHost.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// ShellServices: what the namespace's verbs reach outside the process through (opener, trash,
+// dialogs), faked in tests.
 #include <QString>
 #include <QUrl>
 

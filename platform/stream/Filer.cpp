@@ -1,3 +1,5 @@
+// TFiler: what a component registers its stored properties with, so that reading and writing a form
+// go through the same definitions.
 #include "platform/stream/Filer.h"
 
 #include <string>

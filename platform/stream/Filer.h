@@ -1,5 +1,7 @@
 #pragma once
 
+// TFiler: what a component registers its stored properties with, so that reading and writing a form
+// go through the same definitions.
 #include "platform/stream/FormReader.h"
 #include "platform/stream/FormWriter.h"
 

@@ -1,3 +1,5 @@
+// TReader: reads the tagged values of a form stream from a byte buffer, each read checked against
+// the buffer's end.
 #include "platform/stream/FormReader.h"
 
 namespace rowquill {

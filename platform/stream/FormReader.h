@@ -1,5 +1,7 @@
 #pragma once
 
+// TReader: reads the tagged values of a form stream from a byte buffer, each read checked against
+// the buffer's end.
 #include "platform/stream/FormStream.h"
 
 #include <cstddef>

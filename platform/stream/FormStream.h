@@ -1,5 +1,6 @@
 #pragma once
 
+// The value tags of the form stream and the errors of reading and writing it.
 #include <cstdint>
 #include <stdexcept>
 #include <string>

@@ -1,3 +1,4 @@
+// TWriter: writes the tagged values of a form stream into a byte buffer.
 #include "platform/stream/FormWriter.h"
 
 #include <limits>

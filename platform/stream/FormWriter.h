@@ -1,5 +1,6 @@
 #pragma once
 
+// TWriter: writes the tagged values of a form stream into a byte buffer.
 #include "platform/stream/FormStream.h"
 
 #include <cstdint>

@@ -1,3 +1,6 @@
+// Whole-file reads and atomic writes (new bytes go to a temporary file beside the target that is
+// renamed over it, so a failed save never leaves a truncated file), file stamps and the failures
+// they report.
 #include "platform/text/AtomicWrite.h"
 
 #include "platform/text/LargePages.h"

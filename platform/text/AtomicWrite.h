@@ -1,5 +1,8 @@
 #pragma once
 
+// Whole-file reads and atomic writes (new bytes go to a temporary file beside the target that is
+// renamed over it, so a failed save never leaves a truncated file), file stamps and the failures
+// they report.
 #include <functional>
 #include <optional>
 #include <string>

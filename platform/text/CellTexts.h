@@ -1,5 +1,7 @@
 #pragma once
 
+// CellTexts: the texts of a table's cells in eight bytes each, short texts inline and longer ones
+// in one shared buffer.
 #include <bit>
 #include <cstdint>
 #include <cstring>

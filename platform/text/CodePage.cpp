@@ -1,3 +1,5 @@
+// Code pages: the encodings a link page can be written in (Shift-JIS, EUC-JP, UTF-8), found from
+// the page and converted with iconv.
 #include "platform/text/CodePage.h"
 
 #include <cerrno>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Code pages: the encodings a link page can be written in (Shift-JIS, EUC-JP, UTF-8), found from
+// the page and converted with iconv.
 #include <string>
 #include <string_view>
 

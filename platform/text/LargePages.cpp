@@ -1,3 +1,4 @@
+// Large pages: buffers of many megabytes allocated so that filling them takes few page faults.
 #include "platform/text/LargePages.h"
 
 #include <cstdint>

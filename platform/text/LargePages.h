@@ -1,5 +1,6 @@
 #pragma once
 
+// Large pages: buffers of many megabytes allocated so that filling them takes few page faults.
 #include <cstddef>
 #include <memory>
 #include <new>

@@ -1,3 +1,4 @@
+// StringTable: a table of byte-string cells with its viewers, told after each change.
 #include "platform/text/StringTable.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #pragma once
 
+// StringTable: a table of byte-string cells with its viewers, told after each change.
 #include "platform/text/CellTexts.h"
 #include "platform/text/LargePages.h"
 

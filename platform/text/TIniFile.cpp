@@ -1,3 +1,4 @@
+// TIniFile: the INI settings file (sections, keys, values as bytes), written atomically.
 #include "platform/text/TIniFile.h"
 
 #include "platform/text/AtomicWrite.h"

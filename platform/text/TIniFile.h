@@ -1,5 +1,6 @@
 #pragma once
 
+// TIniFile: the INI settings file (sections, keys, values as bytes), written atomically.
 #include <cstdint>
 #include <stdexcept>
 #include <string>

@@ -1,7 +1,7 @@
 #include "settings/IniFile.h"
 
-#include "platform/text/TIniFile.h"
 #include "platform/text/AtomicWrite.h"
+#include "platform/text/TIniFile.h"
 
 #include <gtest/gtest.h>
 

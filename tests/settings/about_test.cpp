@@ -12,8 +12,6 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
-#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -69,18 +67,6 @@ TEST_F(AboutBox, ClickingTheAddressesOpensThemAndNothingIsCopied) {
     EXPECT_EQ(opened, QStringList{QString::fromLatin1(maker::kWebPage)});
     EXPECT_EQ(mailed, QStringList{QStringLiteral("mailto:%1?").arg(maker::kMail)});
     EXPECT_EQ(clipboard(), QStringLiteral("before"));
-}
-
-TEST(Launchers, MailToCarriesTheSubjectAndABlankBodyEncoded) {
-    const QUrl url(MailtoWithSubject(QStringLiteral("mailto:a@b.example?")), QUrl::StrictMode);
-    ASSERT_TRUE(url.isValid());
-    EXPECT_EQ(url.scheme(), QStringLiteral("mailto"));
-    EXPECT_EQ(url.path(), QStringLiteral("a@b.example"));
-    const QUrlQuery q(url);
-    EXPECT_EQ(q.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
-              QStringLiteral("『Rowquill』について"));
-    EXPECT_EQ(q.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), QStringLiteral(" "));
-    EXPECT_FALSE(url.toEncoded().contains(' ')); // sent percent-encoded
 }
 
 TEST(HelpFile, FoundBesideTheExecutableThenInTheInstalledDocumentation) {

@@ -1,3 +1,5 @@
+// The control arrays (unit ArrCtrl): TArCntrl and its windowed kinds, one handler with an index for
+// the events of several controls, over a TCntrls collection of members.
 #include "widgets/arrays/ArrCtrl.h"
 
 #include "platform/component/ComponentErrors.h"

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "platform/component/TEvent.h"
+// The control arrays (unit ArrCtrl): TArCntrl and its windowed kinds, one handler with an index for
+// the events of several controls, over a TCntrls collection of members.
 #include "platform/component/TCollection.h"
 #include "platform/component/TComponent.h"
+#include "platform/component/TEvent.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,3 +1,5 @@
+// The worker that retries the control arrays whose members could not all be taken over at load
+// time.
 #include "widgets/arrays/EventSetThread.h"
 
 #include "widgets/arrays/ArrCtrl.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The worker that retries the control arrays whose members could not all be taken over at load
+// time.
 #include <atomic>
 #include <thread>
 

@@ -1,3 +1,4 @@
+// TArSpeedButton (unit ExtArr): a control array of speed buttons.
 #include "widgets/arrays/ExtArr.h"
 
 namespace rowquill {

@@ -1,5 +1,6 @@
 #pragma once
 
+// TArSpeedButton (unit ExtArr): a control array of speed buttons.
 #include "platform/component/TSpeedButton.h"
 #include "widgets/arrays/ArrCtrl.h"
 

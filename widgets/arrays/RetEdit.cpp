@@ -1,3 +1,4 @@
+// TRetEdit (unit RetEdit): an edit in which Return moves the focus to the next control.
 #include "widgets/arrays/RetEdit.h"
 
 #include <QKeyEvent>

@@ -1,5 +1,6 @@
 #pragma once
 
+// TRetEdit (unit RetEdit): an edit in which Return moves the focus to the next control.
 #include "platform/component/TEdit.h"
 
 namespace rowquill {

@@ -1,3 +1,4 @@
+// TArEdit (unit StdArr): a control array of edits whose new members are TRetEdit.
 #include "widgets/arrays/StdArr.h"
 
 namespace rowquill {

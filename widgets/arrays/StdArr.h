@@ -1,5 +1,6 @@
 #pragma once
 
+// TArEdit (unit StdArr): a control array of edits whose new members are TRetEdit.
 #include "widgets/arrays/ArrCtrl.h"
 #include "widgets/arrays/RetEdit.h"
 

@@ -1,3 +1,5 @@
+// TCellKind: what kind of cell a combo grid's column or cell is (text, drop-down, check box,
+// button), its alignment and its item list.
 #include "widgets/combogrid/CellKind.h"
 
 #include "widgets/combogrid/CmbGrid.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// TCellKind: what kind of cell a combo grid's column or cell is (text, drop-down, check box,
+// button), its alignment and its item list.
 #include "platform/text/CodePage.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// TComboGrid (unit CmbGrid): the grid's kinds, editor and drop-down list; its input and painting
+// are in CmbGridInput.cpp and CmbGridPaint.cpp.
 #include "widgets/combogrid/CmbGrid.h"
 
 #include "widgets/combogrid/ComboInplaceEdit.h"

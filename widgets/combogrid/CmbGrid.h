@@ -1,5 +1,7 @@
 #pragma once
 
+// TComboGrid (unit CmbGrid): the string grid whose cells have kinds, with drop-down, check box and
+// button cells.
 #include "platform/grid/FormatFloat.h"
 #include "platform/grid/TStringGrid.h"
 #include "widgets/combogrid/CellKind.h"

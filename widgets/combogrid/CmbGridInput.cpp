@@ -1,3 +1,5 @@
+// The combo grid's input side: keys and mouse on check-box and button cells, and opening its drop-
+// down list.
 #include "widgets/combogrid/CmbGrid.h"
 
 #include "widgets/combogrid/ComboInplaceEdit.h"

@@ -1,3 +1,4 @@
+// The combo grid's cell drawing, one function per kind of cell, on any painter.
 #include "widgets/combogrid/CmbGridPaint.h"
 
 #include "widgets/combogrid/CmbGrid.h"

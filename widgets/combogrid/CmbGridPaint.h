@@ -1,5 +1,6 @@
 #pragma once
 
+// The combo grid's cell drawing, one function per kind of cell, on any painter.
 #include "platform/grid/PaintHelpers.h"
 #include "widgets/combogrid/CellKind.h"
 

@@ -1,3 +1,4 @@
+// The combo grid's stored properties (CellData and CellKind) in the form stream.
 #include "widgets/combogrid/CmbGridStream.h"
 
 #include <cstdint>

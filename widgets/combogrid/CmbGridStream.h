@@ -1,5 +1,6 @@
 #pragma once
 
+// The combo grid's stored properties (CellData and CellKind) in the form stream.
 #include "platform/stream/FormReader.h"
 #include "platform/stream/FormWriter.h"
 #include "platform/text/StringTable.h"

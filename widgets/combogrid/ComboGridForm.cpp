@@ -1,3 +1,4 @@
+// The combo grid's DefineProperties: a stored form read into a grid and a grid written into a form.
 #include "widgets/combogrid/ComboGridForm.h"
 
 #include "widgets/combogrid/CmbGrid.h"

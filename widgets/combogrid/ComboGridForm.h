@@ -1,5 +1,6 @@
 #pragma once
 
+// The combo grid's DefineProperties: a stored form read into a grid and a grid written into a form.
 #include "platform/stream/Filer.h"
 
 #include <string>

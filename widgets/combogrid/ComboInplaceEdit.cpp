@@ -1,3 +1,5 @@
+// TComboInplaceEdit: the combo grid's in-place editor, which knows its column's kind and shows a
+// drop-down button.
 #include "widgets/combogrid/ComboInplaceEdit.h"
 
 #include "platform/grid/PaintHelpers.h"

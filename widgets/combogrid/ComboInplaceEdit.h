@@ -1,5 +1,7 @@
 #pragma once
 
+// TComboInplaceEdit: the combo grid's in-place editor, which knows its column's kind and shows a
+// drop-down button.
 #include "platform/grid/TStringGrid.h"
 #include "widgets/combogrid/CellKind.h"
 

@@ -1,3 +1,4 @@
+// TInplaceListBox: the drop-down list of a combo grid's editor, a popup below the editor.
 #include "widgets/combogrid/InplaceListBox.h"
 
 #include "widgets/combogrid/ComboInplaceEdit.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+// TInplaceListBox: the drop-down list of a combo grid's editor, a popup below the editor.
 #include <QListWidget>
 
 namespace rowquill {

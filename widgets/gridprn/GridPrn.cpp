@@ -1,3 +1,5 @@
+// TGridPrinter (unit GridPrn): a string grid printed as a ruled table over pages, or drawn as
+// preview images.
 #include "widgets/gridprn/GridPrn.h"
 
 #include "platform/grid/TStringGrid.h"

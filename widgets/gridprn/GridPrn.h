@@ -1,5 +1,7 @@
 #pragma once
 
+// TGridPrinter (unit GridPrn): a string grid printed as a ruled table over pages, or drawn as
+// preview images.
 #include "platform/component/ComponentErrors.h"
 #include "platform/grid/TStringGrid.h"
 #include "widgets/combogrid/CellKind.h"

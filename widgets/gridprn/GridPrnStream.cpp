@@ -1,3 +1,4 @@
+// The grid printer's stored form: its properties in the form stream and the grid it names.
 #include "widgets/gridprn/GridPrnStream.h"
 
 #include "widgets/gridprn/GridPrn.h"

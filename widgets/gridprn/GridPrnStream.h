@@ -1,5 +1,6 @@
 #pragma once
 
+// The grid printer's stored form: its properties in the form stream and the grid it names.
 #include "platform/stream/Filer.h"
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The label editor of the shell views: the item delegate that renames an item when its edit ends.
 #include "widgets/shellviews/ShellNameDelegate.h"
 
 #include <QLineEdit>

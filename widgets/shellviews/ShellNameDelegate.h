@@ -1,5 +1,6 @@
 #pragma once
 
+// The label editor of the shell views: the item delegate that renames an item when its edit ends.
 #include <QStyledItemDelegate>
 
 #include <functional>

@@ -1,3 +1,5 @@
+// TComboView (unit ShView): the folder combo, the path from the desktop to a folder and the
+// desktop's top folders.
 #include "widgets/shellviews/TComboView.h"
 
 #include "platform/shell/ShellIconList.h"

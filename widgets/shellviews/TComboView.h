@@ -1,5 +1,7 @@
 #pragma once
 
+// TComboView (unit ShView): the folder combo, the path from the desktop to a folder and the
+// desktop's top folders.
 #include "platform/shell/ShellFolder.h"
 
 #include <QComboBox>

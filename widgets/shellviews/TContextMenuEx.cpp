@@ -1,3 +1,5 @@
+// TContextMenuEx (unit DRPCOMEX): pops up the context menu of some items of a folder and runs the
+// command picked.
 #include "widgets/shellviews/TContextMenuEx.h"
 
 #include "platform/desktop/DialogHost.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// TContextMenuEx (unit DRPCOMEX): pops up the context menu of some items of a folder and runs the
+// command picked.
 #include "platform/shell/ShellFolder.h"
 
 #include <QObject>

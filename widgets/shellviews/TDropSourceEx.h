@@ -1,5 +1,6 @@
 #pragma once
 
+// TDropSourceEx (unit DRPCOMEX): starts a drag of some items of a folder as file URLs.
 #include "platform/shell/ShellFolder.h"
 
 #include <QObject>

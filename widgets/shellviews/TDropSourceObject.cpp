@@ -1,3 +1,5 @@
+// TDropSourceObject (unit DRPCOMEX): the source side of one drag, whether it goes on, drops or is
+// cancelled.
 #include "widgets/shellviews/TDropSourceObject.h"
 
 namespace rowquill {

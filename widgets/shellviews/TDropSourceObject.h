@@ -1,5 +1,7 @@
 #pragma once
 
+// TDropSourceObject (unit DRPCOMEX): the source side of one drag, whether it goes on, drops or is
+// cancelled.
 #include <Qt>
 
 namespace rowquill {

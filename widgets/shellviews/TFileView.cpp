@@ -1,12 +1,13 @@
+// TFileView (unit ShView): the file list of one folder, in report style.
 #include "widgets/shellviews/TFileView.h"
 
 #include "platform/desktop/DialogHost.h"
 #include "platform/shell/ShellIconList.h"
 #include "platform/shell/ShellNamespace.h"
 #include "platform/shell/ShellServices.h"
+#include "widgets/shellviews/ShellNameDelegate.h"
 #include "widgets/shellviews/TContextMenuEx.h"
 #include "widgets/shellviews/TDropSourceEx.h"
-#include "widgets/shellviews/ShellNameDelegate.h"
 #include "widgets/shellviews/TFolderView.h"
 
 #include <QApplication>

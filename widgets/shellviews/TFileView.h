@@ -1,5 +1,6 @@
 #pragma once
 
+// TFileView (unit ShView): the file list of one folder, in report style.
 #include "platform/shell/ShellFolder.h"
 
 #include <QFileSystemWatcher>

@@ -1,13 +1,14 @@
+// TFolderView (unit ShView): the folder tree from the desktop down.
 #include "widgets/shellviews/TFolderView.h"
 
 #include "platform/desktop/DialogHost.h"
 #include "platform/shell/ShellIconList.h"
 #include "platform/shell/ShellNamespace.h"
 #include "platform/shell/ShellServices.h"
-#include "widgets/shellviews/TContextMenuEx.h"
-#include "widgets/shellviews/TDropSourceEx.h"
 #include "widgets/shellviews/ShellNameDelegate.h"
 #include "widgets/shellviews/TComboView.h"
+#include "widgets/shellviews/TContextMenuEx.h"
+#include "widgets/shellviews/TDropSourceEx.h"
 #include "widgets/shellviews/TFileView.h"
 
 #include <QApplication>

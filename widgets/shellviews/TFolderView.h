@@ -1,5 +1,6 @@
 #pragma once
 
+// TFolderView (unit ShView): the folder tree from the desktop down.
 #include "platform/shell/ShellFolder.h"
 
 #include <QFileSystemWatcher>

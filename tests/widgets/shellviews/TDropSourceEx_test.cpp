@@ -4,7 +4,10 @@
 #include "widgets/shellviews/TDropSourceObject.h"
 
 #include <QDrag>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QTimer>
 
 namespace rowquill {
 namespace {
@@ -35,6 +38,36 @@ TEST_F(TDropSourceExTest, DragsFileUrlsOfTheGivenItemsOnly) {
     EXPECT_EQ(captured.urls(), (QList<QUrl>{QUrl::fromLocalFile(fx.path("a/b")),
                                             QUrl::fromLocalFile(fx.path("a/file.txt"))}));
     EXPECT_TRUE(captured.data("x-special/gnome-copied-files").startsWith("copy\nfile://"));
+}
+
+// The real drag (Qt's own loop, on the offscreen platform) ends on Escape and moves nothing.
+TEST_F(TDropSourceExTest, EscapeEndsARealDrag) {
+    TDropSourceEx source;
+    Qt::DropAction result = Qt::CopyAction;
+    const auto realDrag = source.ExecDrag;
+    source.ExecDrag = [&](QDrag& drag) { return result = realDrag(drag); };
+    QWidget owner;
+    owner.show();
+    auto folder = fx.ns->BindToObject(parse("a").get());
+    IdListPtr file(IdListLast(parse("a/file.txt").get()));
+    IdListPtr packed(IdListPack({file.get()}));
+    QTimer escape, deadline;
+    bool forced = false;
+    QObject::connect(&escape, &QTimer::timeout, [&owner] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&owner, &press);
+    });
+    QObject::connect(&deadline, &QTimer::timeout, [&forced] {
+        forced = true;
+        QDrag::cancel();
+    });
+    escape.start(50);
+    deadline.setSingleShot(true);
+    deadline.start(60000);
+    source.StartDrag(&owner, folder, 1, packed.get());
+    EXPECT_FALSE(forced);
+    EXPECT_EQ(result, Qt::IgnoreAction);
+    EXPECT_TRUE(QFileInfo::exists(fx.path("a/file.txt")));
 }
 
 TEST(TDropSourceObject, EscapeCancelsAndReleasingTheLastButtonDrops) {
