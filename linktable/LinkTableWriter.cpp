@@ -336,10 +336,9 @@ void LinkTableEngine::keepSplitLines() {
     if (!split_.lines.empty() || split_.lineCount == 0 ||
         split_.documentRevision != document_.revision())
         return;
-    std::vector<std::uint32_t> kept(static_cast<std::size_t>(split_.lineCount));
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        splitLine(i, kept[i]);
-    split_.lines = std::move(kept);
+    // The document packs its lines as the split's record does.
+    static_assert(kUnknownLength == DocumentText::kMaxLineLength);
+    document_.packedLines(split_.firstLine, split_.lineCount, split_.lines);
 }
 
 bool LinkTableEngine::tokenEndsSourceLine(std::string_view text, bool multiLine, long long line,
