@@ -172,6 +172,34 @@ void DocumentText::appendLineTo(std::string& buf, LargeVector<Entry>& entries, i
     buf.append(endingBytes(static_cast<LineEnding>(e.lenEnd >> 30)));
 }
 
+void DocumentText::appendLinesTo(std::string& buf, LargeVector<Entry>& entries, int from,
+                                 int to) const {
+    int i = from;
+    while (i < to) {
+        // Lines that stand one after the other in the buffer, each with its own ending after it,
+        // go over in one copy.
+        const std::size_t runStart = lines_[static_cast<std::size_t>(i)].offset;
+        const std::size_t base = buf.size();
+        std::size_t at = runStart;
+        int j = i;
+        for (; j < to; ++j) {
+            const Entry& e = lines_[static_cast<std::size_t>(j)];
+            const std::size_t len = e.lenEnd & kMaxLineLength;
+            const std::string_view ending = endingBytes(static_cast<LineEnding>(e.lenEnd >> 30));
+            if (e.offset != at || buf_->compare(at + len, ending.size(), ending) != 0)
+                break;
+            entries.push_back(Entry{static_cast<std::uint32_t>(base + (at - runStart)), e.lenEnd});
+            at += len + ending.size();
+        }
+        if (j == i) {
+            appendLineTo(buf, entries, i++);
+            continue;
+        }
+        buf.append(*buf_, runStart, at - runStart);
+        i = j;
+    }
+}
+
 void DocumentText::replaceLines(int first, int count,
                                 const std::function<void(LineWriter&)>& produce) {
     touch();
@@ -190,8 +218,7 @@ void DocumentText::replaceLines(int first, int count,
     // Room for what stays plus about as much again as what is replaced.
     reserveWithLargePages(nb, liveBytes_ + replacedBytes / 8 + 64);
     ne.reserve(lines_.size() + 16);
-    for (int i = 0; i < first; ++i)
-        appendLineTo(nb, ne, i);
+    appendLinesTo(nb, ne, 0, first);
     const std::size_t firstNew = ne.size();
     {
         outBuf_ = &nb;
@@ -205,8 +232,7 @@ void DocumentText::replaceLines(int first, int count,
         outLines_ = nullptr;
     }
     const bool wroteAny = ne.size() > firstNew;
-    for (int i = first + count; i < total; ++i)
-        appendLineTo(nb, ne, i);
+    appendLinesTo(nb, ne, first + count, total);
     if (keepMissingEnding && wroteAny)
         ne.back().lenEnd &= kMaxLineLength;
     buf_ = std::make_shared<const std::string>(std::move(nb));

@@ -70,6 +70,18 @@ public:
             return LineEnding::None;
         return static_cast<LineEnding>(lines_[static_cast<std::size_t>(i)].lenEnd >> 30);
     }
+    // The longest line length a line's entry holds (lengths take its low 30 bits).
+    static constexpr std::uint32_t kMaxLineLength = (1u << 30) - 1;
+    // Lines [first, first+count) as length (low 30 bits) and ending (top two bits) each.
+    void packedLines(int first, int count, std::vector<std::uint32_t>& out) const {
+        out.clear();
+        if (first < 0 || count <= 0 || first + count > lineCount())
+            return;
+        out.reserve(static_cast<std::size_t>(count));
+        const auto begin = lines_.begin() + first;
+        for (auto it = begin; it != begin + count; ++it)
+            out.push_back(it->lenEnd);
+    }
     // The most common ending of the loaded file; CR LF when it had none.
     LineEnding usualEnding() const { return usual_; }
     void setUsualEnding(LineEnding e) { usual_ = e == LineEnding::None ? LineEnding::CRLF : e; }
@@ -102,10 +114,11 @@ private:
         std::uint32_t offset;
         std::uint32_t lenEnd;
     };
-    static constexpr std::uint32_t kMaxLineLength = (1u << 30) - 1;
 
     static Entry makeEntry(std::size_t offset, std::size_t length, LineEnding e);
     void appendLineTo(std::string& buf, LargeVector<Entry>& entries, int i) const;
+    // Lines [from, to) appended as appendLineTo does, in one copy where they follow each other.
+    void appendLinesTo(std::string& buf, LargeVector<Entry>& entries, int from, int to) const;
     void fixEndings();
     void compactIfWasteful();
 

@@ -77,6 +77,7 @@ void LinkTableEngine::forgetTokens() {
     split_.tableFirstLine = -1;
     split_.tableLineCount = 0;
     split_.tokensRevision = 0;
+    split_.patchRevision = 0;
     split_.firstLine = 0;
     split_.lineCount = 0;
     split_.lines.clear();
@@ -203,6 +204,7 @@ bool LinkTableEngine::SplitTable(int t) {
     split_.tableFirstLine = first;
     split_.tableLineCount = last - first + 1;
     split_.tokensRevision = tagGrid_.revision();
+    split_.patchRevision = 0;
     split_.documentRevision = document_.revision();
     return true;
 }

@@ -259,6 +259,13 @@ private:
         int firstLine = 0;
         int lineCount = 0;
         std::vector<std::uint32_t> lines;
+        // While TagGrid's revision is still patchRevision (0: never), its tokens are those split
+        // but for tokens patchFirst .. patchLast, rewritten in place by StoreShownRows, and the
+        // document has not changed since the split: WriteTable then replaces only the lines
+        // around those tokens.
+        std::uint64_t patchRevision = 0;
+        int patchFirst = -1;
+        int patchLast = -1;
         // Line and Col, as split, of the tokens holding the table's own opening and closing tags
         // (-1: none). Split tokens keep their Line and Col, so these find them after any
         // insertion, deletion or store.
@@ -276,6 +283,10 @@ private:
     // Length and ending of split line `index`, as above; false when no longer known.
     bool splitLine(std::size_t index, std::uint32_t& info) const;
     void keepSplitLines();
+    // Writes tokens [from, to) as WriteTable does, one output line per line they stood on.
+    void writeTokens(LineWriter& w, int from, int to) const;
+    // WriteTable's short way for tokens patched in place: true when it replaced the lines.
+    bool writePatchedLines();
 
     // What the last ReadLinkRows read for each row (address, title, description; row 0 unused),
     // and whether that row's tokens hold exactly that: true for rows read from the page's own

@@ -214,20 +214,38 @@ void LinkTableEngine::StoreShownRows() {
     RowTokens row;
     if (sameSize) {
         // Every row has the template's ten tokens: overwrite in place, and only what differs,
-        // so that saving unchanged rows leaves no garbage behind.
+        // so that saving unchanged rows leaves no garbage behind. Tokens as split but for those
+        // overwritten here let WriteTable replace only the lines around them.
+        const bool asSplitBefore =
+            split_.documentRevision == document_.revision() &&
+            (tokensAsSplit() ||
+             (split_.patchRevision != 0 && split_.patchRevision == tagGrid_.revision()));
+        const std::uint64_t revisionBefore = tagGrid_.revision();
+        int patchFirst = tokensAsSplit() ? n : split_.patchFirst;
+        int patchLast = tokensAsSplit() ? -1 : split_.patchLast;
         for (const Range& range : ranges) {
             if (range.asWritten)
                 continue;
             buildRowTokens(range.k, false, row);
             for (int j = 0; j < 10; ++j) {
                 const int i = range.first + j;
+                const std::uint64_t before = tagGrid_.revision();
                 if (tagGrid_.text(i) != row.texts[j])
                     tagGrid_.setCell(TagText, i, row.texts[j]);
                 if (!tagGrid_.isEmpty(TagLine, i))
                     tagGrid_.setCell(TagLine, i, {});
                 if (tagGrid_.number(TagCol, i, -1) != row.cols[j])
                     tagGrid_.setNumber(TagCol, i, row.cols[j]);
+                if (tagGrid_.revision() != before) {
+                    patchFirst = std::min(patchFirst, i);
+                    patchLast = std::max(patchLast, i);
+                }
             }
+        }
+        if (tagGrid_.revision() != revisionBefore) {
+            split_.patchRevision = asSplitBefore ? tagGrid_.revision() : 0;
+            split_.patchFirst = patchFirst;
+            split_.patchLast = patchLast;
         }
         return;
     }
@@ -295,6 +313,7 @@ void LinkTableEngine::StoreShownRows() {
     }
     tagGrid_ = std::move(fresh);
     split_.tokensRevision = 0;
+    split_.patchRevision = 0;
 }
 
 bool LinkTableEngine::splitLine(std::size_t index, std::uint32_t& info) const {
@@ -317,10 +336,9 @@ void LinkTableEngine::keepSplitLines() {
     if (!split_.lines.empty() || split_.lineCount == 0 ||
         split_.documentRevision != document_.revision())
         return;
-    std::vector<std::uint32_t> kept(static_cast<std::size_t>(split_.lineCount));
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        splitLine(i, kept[i]);
-    split_.lines = std::move(kept);
+    // The document packs its lines as the split's record does.
+    static_assert(kUnknownLength == DocumentText::kMaxLineLength);
+    document_.packedLines(split_.firstLine, split_.lineCount, split_.lines);
 }
 
 bool LinkTableEngine::tokenEndsSourceLine(std::string_view text, bool multiLine, long long line,
@@ -374,44 +392,87 @@ void LinkTableEngine::WriteTable(int t) {
     // Tokens exactly as split from lines still in place give back those very lines.
     if (tokensAsSplit() && split_.documentRevision == document_.revision())
         return;
+    // Tokens as split but for a few rows stored in place: only the lines around them change.
+    if (t == split_.table && writePatchedLines())
+        return;
     const int before = document_.lineCount();
     const int n = tagGrid_.rowCount();
     // The lines as split go away with the change; the tokens' record of them must not.
     keepSplitLines();
-    document_.replaceLines(static_cast<int>(s), static_cast<int>(e - s + 1), [&](LineWriter& w) {
-        bool open = false;
-        LineEnding ending = LineEnding::None;
-        long long previousEnd = -2;
-        for (int i = 0; i < n; ++i) {
-            const std::string_view text = tagGrid_.text(i);
-            const long long line = tagGrid_.number(TagLine, i, -1);
-            const long long col = tagGrid_.number(TagCol, i, -1);
-            if (text.empty() && line == -1 && col == -1)
-                continue;
-            // A token continues the line being built when it stood right after the token before
-            // (a later position on the line where that token ended, or both rebuilt); anything
-            // else begins a line, so no token is ever dropped.
-            if (!open || col <= 1 || line != previousEnd) {
-                if (open)
-                    w.endLine(ending);
-                open = true;
-            }
-            const bool multiLine = tokentext::findBreak(text) != std::string_view::npos;
-            if (multiLine)
-                w.append(text);
-            else
-                w.appendPlain(text);
-            LineEnding own = LineEnding::None;
-            ending = tokenEndsSourceLine(text, multiLine, line, col, previousEnd, own)
-                         ? own
-                         : LineEnding::None;
-        }
-        if (open)
-            w.endLine(ending);
-    });
+    document_.replaceLines(static_cast<int>(s), static_cast<int>(e - s + 1),
+                           [&](LineWriter& w) { writeTokens(w, 0, n); });
     split_.table = t;
     split_.tableFirstLine = static_cast<int>(s);
     split_.tableLineCount = document_.lineCount() - (before - static_cast<int>(e - s + 1));
+    split_.patchRevision = 0;
+}
+
+void LinkTableEngine::writeTokens(LineWriter& w, int from, int to) const {
+    bool open = false;
+    LineEnding ending = LineEnding::None;
+    long long previousEnd = -2;
+    for (int i = from; i < to; ++i) {
+        const std::string_view text = tagGrid_.text(i);
+        const long long line = tagGrid_.number(TagLine, i, -1);
+        const long long col = tagGrid_.number(TagCol, i, -1);
+        if (text.empty() && line == -1 && col == -1)
+            continue;
+        // A token continues the line being built when it stood right after the token before
+        // (a later position on the line where that token ended, or both rebuilt); anything
+        // else begins a line, so no token is ever dropped.
+        if (!open || col <= 1 || line != previousEnd) {
+            if (open)
+                w.endLine(ending);
+            open = true;
+        }
+        const bool multiLine = tokentext::findBreak(text) != std::string_view::npos;
+        if (multiLine)
+            w.append(text);
+        else
+            w.appendPlain(text);
+        LineEnding own = LineEnding::None;
+        ending = tokenEndsSourceLine(text, multiLine, line, col, previousEnd, own)
+                     ? own
+                     : LineEnding::None;
+    }
+    if (open)
+        w.endLine(ending);
+}
+
+bool LinkTableEngine::writePatchedLines() {
+    if (split_.patchRevision == 0 || split_.patchRevision != tagGrid_.revision() ||
+        split_.documentRevision != document_.revision() || split_.patchFirst < 0 ||
+        split_.patchLast < split_.patchFirst || split_.tableFirstLine < 0)
+        return false;
+    const int n = tagGrid_.rowCount();
+    if (split_.patchLast >= n)
+        return false;
+    // A token as split at the start of its line opens a line of the output too, and the lines
+    // before it hold only tokens before it: the rewrite runs from the last such token before the
+    // patched ones to the first such token after them (or the table's end).
+    auto startsLine = [this](int i) {
+        return tagGrid_.number(TagLine, i, -1) >= 0 && tagGrid_.number(TagCol, i, -1) == 1;
+    };
+    int from = split_.patchFirst - 1;
+    while (from >= 0 && !startsLine(from))
+        --from;
+    if (from < 0)
+        return false;
+    int to = split_.patchLast + 1;
+    while (to < n && !startsLine(to))
+        ++to;
+    const long long firstLine = tagGrid_.number(TagLine, from, -1);
+    const long long tableEnd = split_.tableFirstLine + split_.tableLineCount;
+    const long long endLine = to < n ? tagGrid_.number(TagLine, to, -1) : tableEnd;
+    if (firstLine < split_.tableFirstLine || endLine <= firstLine || endLine > tableEnd)
+        return false;
+    const int before = document_.lineCount();
+    keepSplitLines();
+    document_.replaceLines(static_cast<int>(firstLine), static_cast<int>(endLine - firstLine),
+                           [&](LineWriter& w) { writeTokens(w, from, to); });
+    split_.tableLineCount += document_.lineCount() - before;
+    split_.patchRevision = 0;
+    return true;
 }
 
 void LinkTableEngine::SaveDocumentTo(const ByteSink& sink) {

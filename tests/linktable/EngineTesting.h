@@ -15,6 +15,10 @@ public:
     static DocumentText& document(LinkTableEngine& e) { return e.document_; }
     static StringTable& TableGrid(LinkTableEngine& e) { return e.tableGrid_; }
     static TokenTable& TagGrid(LinkTableEngine& e) { return e.tagGrid_; }
+    // Stored rows patched the split tokens in place, so that a write replaces only their lines.
+    static bool patched(const LinkTableEngine& e) { return e.split_.patchRevision != 0; }
+    // Makes the next write rebuild every line of the table from the tokens.
+    static void forgetPatch(LinkTableEngine& e) { e.split_.patchRevision = 0; }
 };
 
 } // namespace rowquill

@@ -116,5 +116,67 @@ TEST(RandomPages, RoundTripsKeepLinesRowsAndAreStable) {
     EXPECT_GT(withRows, 100);
 }
 
+// A page of rows in the writer's ten tokens, laid out in the ways pages have them: the writer's
+// lines, one row to a line, several rows on a line, text and comments between rows.
+std::string randomWriterPage(std::mt19937& rng) {
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const char* endings[] = {"\n", "\r\n", "\r"};
+    const std::string eol = endings[pick(3)];
+    std::string page = pick(2) ? "<HTML><BODY>" + eol + "<TABLE>" + eol : "<P>text<TABLE BORDER=1>" + eol;
+    const int rows = 1 + pick(12);
+    for (int r = 0; r < rows; ++r) {
+        const std::string n = std::to_string(r);
+        std::vector<std::string> lines =
+            writerRow("http://h" + n + ".example/", pick(4) ? "T" + n : "", pick(4) ? "d" + n : "");
+        std::string row;
+        const int layout = pick(3);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            row += lines[i] + (layout == 0 || i + 1 == lines.size() ? eol : std::string());
+        if (layout == 2 && page.size() >= eol.size())
+            page.resize(page.size() - eol.size()); // on the line of the row before
+        page += row;
+        if (pick(5) == 0)
+            page += pick(2) ? "<!-- group " + n + " -->" + eol : "  " + eol;
+    }
+    page += pick(2) ? "</TABLE>" + eol + "</BODY></HTML>" + eol : "</TABLE>after";
+    return page;
+}
+
+// A save after a few edited rows replaces only the lines around them; it must write exactly
+// what rebuilding every line of the table writes.
+TEST(RandomPages, SavingEditedRowsInPlaceWritesWhatARebuildWrites) {
+    std::mt19937 rng(20261217);
+    int patched = 0;
+    for (int iteration = 0; iteration < 3000; ++iteration) {
+        const std::string input = iteration % 2 ? randomWriterPage(rng) : randomPage(rng);
+        SCOPED_TRACE(::testing::Message() << "iteration " << iteration << "\n" << input);
+        LinkTableEngine inPlace;
+        LinkTableEngine rebuilt;
+        if (!open(inPlace, input) || !open(rebuilt, input) || inPlace.shownRowCount() == 0)
+            continue;
+        const int shown = inPlace.shownRowCount();
+        const int edits = 1 + static_cast<int>(rng() % 3);
+        for (int i = 0; i < edits; ++i) {
+            const int k = 1 + static_cast<int>(rng() % static_cast<unsigned>(shown));
+            const int col = 1 + static_cast<int>(rng() % 2);
+            const std::string text = "edit " + std::to_string(i) + (rng() % 2 ? "" : " longer text");
+            inPlace.SetLinkCell(col, k, text);
+            rebuilt.SetLinkCell(col, k, text);
+        }
+        inPlace.StoreShownRows();
+        rebuilt.StoreShownRows();
+        if (LinkTableEngineTestAccess::patched(inPlace))
+            ++patched;
+        LinkTableEngineTestAccess::forgetPatch(rebuilt);
+        const std::string saved = save(inPlace);
+        ASSERT_EQ(saved, save(rebuilt));
+        // Later saves and edits go on from the lines written.
+        inPlace.SetLinkCell(2, 1, "again");
+        rebuilt.SetLinkCell(2, 1, "again");
+        ASSERT_EQ(save(inPlace), save(rebuilt));
+    }
+    EXPECT_GT(patched, 500);
+}
+
 } // namespace
 } // namespace rowquill::testing
