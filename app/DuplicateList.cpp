@@ -74,6 +74,8 @@ TDuplicateList::TDuplicateList(const std::vector<DuplicateRowGroup>& groups, QWi
 
     CloseButton = new QPushButton(QString::fromUtf8(kClose), this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    // Return belongs to the list (it goes to a row), so the list stays open for the next one.
+    CloseButton->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(CloseButton);

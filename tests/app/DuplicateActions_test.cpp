@@ -67,6 +67,13 @@ TEST_F(DuplicateActionsTest, ListsRowsSharingAnAddressAndGoesToTheOneDoubleClick
     EXPECT_EQ(asked.count(), 1);
     EXPECT_EQ(window->LinkGrid->Row(), 5);
     EXPECT_EQ(window->LinkGrid->Col(), 0);
+    // Return on a line goes to its row as well, and the list stays open for the next one.
+    list->activateWindow();
+    tree->setFocus();
+    tree->setCurrentItem(first->child(1));
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(window->LinkGrid->Row(), 4);
+    EXPECT_TRUE(list->isVisible());
     // A heading goes to its first row and stays open.
     doubleClick(tree, first);
     EXPECT_EQ(window->LinkGrid->Row(), 1);
