@@ -132,6 +132,7 @@ void TfMain::ClearGrids() {
 
 void TfMain::ClearDocument() {
     EndLinkCheck();
+    CloseDuplicateList();
     SetStatusText(QString());
     ReadingText->clear();
     document_->close();
@@ -183,6 +184,7 @@ void TfMain::LoadDocument() {
     }
     SyncGridEncoding();
     ShowDocument();
+    RememberRecentPage(FileName);
     if (document_->engine().HandReading())
         ReadingText->setText(u8(kHandReadingNote));
     else if (document_->candidates().empty() && document_->rowCount() == 0)
@@ -263,6 +265,7 @@ bool TfMain::SaveAsNameExecute() {
     FileName = *path;
     ShowDocument();
     ShowSaved();
+    RememberRecentPage(FileName);
     return true;
 }
 
