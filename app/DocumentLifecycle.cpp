@@ -140,6 +140,7 @@ void TfMain::ClearGrids() {
 
 void TfMain::ClearDocument() {
     EndLinkCheck();
+    CloseDuplicateList();
     SetStatusText(QString());
     ReadingText->clear();
     document_->close();
@@ -190,6 +191,7 @@ void TfMain::LoadDocument() {
     }
     SyncGridEncoding();
     ShowDocument();
+    RememberRecentPage(FileName);
     if (document_->engine().HandReading())
         ReadingText->setText(u8(kHandReadingNote));
     else if (document_->candidates().empty() && document_->rowCount() == 0)
@@ -269,6 +271,7 @@ bool TfMain::SaveAsNameExecute() {
     FileName = *path;
     ShowDocument();
     ShowSaved();
+    RememberRecentPage(FileName);
     return true;
 }
 

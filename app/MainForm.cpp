@@ -91,6 +91,7 @@ void TfMain::FormCreate() {
     window.GridLineWidth = LinkGrid->GridLineWidth();
     LoadSettings(services_.iniPath, settings, window);
     ApplyWindowSettings(window);
+    UpdateRecentMenu();
 
     WinDir = QStringLiteral("/usr");
     IEexecute->setEnabled(!settings.IE.empty());
@@ -174,6 +175,7 @@ void TfMain::quitExecute() {
 void TfMain::UpdateActions() {
     const bool tablePage = PageControl1->currentIndex() == 0;
     urlRead->setEnabled(tablePage && DocumentOpen());
+    Duplicates1->setEnabled(tablePage && DocumentOpen());
     Insert2->setEnabled(tablePage);
     Delete2->setEnabled(tablePage);
     for (QAction* a : {back1, next1, stop1, home1})

@@ -126,6 +126,8 @@ void TfMain::CreateActions() {
         {&Delete2, "Delete2", "行削除", "行を削除します。",
          QKeySequence(Qt::CTRL | Qt::Key_Delete), false,
          drawnIcon(Drawn::DeleteRow)},
+        {&Duplicates1, "Duplicates1", "重複アドレス(&D)", "同じアドレスの行を一覧にします",
+         QKeySequence(Qt::CTRL | Qt::Key_D), false, standard(QStyle::SP_FileDialogContentsView)},
         {&urlRead, "urlRead", "URL 読込", "リンクアドレスの取得", QKeySequence(Qt::Key_F8), false,
          drawnIcon(Drawn::UrlRead)},
         {&IEexecute, "IEexecute", "InternetExplorer　起動", "IE起動",
@@ -178,6 +180,7 @@ void TfMain::CreateActions() {
     connect(About, &QAction::triggered, this, &TfMain::AboutExecute);
     connect(Init, &QAction::triggered, this, &TfMain::InitExecute);
     connect(help, &QAction::triggered, this, &TfMain::helpExecute);
+    connect(Duplicates1, &QAction::triggered, this, &TfMain::Duplicates1Execute);
     CreateUndoActions();
     CreatePrintActions();
     ConnectBrowserActions();
@@ -192,13 +195,14 @@ void TfMain::CreateMenus() {
     file->addActions({Printer1, Preview1, PageSet1});
     file->addSeparator();
     file->addAction(quit);
+    CreateRecentMenu(file, quit);
     QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
     edit->addActions({Undo1, Redo1});
     edit->addSeparator();
     edit->addActions({Insert2, Delete2});
     editMenu_ = edit;
     QMenu* ops = bar->addMenu(QStringLiteral("操作(&A)"));
-    ops->addActions({urlRead, linkCheck});
+    ops->addActions({urlRead, linkCheck, Duplicates1});
     ops->addSeparator();
     ops->addActions({IEexecute, NSexecute});
     ops->addSeparator();

@@ -8,6 +8,7 @@
 #include "settings/Launchers.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -35,6 +36,7 @@ class TLinkTablePrinter;
 class TFindBar;
 class TDdeClientConv;
 class TLinkCheckList;
+class TDuplicateList;
 struct LinkResult;
 
 // What the main window needs from outside: the dialog host, the preview browser, the settings
@@ -203,6 +205,22 @@ public:
     QProgressBar* LinkCheckProgress = nullptr; // in the status bar while a check runs
     QPushButton* LinkCheckStop = nullptr;      // "中止", beside it
 
+    // --- rows sharing an address (DuplicateActions.cpp) ---
+    QAction* Duplicates1 = nullptr; // "重複アドレス" (Ctrl+D), after linkCheck
+    // Lists the rows whose addresses lead to the same place, in a list window of its own (not
+    // modal) whose lines go to their rows. A list already open is replaced.
+    void Duplicates1Execute();
+    // The open list (nullptr when none is).
+    TDuplicateList* DuplicateList() const;
+
+    // --- recent pages (RecentPageActions.cpp) ---
+    // The file menu's entries for the pages opened last, newest first; the unused ones hidden.
+    // Each holds its page's path as data.
+    std::vector<QAction*> RecentActions;
+    // Opens the page of entry `index`, asking to save the open page first. A page that is gone
+    // is removed from the list, and the user told, without that question.
+    void OpenRecentPage(int index);
+
     // --- preview pane ---
     void PageControl1Changing(int leavingPage);
     void PageControl1Change();
@@ -232,6 +250,21 @@ private:
     void CreateFindBar(QMenu* edit);
     void UpdateFindActions(bool tablePage);
     QMenu* editMenu_ = nullptr;
+
+    // The row that now holds the address a duplicates list line was made for (-1 when none).
+    int DuplicateRowOf(int line) const;
+    void GoToDuplicateRow(int line);
+    // Closes the duplicates list: the page it was made for closes.
+    void CloseDuplicateList();
+    QPointer<TDuplicateList> duplicateList_;
+
+    // The recent pages' entries in the file menu, above `before`.
+    void CreateRecentMenu(QMenu* file, QAction* before);
+    // Rebuilds the entries from the settings file, which another window may have changed.
+    void UpdateRecentMenu();
+    // Puts a page just opened or saved under a new name at the top of the list.
+    void RememberRecentPage(const QString& path);
+    QAction* recentSeparator_ = nullptr;
 
     // Layout and actions.
     void CreateUndoActions();

@@ -92,8 +92,10 @@ TEST_F(MainWindowTest, WindowIsComposedAsTheUserSeesIt) {
     QStringList fileMenu;
     for (QAction* a : w.menuBar()->actions().first()->menu()->actions())
         fileMenu << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    EXPECT_EQ(fileMenu, (QStringList{"NewFile", "FileOpen", "FileSave", "SaveAsName", "-",
-                                     "Printer1", "Preview1", "PageSet1", "-", "quit"}));
+    EXPECT_EQ(fileMenu,
+              (QStringList{"NewFile", "FileOpen", "FileSave", "SaveAsName", "-", "Printer1",
+                           "Preview1", "PageSet1", "-", "Recent1", "Recent2", "Recent3", "Recent4",
+                           "Recent5", "Recent6", "Recent7", "Recent8", "-", "quit"}));
     QStringList tools;
     for (QAction* a : w.ToolBar1->actions())
         tools << (a->isSeparator()            ? QStringLiteral("|")
