@@ -58,6 +58,7 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     CreateStatusIndicators();
 
     WireDocument();
+    CreateClipboardActions(editMenu_);
     CreateFindBar(editMenu_);
     LinkGrid->LoadDesignedLayout();
     // Editing starts at the first row's address.
@@ -181,6 +182,7 @@ void TfMain::UpdateActions() {
     for (QAction* a : {back1, next1, stop1, home1})
         a->setEnabled(!tablePage);
     UpdateFindActions(tablePage);
+    UpdateClipboardActions(tablePage);
     UpdateLinkCheckAction();
     // Every load, new page and return to the link table ends here: the keys go to the grid.
     if (tablePage)

@@ -27,9 +27,8 @@ CellBlock ParseCellBlock(std::string_view text) {
         std::size_t start = 0;
         while (true) {
             const std::size_t tab = line.find('\t', start);
-            cells.emplace_back(line.substr(start, tab == std::string_view::npos
-                                                      ? std::string_view::npos
-                                                      : tab - start));
+            cells.emplace_back(line.substr(
+                start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
             if (tab == std::string_view::npos)
                 break;
             start = tab + 1;
