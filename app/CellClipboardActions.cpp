@@ -91,10 +91,14 @@ void TfMain::Copy1Execute() {
 
 void TfMain::Cut1Execute() {
     Copy1Execute();
-    ClearCells1Execute();
+    ClearSelectedCells(EditKind::Cut);
 }
 
 void TfMain::ClearCells1Execute() {
+    ClearSelectedCells(EditKind::ClearCells);
+}
+
+void TfMain::ClearSelectedCells(EditKind kind) {
     if (!DocumentOpen() || !document_->isOpen())
         return;
     CommitEdit();
@@ -103,7 +107,7 @@ void TfMain::ClearCells1Execute() {
     for (int row = r.Top; row <= std::min(r.Bottom, document_->rowCount()); ++row)
         for (int col = r.Left; col <= r.Right; ++col)
             changes.push_back({col, row, std::string()});
-    ApplyCellChanges(changes);
+    ApplyCellChanges(changes, kind);
 }
 
 void TfMain::Paste1Execute() {
@@ -140,39 +144,36 @@ void TfMain::Paste1Execute() {
             widest = std::max(widest, col);
         }
     }
-    ApplyCellChanges(changes);
+    ApplyCellChanges(changes, EditKind::Paste);
     // The pasted block is selected, from the cell it was pasted at.
     LinkGrid->FocusCell(at.Left, at.Top);
     LinkGrid->FocusCell(widest, at.Top + static_cast<int>(block.size()) - 1, true);
 }
 
-void TfMain::ApplyCellChanges(const std::vector<CellChange>& changes) {
+void TfMain::ApplyCellChanges(const std::vector<CellChange>& changes, EditKind kind) {
     // Rows past the last link row are appended with their cells, in order.
     struct NewRow {
         std::string cells[kColumns];
     };
-    std::vector<std::pair<int, NewRow>> appended;
-    bool changed = false;
+    std::vector<NewRow> appended;
+    int appendedRow = 0;
     const int last = document_->rowCount();
-    const StringTable& rows = document_->rows();
+    document_->beginChange(kind);
     for (const CellChange& c : changes) {
         if (c.row <= last) {
-            if (rows.view(c.col, c.row) == c.text)
-                continue;
+            // Leaves a cell that already holds the text as it is.
             document_->setCell(c.col, c.row, c.text);
-            changed = true;
             continue;
         }
-        if (appended.empty() || appended.back().first != c.row)
-            appended.push_back({c.row, NewRow{}});
-        appended.back().second.cells[c.col] = c.text;
+        if (appended.empty() || appendedRow != c.row) {
+            appended.emplace_back();
+            appendedRow = c.row;
+        }
+        appended.back().cells[c.col] = c.text;
     }
-    for (const auto& [row, cells] : appended) {
-        document_->appendRow(cells.cells[0], cells.cells[1], cells.cells[2]);
-        changed = true;
-    }
-    if (changed)
-        LinkGrid->viewport()->update();
+    for (const NewRow& row : appended)
+        document_->appendRow(row.cells[0], row.cells[1], row.cells[2]);
+    document_->endChange();
 }
 
 } // namespace rowquill

@@ -181,6 +181,7 @@ void TfMain::CreateActions() {
     connect(Init, &QAction::triggered, this, &TfMain::InitExecute);
     connect(help, &QAction::triggered, this, &TfMain::helpExecute);
     connect(Duplicates1, &QAction::triggered, this, &TfMain::Duplicates1Execute);
+    CreateUndoActions();
     CreatePrintActions();
     ConnectBrowserActions();
     CreateLinkCheckAction();
@@ -196,6 +197,8 @@ void TfMain::CreateMenus() {
     file->addAction(quit);
     CreateRecentMenu(file, quit);
     QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    edit->addActions({Undo1, Redo1});
+    edit->addSeparator();
     edit->addActions({Insert2, Delete2});
     editMenu_ = edit;
     QMenu* ops = bar->addMenu(QStringLiteral("操作(&A)"));
@@ -228,6 +231,8 @@ void TfMain::CreateToolBar() {
     ToolBar1->addAction(editer);
     addToolGap(ToolBar1);
     ToolBar1->addActions({Insert2, Delete2});
+    addToolGap(ToolBar1);
+    ToolBar1->addActions({Undo1, Redo1});
     ToolBar1->addSeparator();
     ToolBar1->addActions({back1, next1, stop1, home1});
 }

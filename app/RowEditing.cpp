@@ -73,7 +73,6 @@ void TfMain::NewFileExecute() {
     document_->newPage(toShiftJis(title.Edit1->text()), toShiftJis(title.Edit2->text()),
                        title.center->isChecked(), PathBytes(FileName));
     SyncGridEncoding();
-    FileStamp = FileAge(FileName);
     SaveAsNameExecute();
     UpdateActions();
 }

@@ -29,6 +29,7 @@ namespace rowquill {
 
 class LinkDocument;
 class LinkTableEngine;
+enum class EditKind;
 class TLinkGrid;
 struct DocumentResult;
 class TLinkTablePrinter;
@@ -64,8 +65,11 @@ public:
     // --- document state (the face of the document) ---
     QString FileName; // the open page; empty when none; "新規link.html" for an unnamed page
     QString TempFile; // the preview copy; empty exactly when no document is shown
-    long long FileStamp = -1;
-    bool Modified = false; // follows the document's modified flag
+    // The modification time (seconds since the epoch) of the page's file as last read or written;
+    // -1 when it has none.
+    long long FileStamp() const;
+    // The document's modified flag.
+    bool Modified() const;
     QString WinDir;
     int TableIndex() const;
     bool DocumentOpen() const { return !TempFile.isEmpty(); }
@@ -122,6 +126,9 @@ public:
     QAction* FindPrevious1 = nullptr;
     QAction* Replace1 = nullptr;
     QAction* linkCheck = nullptr; // "リンク切れチェック" (F9), after urlRead
+    // Undo and redo of the changes to the rows (UndoActions.cpp), first in the Edit menu.
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
 
     // --- printing ---
     TLinkTablePrinter* GridPrinter1 = nullptr; // bound to LinkGrid
@@ -156,6 +163,10 @@ public:
     // True when the page was written under the chosen name.
     bool SaveAsNameExecute();
     void NewFileExecute();
+    void Undo1Execute();
+    void Redo1Execute();
+    // What undo (redo) would take back (make again), as the actions' hints say it.
+    QString UndoHint(bool redo) const;
     void Insert2Execute();
     void Delete2Execute();
     void quitExecute();
@@ -260,6 +271,7 @@ private:
     QMenu* editMenu_ = nullptr;
 
     void CreateClipboardActions(QMenu* edit);
+    void ClearSelectedCells(EditKind kind);
     void UpdateClipboardActions(bool tablePage);
     // The grid's selection within the cells that can be copied (the heading row left out).
     TGridRect SelectedCells() const;
@@ -268,8 +280,8 @@ private:
         int row; // past the last link row: a row appended
         std::string text;
     };
-    // Makes the changes one edit of the document; cells that already hold their text are left.
-    void ApplyCellChanges(const std::vector<CellChange>& changes);
+    // Makes the changes one undo step of `kind`; cells that already hold their text are left.
+    void ApplyCellChanges(const std::vector<CellChange>& changes, EditKind kind);
 
     // The row that now holds the address a duplicates list line was made for (-1 when none).
     int DuplicateRowOf(int line) const;
@@ -287,6 +299,9 @@ private:
     QAction* recentSeparator_ = nullptr;
 
     // Layout and actions.
+    void CreateUndoActions();
+    void UpdateUndoActions();
+    void ShowChangedCell();
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
@@ -324,8 +339,6 @@ private:
     void WritePreviewCopy();
     // Shows the Japanese message for a failed document operation.
     void ShowFailure(const DocumentResult& result);
-    // A cell was typed into: the page is changed, and text in the trailing row makes it a row.
-    void LinkGridCellEdited(int col, int row);
     // Lets the user choose the link table among the candidates; -1 when cancelled.
     int ChooseTable(const std::vector<int>& candidates);
     // Stores what is being typed in the link grid's editor into its cell.
@@ -344,7 +357,8 @@ private:
     // Writes a captured link (UTF-8) into the link grid's target row and the page: the row is
     // appended, or an empty row above the trailing row is filled. False, with a message, when
     // the page's code page cannot hold the texts; nothing is changed then.
-    bool PlaceLinkRow(const std::string& address, const std::string& title);
+    // `kind` names the change for undo (a capture or a drop).
+    bool PlaceLinkRow(const std::string& address, const std::string& title, EditKind kind);
 
     TfMainServices services_;
     std::unique_ptr<LinkDocument> document_;

@@ -50,14 +50,14 @@ TEST_F(CellClipboardTest, CopyAndCutTheSelectedCells) {
     select(1, 2, 1, 2);
     press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard()->text(), QStringLiteral("Beta\tsecond\nGamma\tthird\nDelta\tfourth\n"));
-    EXPECT_FALSE(window->Modified) << "copying changes nothing";
+    EXPECT_FALSE(window->Modified()) << "copying changes nothing";
 
     select(0, 5, 0, 0);
     press(Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(clipboard()->text(), QStringLiteral("http://e.example/\n"));
     EXPECT_EQ(cell(0, 5), QString());
     EXPECT_EQ(cell(1, 5), QStringLiteral("Epsilon"));
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
     window->FileSaveExecute();
     std::vector<Link> expected = fiveLinks();
     expected[4].address = "";
@@ -132,13 +132,44 @@ TEST_F(CellClipboardTest, PastedLinesFillTheCellsAndAppendRows) {
         ASSERT_TRUE(window->LinkGrid->FocusCell(c.col, c.row));
         press(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(table(), c.rows);
-        EXPECT_TRUE(window->Modified);
+        EXPECT_TRUE(window->Modified());
         const TGridRect selected = window->LinkGrid->Selection();
         EXPECT_EQ(selected, c.pasted) << selected.Left << "," << selected.Top << " - "
                                       << selected.Right << "," << selected.Bottom;
         window->FileSaveExecute();
         EXPECT_NE(read(page).find("<A HREF=\"" + c.rows.back()[0].toStdString() + "\""),
                   std::string::npos);
+        window.reset();
+    }
+}
+
+// A paste, a cut and an emptying are each one step of the history: one Ctrl+Z takes the whole
+// block back, appended rows and all.
+TEST_F(CellClipboardTest, EachChangeIsOneUndoStep) {
+    struct Case {
+        const char* name;
+        int key;
+        const char* undoHint;
+    };
+    const Case cases[] = {
+        {"paste", Qt::Key_V, "貼り付けを元に戻す"},
+        {"cut", Qt::Key_X, "切り取りを元に戻す"},
+        {"delete", Qt::Key_Delete, "セルの削除を元に戻す"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPage();
+        const auto before = table();
+        clipboard()->setText(QStringLiteral("http://x/\tX\nhttp://y/\tY\nhttp://z/\tZ\n"));
+        select(0, 4, 1, 1);
+        press(c.key, c.key == Qt::Key_Delete ? Qt::NoModifier : Qt::ControlModifier);
+        ASSERT_NE(table(), before);
+        EXPECT_EQ(window->Undo1->statusTip(), u8(c.undoHint));
+        press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(table(), before);
+        EXPECT_FALSE(window->Modified());
+        window->FileSaveExecute();
+        EXPECT_EQ(read(page), linkPage(fiveLinks())) << "every byte as it was";
         window.reset();
     }
 }
@@ -166,7 +197,7 @@ TEST_F(CellClipboardTest, RefusedTextChangesNothingAndSaysWhy) {
         press(Qt::Key_V, Qt::ControlModifier);
         EXPECT_TRUE(window->StatusBar1->currentMessage().contains(QString::fromUtf8(c.message)))
             << window->StatusBar1->currentMessage().toStdString();
-        EXPECT_FALSE(window->Modified);
+        EXPECT_FALSE(window->Modified());
         EXPECT_EQ(cell(0, 1), QStringLiteral("http://a.example/"));
         EXPECT_EQ(cell(1, 1), QStringLiteral("Alpha"));
         EXPECT_EQ(window->Document().rowCount(), 5);
@@ -188,7 +219,7 @@ TEST_F(CellClipboardTest, TheFindFieldKeepsItsOwnClipboardKeys) {
     clipboard()->setText(QStringLiteral("Gamma"));
     press(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(window->FindBar->FindEdit->text(), QStringLiteral("Gamma"));
-    EXPECT_FALSE(window->Modified);
+    EXPECT_FALSE(window->Modified());
     EXPECT_EQ(window->Document().rowCount(), 5);
 }
 

@@ -79,7 +79,7 @@ TEST_F(DuplicateActionsTest, ListsRowsSharingAnAddressAndGoesToTheOneDoubleClick
     EXPECT_EQ(window->LinkGrid->Row(), 1);
     EXPECT_TRUE(first->isExpanded());
     // The list only reads: the page is unchanged.
-    EXPECT_FALSE(window->Modified);
+    EXPECT_FALSE(window->Modified());
     EXPECT_EQ(read(page), linkPage(links()));
 }
 

@@ -142,7 +142,7 @@ TEST_F(LinkCheckWindowTest, F9ChecksThePageWhileTheUserEdits) {
     ASSERT_TRUE(list->MoveButton->isEnabled());
     QTest::mouseClick(list->MoveButton, Qt::LeftButton);
     EXPECT_EQ(cell(0, 2), QString::fromStdString(server.url("/ok")));
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
     EXPECT_FALSE(list->MoveButton->isEnabled());
     EXPECT_EQ(window->LinkCheckResultAt(2)->status, LinkStatus::Ok);
     EXPECT_EQ(read(page), bytes);

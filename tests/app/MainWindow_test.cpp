@@ -104,8 +104,8 @@ TEST_F(MainWindowTest, WindowIsComposedAsTheUserSeesIt) {
     EXPECT_EQ(tools,
               (QStringList{"quit",    "|",         "NewFile", "FileOpen",  "FileSave",  "|",
                            "urlRead", "linkCheck", " ",       "IEexecute", "NSexecute", " ",
-                           "editer",  " ",         "Insert2", "Delete2",   "|",         "back1",
-                           "next1",   "stop1",     "home1"}));
+                           "editer",  " ",         "Insert2", "Delete2",   " ",         "Undo1",
+                           "Redo1",   "|",         "back1",   "next1",     "stop1",     "home1"}));
     EXPECT_EQ(w.PageControl1->tabPosition(), QTabWidget::South);
     EXPECT_EQ(w.PageControl1->tabText(0), u8("リンク　テーブル"));
     EXPECT_EQ(w.PageControl1->tabText(1), u8("簡易ブラウザ"));
@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, StartupOpensEachArgumentUnderItsStoredSpellingAndKeepsThe
     EXPECT_EQ(window->StatusTextValue(), u8("【htmlファイル名】") + second);
     EXPECT_EQ(cell(1, 1), QStringLiteral("X"));
     EXPECT_EQ(rows(), 3);
-    EXPECT_FALSE(window->Modified);
+    EXPECT_FALSE(window->Modified());
     EXPECT_TRUE(host.records().empty()) << "no question about the first page";
     EXPECT_TRUE(window->urlRead->isEnabled());
 }
@@ -185,7 +185,7 @@ TEST_F(MainWindowTest, ClosingAChangedPageAsksAndNoLeavesTheFile) {
     const QString page = write(QStringLiteral("page.html"), linkPage(fiveLinks()));
     create({page});
     typeCell(1, 1, QStringLiteral("Changed"));
-    ASSERT_TRUE(window->Modified);
+    ASSERT_TRUE(window->Modified());
     host.answerYesNoCancel(false);
     EXPECT_TRUE(window->close());
     EXPECT_EQ(host.messages(), (std::vector<QString>{u8("上書きしてよいですか")}));
@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, TheCloseQuestionSavesOnYesAndKeepsTheWindowAndItsEditsOnC
     host.answerYesNoCancel(std::nullopt);
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
     EXPECT_EQ(cell(1, 1), QStringLiteral("Changed"));
     EXPECT_EQ(read(page), linkPage(fiveLinks()));
     EXPECT_TRUE(QFile::exists(previewPath()));
@@ -239,7 +239,7 @@ TEST_F(MainWindowTest, AFailedSaveOnCloseKeepsTheWindowOnceSoTheEditsCanBeSaved)
     QDir(dir + QStringLiteral("sub")).removeRecursively();
     EXPECT_FALSE(window->close());
     EXPECT_EQ(host.count(Kind::Information), 1);
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
     EXPECT_TRUE(window->close()) << "a second close goes through";
 }
 
@@ -342,7 +342,8 @@ TEST_F(MainWindowStartTest, TheDescriptionColumnFollowsTheScrollBar) {
     TLinkGrid* g = window->LinkGrid;
     const int without = g->ColWidths(2);
     // Enough rows for the vertical scroll bar to take its room.
-    g->SetRowCount(60);
+    while (g->RowCount() < 60)
+        window->Document().appendRow("http://more.example/", "more", "");
     QCoreApplication::processEvents();
     EXPECT_LT(g->ColWidths(2), without);
     expectDescriptionFillsTheRest();

@@ -132,7 +132,7 @@ TEST_F(RecentPageActionsTest, AMissingPageIsRemovedWithAMessage) {
     EXPECT_FALSE(entry(2)->isVisible());
     EXPECT_EQ(window->FileName, c);
     EXPECT_EQ(cell(1, 1), QStringLiteral("Typed"));
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
 
     restart();
     EXPECT_EQ(listed(), (QStringList{c, a}));
