@@ -40,7 +40,7 @@ const char* changeName(EditKind kind) {
     case EditKind::Replace:
         return "置換";
     case EditKind::NewAddress:
-        return "新しいアドレスにする";
+        return "アドレスの更新";
     case EditKind::MoveUp:
         return "上へ移動";
     case EditKind::MoveDown:

@@ -1,9 +1,9 @@
 // libFuzzer target: any bytes as a page. Loads it, chooses the link table (the first candidate),
 // reads the rows, saves to memory unedited (which must give back the very bytes), then with every
 // row edited, and reads the saved page again, checking that the round trip keeps what it must
-// keep. Then more changes go through the document's operations (insert, delete, a typed cell,
-// the trailing row, an appended row), each one undo step: undoing every step must give back the
-// page's very bytes, and redoing them the edited page's.
+// keep. Then more changes go through the document's operations (insert, a typed cell, moves,
+// delete, the trailing row, an appended row), each one undo step: undoing every step must give back
+// the page's very bytes, and redoing them the edited page's.
 #include "linktable/LinkDocument.h"
 #include "tests/support/PageLines.h"
 
@@ -148,6 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int editSteps = first.undoStack().index();
     first.insertRow(1);
     first.setCell(1, 1, "typed");
+    first.moveRow(1, 1);
+    first.moveRow(first.rowCount(), -1);
     first.deleteRow(first.rowCount());
     first.setCell(0, first.rows().rowCount() - 1, "http://trailing.example/");
     first.appendRow("http://appended.example/", "appended", "");
