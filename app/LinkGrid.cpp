@@ -14,8 +14,8 @@ TLinkGrid::TLinkGrid(QWidget* parent) : TComboGrid(parent) {
     SetDefaultRowHeight(24);
     SetScrollBars(ssVertical);
     // Tab and Shift+Tab move between the cells (and rows) instead of leaving the grid.
-    SetOptions(Options() | goEditing | goColSizing | goThumbTracking | goTabs);
-    SetOptions(Options() & ~goRangeSelect);
+    // Shift with the arrows or a drag selects a block of cells for the clipboard.
+    SetOptions(Options() | goEditing | goColSizing | goThumbTracking | goTabs | goRangeSelect);
     // The current cell is filled with the highlight colour, not only framed.
     SetOptions(Options() | goDrawFocusSelected);
 }

@@ -60,6 +60,7 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     // The grid's stored form first: its headings go with it to the document it then shows.
     LinkGrid->LoadDesignedLayout();
     WireDocument();
+    CreateClipboardActions(editMenu_);
     CreateFindBar(editMenu_);
     // Editing starts at the first row's address.
     LinkGrid->FocusCell(0, 1);
@@ -183,6 +184,7 @@ void TfMain::UpdateActions() {
     for (QAction* a : {back1, next1, stop1, home1})
         a->setEnabled(!tablePage);
     UpdateFindActions(tablePage);
+    UpdateClipboardActions(tablePage);
     UpdateLinkCheckAction();
     UpdateUndoActions();
     // Every load, new page and return to the link table ends here: the keys go to the grid.

@@ -45,6 +45,12 @@ const char* changeName(EditKind kind) {
         return "上へ移動";
     case EditKind::MoveDown:
         return "下へ移動";
+    case EditKind::Paste:
+        return "貼り付け";
+    case EditKind::Cut:
+        return "切り取り";
+    case EditKind::ClearCells:
+        return "セルの削除";
     }
     return "";
 }

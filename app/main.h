@@ -37,6 +37,7 @@ class TFindBar;
 class TDdeClientConv;
 class TLinkCheckList;
 class TDuplicateList;
+struct TGridRect;
 struct LinkResult;
 
 // What the main window needs from outside: the dialog host, the preview browser, the settings
@@ -210,6 +211,24 @@ public:
     QProgressBar* LinkCheckProgress = nullptr; // in the status bar while a check runs
     QPushButton* LinkCheckStop = nullptr;      // "中止", beside it
 
+    // --- the cells' clipboard (CellClipboardActions.cpp) ---
+    // Keys in the link grid (Ctrl+X, Ctrl+C, Ctrl+V, Delete) and entries of the Edit menu.
+    QAction* Cut1 = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Paste1 = nullptr;
+    QAction* ClearCells1 = nullptr;
+    // Puts the selected cells on the clipboard as tab-separated lines, one a row.
+    void Copy1Execute();
+    // Copies the selected cells, then empties them (one edit).
+    void Cut1Execute();
+    // Pastes the clipboard's lines of tab-separated cells over the cells from the selection's
+    // top left cell, appending rows past the last link row, as one edit; cells past the last
+    // column are dropped. Text the cells refuse ("<" anywhere, a quote or ">" in an address) or
+    // the page's code page cannot hold changes nothing and is named in the status bar.
+    void Paste1Execute();
+    // Empties the selected cells of link rows (one edit).
+    void ClearCells1Execute();
+
     // --- rows sharing an address (DuplicateActions.cpp) ---
     QAction* Duplicates1 = nullptr; // "重複アドレス" (Ctrl+D), after linkCheck
     // Lists the rows whose addresses lead to the same place, in a list window of its own (not
@@ -255,6 +274,19 @@ private:
     void CreateFindBar(QMenu* edit);
     void UpdateFindActions(bool tablePage);
     QMenu* editMenu_ = nullptr;
+
+    void CreateClipboardActions(QMenu* edit);
+    void ClearSelectedCells(EditKind kind);
+    void UpdateClipboardActions(bool tablePage);
+    // The grid's selection within the cells that can be copied (the heading row left out).
+    TGridRect SelectedCells() const;
+    struct CellChange {
+        int col;
+        int row; // past the last link row: a row appended
+        std::string text;
+    };
+    // Makes the changes one undo step of `kind`; cells that already hold their text are left.
+    void ApplyCellChanges(const std::vector<CellChange>& changes, EditKind kind);
 
     // The row that now holds the address a duplicates list line was made for (-1 when none).
     int DuplicateRowOf(int line) const;

@@ -20,7 +20,10 @@ enum class EditKind {
     Replace,     // a replace in every matching cell
     NewAddress,  // a moved row given its new address
     MoveUp,      // a row moved one up
-    MoveDown     // a row moved one down
+    MoveDown,    // a row moved one down
+    Paste,       // a block of cells pasted, rows appended past the last
+    Cut,         // cells cut to the clipboard
+    ClearCells   // the selected cells emptied
 };
 
 // The document's undo history: each change of the rows is one step from the engine's state
