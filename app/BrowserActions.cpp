@@ -261,8 +261,7 @@ bool TfMain::DropLink(const std::string& address, const std::string& title) {
     return PlaceLinkRow(address, title, EditKind::Drop);
 }
 
-bool TfMain::PlaceLinkRow(const std::string& address, const std::string& title,
-                          EditKind kind) {
+bool TfMain::PlaceLinkRow(const std::string& address, const std::string& title, EditKind kind) {
     // Texts from another program go in only when the page's code page holds every character.
     std::string url;
     std::string name;

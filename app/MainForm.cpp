@@ -179,6 +179,8 @@ void TfMain::UpdateActions() {
     Duplicates1->setEnabled(tablePage && DocumentOpen());
     Insert2->setEnabled(tablePage);
     Delete2->setEnabled(tablePage);
+    MoveUp1->setEnabled(tablePage);
+    MoveDown1->setEnabled(tablePage);
     for (QAction* a : {back1, next1, stop1, home1})
         a->setEnabled(!tablePage);
     UpdateFindActions(tablePage);

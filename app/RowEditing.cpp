@@ -1,4 +1,4 @@
-// Editing the link rows: inserting and deleting a row, and starting a new page.
+// Editing the link rows: inserting, deleting and moving a row, and starting a new page.
 #include "app/main.h"
 
 #include "app/LinkGrid.h"
@@ -46,6 +46,25 @@ void TfMain::Delete2Execute() {
         return;
     }
     document_->deleteRow(r);
+}
+
+void TfMain::MoveUp1Execute() {
+    MoveCurrentRow(-1);
+}
+
+void TfMain::MoveDown1Execute() {
+    MoveCurrentRow(1);
+}
+
+void TfMain::MoveCurrentRow(int delta) {
+    CommitEdit();
+    const int row = document_->moveRow(LinkGrid->Row(), delta);
+    if (row < 0) {
+        // The first row cannot go up, the last one (or the trailing row) not down.
+        dialogs().beep();
+        return;
+    }
+    LinkGrid->FocusCell(LinkGrid->Col(), row);
 }
 
 void TfMain::NewFileExecute() {

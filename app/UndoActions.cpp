@@ -40,7 +40,7 @@ const char* changeName(EditKind kind) {
     case EditKind::Replace:
         return "置換";
     case EditKind::NewAddress:
-        return "新しいアドレスにする";
+        return "アドレスの更新";
     case EditKind::MoveUp:
         return "上へ移動";
     case EditKind::MoveDown:
@@ -64,28 +64,27 @@ void setHint(QAction* action, const QString& hint) {
 
 QString TfMain::UndoHint(bool redo) const {
     if (redo)
-        return document_->canRedo()
-                   ? QString::fromUtf8(kRedoWhat).arg(
-                         QString::fromUtf8(changeName(document_->redoKind())))
-                   : QString::fromUtf8(kRedoHint);
-    return document_->canUndo() ? QString::fromUtf8(kUndoWhat).arg(QString::fromUtf8(
-                                      changeName(document_->undoKind())))
+        return document_->canRedo() ? QString::fromUtf8(kRedoWhat).arg(
+                                          QString::fromUtf8(changeName(document_->redoKind())))
+                                    : QString::fromUtf8(kRedoHint);
+    return document_->canUndo() ? QString::fromUtf8(kUndoWhat).arg(
+                                      QString::fromUtf8(changeName(document_->undoKind())))
                                 : QString::fromUtf8(kUndoHint);
 }
 
 void TfMain::CreateUndoActions() {
     QStyle* style = QApplication::style();
-    Undo1 = new QAction(QIcon::fromTheme(QStringLiteral("edit-undo"),
-                                         style->standardIcon(QStyle::SP_ArrowBack)),
-                        QString::fromUtf8(kUndoCaption), this);
+    Undo1 = new QAction(
+        QIcon::fromTheme(QStringLiteral("edit-undo"), style->standardIcon(QStyle::SP_ArrowBack)),
+        QString::fromUtf8(kUndoCaption), this);
     Undo1->setObjectName(QStringLiteral("Undo1"));
     Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Redo1 = new QAction(QIcon::fromTheme(QStringLiteral("edit-redo"),
-                                         style->standardIcon(QStyle::SP_ArrowForward)),
-                        QString::fromUtf8(kRedoCaption), this);
+    Redo1 = new QAction(
+        QIcon::fromTheme(QStringLiteral("edit-redo"), style->standardIcon(QStyle::SP_ArrowForward)),
+        QString::fromUtf8(kRedoCaption), this);
     Redo1->setObjectName(QStringLiteral("Redo1"));
-    Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
-                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    Redo1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     for (QAction* a : {Undo1, Redo1}) {
         a->setEnabled(false);
         addAction(a);

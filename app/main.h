@@ -107,6 +107,8 @@ public:
     QAction* quit = nullptr;
     QAction* Insert2 = nullptr;
     QAction* Delete2 = nullptr;
+    QAction* MoveUp1 = nullptr;   // "上へ移動" (Alt+Up), after Delete2
+    QAction* MoveDown1 = nullptr; // "下へ移動" (Alt+Down)
     QAction* urlRead = nullptr;
     QAction* IEexecute = nullptr;
     QAction* NSexecute = nullptr;
@@ -169,6 +171,9 @@ public:
     QString UndoHint(bool redo) const;
     void Insert2Execute();
     void Delete2Execute();
+    // Moves the current link row one place up (down), keeping its bytes; the cursor goes with it.
+    void MoveUp1Execute();
+    void MoveDown1Execute();
     void quitExecute();
     void home1Execute();
     void back1Execute();
@@ -302,6 +307,7 @@ private:
     void CreateUndoActions();
     void UpdateUndoActions();
     void ShowChangedCell();
+    void MoveCurrentRow(int delta);
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();

@@ -547,6 +547,21 @@ bool LinkDocument::deleteRow(int r) {
     return true;
 }
 
+int LinkDocument::moveRow(int r, int delta) {
+    if (!open_ || (delta != -1 && delta != 1) || r < 1 || r > rowCount() || r + delta < 1 ||
+        r + delta > rowCount())
+        return -1;
+    beginStep(delta < 0 ? EditKind::MoveUp : EditKind::MoveDown);
+    storeEdits();
+    const int k = engine_->MoveRow(r, delta);
+    rowsRevision_ = engine_->LinkGrid.revision();
+    endStep(k >= 0);
+    if (k < 0)
+        return -1;
+    rowsChanged();
+    return k;
+}
+
 int LinkDocument::appendRow(const std::string& address, const std::string& title,
                             const std::string& description) {
     if (!open_)

@@ -154,6 +154,9 @@ public:
     // trailing row makes it a link row with a new trailing row below. False (nothing done) when
     // the text is the cell's, or r is neither a link row nor the trailing row.
     bool setCell(int col, int r, const std::string& text);
+    // Moves link row r one place up (`delta` -1) or down (+1), keeping its bytes. Returns its
+    // new grid row, or -1 when it cannot move.
+    int moveRow(int r, int delta);
     // Sets the three cells of link row r.
     void setRow(int r, const std::string& address, const std::string& title,
                 const std::string& description);

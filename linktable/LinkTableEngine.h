@@ -178,6 +178,13 @@ public:
     // trailing row or a row out of range: the caller beeps and shows kCannotDeleteMessage.
     bool Delete2(int r);
 
+    // Moves link row r one place up (`delta` -1) or down (+1): it trades places with its
+    // neighbour, both with their own tokens, so each keeps its bytes (only where a row shares a
+    // line with another is that line split). Typed cells must be stored first. Returns the row's
+    // new grid row, or -1 (nothing done) past the first or last link row, or when either row's
+    // tokens cannot be found. Rereads the rows.
+    int MoveRow(int r, int delta);
+
     // Number of rows shown before the trailing row.
     int shownRowCount() const {
         return linkGrid_.rowCount() - 2 > 0 ? linkGrid_.rowCount() - 2 : 0;

@@ -47,6 +47,11 @@ TEST_F(MainWindowTest, ActionsShowTheirCaptionsHintsShortcutsAndStartingState) {
         {w.Insert2, "行挿入", "行を挿入します。", QKeySequence(Qt::Key_Insert), false},
         {w.Delete2, "行削除", "行を削除します。", QKeySequence(Qt::CTRL | Qt::Key_Delete),
          false},
+        {w.MoveUp1, "上へ移動", "行を上へ移動します。", QKeySequence(Qt::ALT | Qt::Key_Up), false},
+        {w.MoveDown1, "下へ移動", "行を下へ移動します。", QKeySequence(Qt::ALT | Qt::Key_Down),
+         false},
+        {w.Undo1, "元に戻す(&U)", "元に戻す", QKeySequence(Qt::CTRL | Qt::Key_Z), false},
+        {w.Redo1, "やり直し(&R)", "やり直し", QKeySequence(Qt::CTRL | Qt::Key_Y), false},
         {w.urlRead, "URL 読込", "リンクアドレスの取得", QKeySequence(Qt::Key_F8), false},
         {w.IEexecute, "InternetExplorer　起動", "IE起動", QKeySequence(Qt::CTRL | Qt::Key_I),
          false},
@@ -104,8 +109,9 @@ TEST_F(MainWindowTest, WindowIsComposedAsTheUserSeesIt) {
     EXPECT_EQ(tools,
               (QStringList{"quit",    "|",         "NewFile", "FileOpen",  "FileSave",  "|",
                            "urlRead", "linkCheck", " ",       "IEexecute", "NSexecute", " ",
-                           "editer",  " ",         "Insert2", "Delete2",   " ",         "Undo1",
-                           "Redo1",   "|",         "back1",   "next1",     "stop1",     "home1"}));
+                           "editer",  " ",         "Insert2", "Delete2",   "MoveUp1",   "MoveDown1",
+                           " ",       "Undo1",     "Redo1",   "|",         "back1",     "next1",
+                           "stop1",   "home1"}));
     EXPECT_EQ(w.PageControl1->tabPosition(), QTabWidget::South);
     EXPECT_EQ(w.PageControl1->tabText(0), u8("リンク　テーブル"));
     EXPECT_EQ(w.PageControl1->tabText(1), u8("簡易ブラウザ"));

@@ -181,5 +181,53 @@ TEST_F(NewFileTest, CancelledNameKeepsTheNewPageInMemoryWithoutAReloadQuestion) 
     EXPECT_TRUE(host.records().empty());
 }
 
+// Alt+Up and Alt+Down move the current row with its bytes; the cursor goes with it.
+TEST_F(RowEditingTest, AltUpAndAltDownMoveTheCurrentRowKeepingItsBytes) {
+    const std::string rowLines[3] = {
+        "<TR><TD><A HREF=\"http://a/\" TARGET=\"_blank\">Alpha</A></TD><TD>one</TD></TR>\n",
+        "<tr> <td><b><a href=\"http://b/\">Beta</a></b></td> <td>two</td> </tr>\n",
+        "<TR><TD><A HREF=\"http://c/\">Gamma</A><TD>three</TR>\n"};
+    const auto pageOf = [&rowLines](std::initializer_list<int> order) {
+        std::string s = "<html>\n<TABLE>\n";
+        for (int i : order)
+            s += rowLines[i];
+        return s + "</TABLE>\n</html>\n";
+    };
+    page = write(QStringLiteral("links.html"), pageOf({0, 1, 2}));
+    create({page});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    TLinkGrid* g = window->LinkGrid;
+    const auto press = [](int key) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+    };
+
+    ASSERT_TRUE(g->FocusCell(1, 1));
+    press(Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Col(), 1);
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Beta"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("Alpha"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(host.count(Kind::Beep), 0);
+    press(Qt::Key_Down);
+    EXPECT_EQ(host.count(Kind::Beep), 1) << "the last row goes no lower";
+    EXPECT_EQ(window->Undo1->toolTip(), u8("下へ移動を元に戻す"));
+    window->FileSaveExecute();
+    EXPECT_EQ(read(page), pageOf({1, 2, 0}));
+
+    press(Qt::Key_Up);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(window->Undo1->toolTip(), u8("上へ移動を元に戻す"));
+    window->Undo1->trigger();
+    window->Undo1->trigger();
+    window->Undo1->trigger();
+    EXPECT_EQ(window->Document().text(), pageOf({0, 1, 2}));
+    ASSERT_TRUE(g->FocusCell(1, 1));
+    press(Qt::Key_Up);
+    EXPECT_EQ(host.count(Kind::Beep), 2) << "the first row goes no higher";
+}
+
 } // namespace
 } // namespace rowquill::testing
