@@ -251,17 +251,17 @@ void TfMain::urlReadExecute() {
     });
     if (!finder.GetBrowserInfo())
         return;
-    PlaceLinkRow(finder.PageUrl, finder.PageTitle);
+    PlaceLinkRow(finder.PageUrl, finder.PageTitle, EditKind::Capture);
 }
 
 bool TfMain::DropLink(const std::string& address, const std::string& title) {
     if (!DocumentOpen() || document_->tableIndex() < 0)
         return false;
     CommitEdit();
-    return PlaceLinkRow(address, title);
+    return PlaceLinkRow(address, title, EditKind::Drop);
 }
 
-bool TfMain::PlaceLinkRow(const std::string& address, const std::string& title) {
+bool TfMain::PlaceLinkRow(const std::string& address, const std::string& title, EditKind kind) {
     // Texts from another program go in only when the page's code page holds every character.
     std::string url;
     std::string name;
@@ -273,10 +273,12 @@ bool TfMain::PlaceLinkRow(const std::string& address, const std::string& title) 
     // An empty link row under the cursor is filled; otherwise the link is appended.
     const StringTable& grid = document_->rows();
     const int current = LinkGrid->Row();
+    document_->beginChange(kind);
     if (current >= 1 && current <= document_->rowCount() && grid.cell(0, current).empty())
         document_->setRow(current, url, name, grid.cell(2, current));
     else
         document_->appendRow(url, name, {});
+    document_->endChange();
     return true;
 }
 

@@ -75,16 +75,15 @@ std::string TfMain::PathBytes(const QString& path) {
 void TfMain::WireDocument() {
     document_ = std::make_unique<LinkDocument>();
     gridViewer_ = std::make_unique<GridViewer>(LinkGrid);
-    LinkGrid->setSharedTable(&document_->rows());
+    // The grid shows the document's rows and hands each edit it commits to the document.
+    LinkGrid->ViewDocument(document_.get());
     document_->rows().addObserver(gridViewer_.get());
     document_->onRowsChanged = [this] {
         viewer()->flush();
         UpdateStatusIndicators();
     };
-    document_->onModifiedChanged = [this](bool modified) {
-        Modified = modified;
-        UpdateStatusIndicators();
-    };
+    document_->onModifiedChanged = [this](bool) { UpdateStatusIndicators(); };
+    document_->onUndoChanged = [this] { UpdateUndoActions(); };
     document_->onMessage = [this](const std::string& text) {
         dialogs().information(this, QString::fromStdString(text));
     };
@@ -94,13 +93,22 @@ void TfMain::WireDocument() {
     document_->onChooseTable = [this](const std::vector<int>& candidates) {
         return ChooseTable(candidates);
     };
-    connect(LinkGrid, &TStringGrid::cellEdited, this,
-            [this](int col, int row) { LinkGridCellEdited(col, row); });
 }
 
 TfMain::~TfMain() {
+    // The actions this callback updates go with the window.
+    document_->onUndoChanged = nullptr;
     document_->rows().removeObserver(gridViewer_.get());
-    LinkGrid->setSharedTable(nullptr);
+    LinkGrid->ViewDocument(nullptr);
+}
+
+bool TfMain::Modified() const {
+    return document_->modified();
+}
+
+long long TfMain::FileStamp() const {
+    const rowquill::FileStamp& stamp = document_->stamp();
+    return stamp.exists ? stamp.modifiedNs / 1000000000 : -1;
 }
 
 TfMain::GridViewer* TfMain::viewer() const {
@@ -132,6 +140,7 @@ void TfMain::ClearGrids() {
 
 void TfMain::ClearDocument() {
     EndLinkCheck();
+    CloseDuplicateList();
     SetStatusText(QString());
     ReadingText->clear();
     document_->close();
@@ -144,7 +153,6 @@ void TfMain::ClearDocument() {
 }
 
 void TfMain::ShowDocument() {
-    FileStamp = FileAge(FileName);
     SetStatusText(u8(kFileLabel) + FileName);
     if (FileName.isEmpty()) {
         TempFile.clear();
@@ -183,6 +191,7 @@ void TfMain::LoadDocument() {
     }
     SyncGridEncoding();
     ShowDocument();
+    RememberRecentPage(FileName);
     if (document_->engine().HandReading())
         ReadingText->setText(u8(kHandReadingNote));
     else if (document_->candidates().empty() && document_->rowCount() == 0)
@@ -196,14 +205,13 @@ bool TfMain::SaveOpenPage() {
         ShowFailure(r);
         return false;
     }
-    FileStamp = FileAge(FileName);
     ShowSaved();
     return true;
 }
 
 bool TfMain::OfferSave() {
     CommitEdit();
-    if (!DocumentOpen() || !Modified)
+    if (!DocumentOpen() || !Modified())
         return true;
     // Cancel (or Escape, or the close box) keeps the page and its edits: the caller stops.
     const std::optional<bool> save = dialogs().questionYesNoCancel(this, u8(kSaveChanged));
@@ -263,6 +271,7 @@ bool TfMain::SaveAsNameExecute() {
     FileName = *path;
     ShowDocument();
     ShowSaved();
+    RememberRecentPage(FileName);
     return true;
 }
 
@@ -287,14 +296,6 @@ void TfMain::ApplicationActivated() {
         return;
     LoadDocument();
     UpdateActions();
-}
-
-void TfMain::LinkGridCellEdited(int, int row) {
-    if (!document_->isOpen())
-        return;
-    document_->rowsEdited();
-    if (row == LinkGrid->RowCount() - 1)
-        document_->adoptTrailingRow();
 }
 
 int TfMain::ChooseTable(const std::vector<int>& candidates) {

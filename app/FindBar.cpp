@@ -160,6 +160,8 @@ int TFindBar::ReplaceAll() {
         OnBeforeChange();
     const QString key = foldAscii(what);
     int changed = 0;
+    // One replace is one step to undo, however many cells it changed.
+    document_->beginChange(EditKind::Replace);
     // Link rows only: the trailing row is empty by design.
     for (int row = grid_->FixedRows(); row < lastRow(*grid_); ++row)
         for (int col = 0; col < grid_->ColCount(); ++col) {
@@ -172,6 +174,7 @@ int TFindBar::ReplaceAll() {
             document_->setCell(col, row, bytes);
             ++changed;
         }
+    document_->endChange();
     Result->setText(changed ? QString::fromUtf8(kReplaced).arg(changed)
                             : QString::fromUtf8(kNotFound));
     return changed;

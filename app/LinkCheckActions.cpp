@@ -314,7 +314,9 @@ void TfMain::MoveLinkCheckRow(int line) {
     }
     CommitEdit();
     // An edit like any other: the document takes it as one change to the row's address cell.
+    document_->beginChange(EditKind::NewAddress);
     document_->setCell(0, row, address);
+    document_->endChange();
     LinkResult ok = moved;
     ok.status = LinkStatus::Ok;
     ok.finalAddress.clear();

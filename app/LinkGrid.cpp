@@ -1,6 +1,7 @@
 #include "app/LinkGrid.h"
 
 #include "app/LinkGridStream.h"
+#include "linktable/LinkDocument.h"
 #include "widgets/combogrid/ComboGridForm.h"
 
 #include <QPainter>
@@ -13,8 +14,8 @@ TLinkGrid::TLinkGrid(QWidget* parent) : TComboGrid(parent) {
     SetDefaultRowHeight(24);
     SetScrollBars(ssVertical);
     // Tab and Shift+Tab move between the cells (and rows) instead of leaving the grid.
-    SetOptions(Options() | goEditing | goColSizing | goThumbTracking | goTabs);
-    SetOptions(Options() & ~goRangeSelect);
+    // Shift with the arrows or a drag selects a block of cells for the clipboard.
+    SetOptions(Options() | goEditing | goColSizing | goThumbTracking | goTabs | goRangeSelect);
     // The current cell is filled with the highlight colour, not only framed.
     SetOptions(Options() | goDrawFocusSelected);
 }
@@ -39,6 +40,41 @@ void TLinkGrid::LoadDesignedLayout() {
     SetColWidths(0, 179);
     SetColWidths(1, 234);
     SetColWidths(2, 137);
+}
+
+void TLinkGrid::ViewDocument(LinkDocument* document) {
+    if (!document) {
+        document_ = nullptr;
+        setViewedTable(nullptr);
+        return;
+    }
+    // The headings are the grid's, kept beside the document's rows.
+    const std::string headings[3] = {Cells(0, 0), Cells(1, 0), Cells(2, 0)};
+    document->setHeadings(headings[0], headings[1], headings[2]);
+    document_ = document;
+    setViewedTable(&document->rows());
+}
+
+void TLinkGrid::FollowDocumentEncoding() {
+    if (!document_ || encoding() == document_->encoding())
+        return;
+    // The headings are kept as text and put back in the new code page.
+    QString headings[3];
+    for (int c = 0; c < 3; ++c)
+        headings[c] = CellText(c, 0);
+    setEncoding(document_->encoding());
+    std::string bytes[3];
+    for (int c = 0; c < 3; ++c)
+        encode(headings[c], bytes[c]);
+    document_->setHeadings(bytes[0], bytes[1], bytes[2]);
+    refresh();
+}
+
+void TLinkGrid::StoreCell(int ACol, int ARow, std::string_view bytes) {
+    if (document_)
+        document_->setCell(ACol, ARow, std::string(bytes));
+    else
+        TComboGrid::StoreCell(ACol, ARow, bytes);
 }
 
 TGridRect TLinkGrid::CurrentCellSelection() const {

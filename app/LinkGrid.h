@@ -8,9 +8,12 @@
 
 namespace rowquill {
 
+class LinkDocument;
+
 // The main window's grid of link rows (address, title, description) under one heading row: a
-// combo grid whose headings and column kinds come from its stored form. It views the engine's
-// link table rather than holding cells of its own.
+// combo grid whose headings and column kinds come from its stored form. It views the document's
+// rows read-only and hands each committed edit to the document, as an item view's delegate
+// commits through its model.
 class TLinkGrid : public TComboGrid {
     Q_OBJECT
 public:
@@ -22,6 +25,13 @@ public:
     // The stored form, then the columns' starting widths (179, 234, 137 pixels): the grid as the
     // main window lays it out, before the settings size it.
     void LoadDesignedLayout();
+    // Shows `document`'s rows (nullptr: the grid's own table again), with the headings the grid
+    // holds now; edits go to the document. The document must outlive the grid or be let go
+    // first.
+    void ViewDocument(LinkDocument* document);
+    LinkDocument* Document() const { return document_; }
+    // Shows and edits the text in the document's code page, the headings converted.
+    void FollowDocumentEncoding();
     // The selection of the current cell only, as the row operations take it.
     TGridRect CurrentCellSelection() const;
 
@@ -34,9 +44,14 @@ public:
     std::function<QColor(int row)> AddressColor;
 
 protected:
+    // A committed edit becomes the document's (LinkDocument::setCell).
+    void StoreCell(int ACol, int ARow, std::string_view bytes) override;
     void DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState) override;
     // Return in the editor stores the text and goes on to the cell below, as in a spreadsheet.
     void KeyPress(QString& Key) override;
+
+private:
+    LinkDocument* document_ = nullptr;
 };
 
 } // namespace rowquill

@@ -57,9 +57,11 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     StatusBar1->addPermanentWidget(ReadingText);
     CreateStatusIndicators();
 
-    WireDocument();
-    CreateFindBar(editMenu_);
+    // The grid's stored form first: its headings go with it to the document it then shows.
     LinkGrid->LoadDesignedLayout();
+    WireDocument();
+    CreateClipboardActions(editMenu_);
+    CreateFindBar(editMenu_);
     // Editing starts at the first row's address.
     LinkGrid->FocusCell(0, 1);
     LinkGrid->hide();
@@ -90,6 +92,7 @@ void TfMain::FormCreate() {
     window.GridLineWidth = LinkGrid->GridLineWidth();
     LoadSettings(services_.iniPath, settings, window);
     ApplyWindowSettings(window);
+    UpdateRecentMenu();
 
     WinDir = QStringLiteral("/usr");
     IEexecute->setEnabled(!settings.IE.empty());
@@ -102,7 +105,6 @@ void TfMain::FormCreate() {
         LoadDocument();
         UpdateActions();
     }
-    Modified = false;
 }
 
 void TfMain::ApplyWindowSettings(const WindowSettings& window) {
@@ -129,7 +131,7 @@ bool TfMain::FormClose() {
     CommitEdit();
     bool saved = true;
     const bool exists = QFileInfo::exists(FileName);
-    if (Modified && exists) {
+    if (Modified() && exists) {
         // Cancel, Escape or the box's close button keep the window open with its edits.
         const std::optional<bool> answer =
             dialogs().questionYesNoCancel(this, QString::fromUtf8(kCloseOverwrite));
@@ -142,7 +144,7 @@ bool TfMain::FormClose() {
         // so closing never overwrites that change.
         saved = SaveOpenPage();
     }
-    if (!saved && Modified && !closeSaveFailed_) {
+    if (!saved && Modified() && !closeSaveFailed_) {
         // Keep the window, and the edits, so the page can be saved elsewhere; a second close
         // goes through.
         closeSaveFailed_ = true;
@@ -174,12 +176,17 @@ void TfMain::quitExecute() {
 void TfMain::UpdateActions() {
     const bool tablePage = PageControl1->currentIndex() == 0;
     urlRead->setEnabled(tablePage && DocumentOpen());
+    Duplicates1->setEnabled(tablePage && DocumentOpen());
     Insert2->setEnabled(tablePage);
     Delete2->setEnabled(tablePage);
+    MoveUp1->setEnabled(tablePage);
+    MoveDown1->setEnabled(tablePage);
     for (QAction* a : {back1, next1, stop1, home1})
         a->setEnabled(!tablePage);
     UpdateFindActions(tablePage);
+    UpdateClipboardActions(tablePage);
     UpdateLinkCheckAction();
+    UpdateUndoActions();
     // Every load, new page and return to the link table ends here: the keys go to the grid.
     if (tablePage)
         FocusLinkGrid();
@@ -226,15 +233,7 @@ void TfMain::CommitEdit() {
 }
 
 void TfMain::SyncGridEncoding() {
-    if (LinkGrid->encoding() == document_->encoding())
-        return;
-    // The headings are kept as text and put back in the new code page.
-    QString headings[3];
-    for (int c = 0; c < 3; ++c)
-        headings[c] = LinkGrid->CellText(c, 0);
-    LinkGrid->setEncoding(document_->encoding());
-    for (int c = 0; c < 3; ++c)
-        LinkGrid->SetCellText(c, 0, headings[c]);
+    LinkGrid->FollowDocumentEncoding();
 }
 
 void TfMain::dragEnterEvent(QDragEnterEvent* event) {

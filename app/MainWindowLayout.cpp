@@ -126,6 +126,12 @@ void TfMain::CreateActions() {
         {&Delete2, "Delete2", "行削除", "行を削除します。",
          QKeySequence(Qt::CTRL | Qt::Key_Delete), false,
          drawnIcon(Drawn::DeleteRow)},
+        {&MoveUp1, "MoveUp1", "上へ移動", "行を上へ移動します。", QKeySequence(Qt::ALT | Qt::Key_Up),
+         false, standard(QStyle::SP_ArrowUp)},
+        {&MoveDown1, "MoveDown1", "下へ移動", "行を下へ移動します。",
+         QKeySequence(Qt::ALT | Qt::Key_Down), false, standard(QStyle::SP_ArrowDown)},
+        {&Duplicates1, "Duplicates1", "重複アドレス(&D)", "同じアドレスの行を一覧にします",
+         QKeySequence(Qt::CTRL | Qt::Key_D), false, standard(QStyle::SP_FileDialogContentsView)},
         {&urlRead, "urlRead", "URL 読込", "リンクアドレスの取得", QKeySequence(Qt::Key_F8), false,
          drawnIcon(Drawn::UrlRead)},
         {&IEexecute, "IEexecute", "InternetExplorer　起動", "IE起動",
@@ -171,6 +177,8 @@ void TfMain::CreateActions() {
     connect(quit, &QAction::triggered, this, &TfMain::quitExecute);
     connect(Insert2, &QAction::triggered, this, &TfMain::Insert2Execute);
     connect(Delete2, &QAction::triggered, this, &TfMain::Delete2Execute);
+    connect(MoveUp1, &QAction::triggered, this, &TfMain::MoveUp1Execute);
+    connect(MoveDown1, &QAction::triggered, this, &TfMain::MoveDown1Execute);
     connect(home1, &QAction::triggered, this, &TfMain::home1Execute);
     connect(back1, &QAction::triggered, this, &TfMain::back1Execute);
     connect(next1, &QAction::triggered, this, &TfMain::next1Execute);
@@ -178,6 +186,8 @@ void TfMain::CreateActions() {
     connect(About, &QAction::triggered, this, &TfMain::AboutExecute);
     connect(Init, &QAction::triggered, this, &TfMain::InitExecute);
     connect(help, &QAction::triggered, this, &TfMain::helpExecute);
+    connect(Duplicates1, &QAction::triggered, this, &TfMain::Duplicates1Execute);
+    CreateUndoActions();
     CreatePrintActions();
     ConnectBrowserActions();
     CreateLinkCheckAction();
@@ -191,11 +201,14 @@ void TfMain::CreateMenus() {
     file->addActions({Printer1, Preview1, PageSet1});
     file->addSeparator();
     file->addAction(quit);
+    CreateRecentMenu(file, quit);
     QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
-    edit->addActions({Insert2, Delete2});
+    edit->addActions({Undo1, Redo1});
+    edit->addSeparator();
+    edit->addActions({Insert2, Delete2, MoveUp1, MoveDown1});
     editMenu_ = edit;
     QMenu* ops = bar->addMenu(QStringLiteral("操作(&A)"));
-    ops->addActions({urlRead, linkCheck});
+    ops->addActions({urlRead, linkCheck, Duplicates1});
     ops->addSeparator();
     ops->addActions({IEexecute, NSexecute});
     ops->addSeparator();
@@ -223,7 +236,9 @@ void TfMain::CreateToolBar() {
     addToolGap(ToolBar1);
     ToolBar1->addAction(editer);
     addToolGap(ToolBar1);
-    ToolBar1->addActions({Insert2, Delete2});
+    ToolBar1->addActions({Insert2, Delete2, MoveUp1, MoveDown1});
+    addToolGap(ToolBar1);
+    ToolBar1->addActions({Undo1, Redo1});
     ToolBar1->addSeparator();
     ToolBar1->addActions({back1, next1, stop1, home1});
 }

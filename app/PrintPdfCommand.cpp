@@ -123,8 +123,8 @@ int RunPrintPdf(const QStringList& args, std::ostream& err) {
     LinkDocument document;
     TLinkGrid grid;
     grid.setObjectName(QStringLiteral("LinkGrid"));
-    grid.setSharedTable(&document.rows());
     grid.LoadDesignedLayout();
+    grid.ViewDocument(&document);
     std::unique_ptr<TLinkTablePrinter> printer(CreateGridPrinter1(nullptr, grid));
     document.onMessage = [&err, &pageName](const std::string& text) {
         err << "rowquill: " << pageName << ": " << text << '\n';
@@ -132,27 +132,19 @@ int RunPrintPdf(const QStringList& args, std::ostream& err) {
     std::string error;
     if (!OpenLinkTable(bytesOf(page), table, document, error)) {
         err << "rowquill: " << pageName << ": " << error << '\n';
-        grid.setSharedTable(nullptr);
+        grid.ViewDocument(nullptr);
         return 1;
     }
     printer->PageTitle = PageTitleOf(document.text(), document.encoding());
     if (printer->PageTitle.isEmpty())
         printer->PageTitle = QFileInfo(page).fileName();
-    if (grid.encoding() != document.encoding()) {
-        // The headings are kept as text and put back in the page's code page.
-        QString headings[3];
-        for (int c = 0; c < 3; ++c)
-            headings[c] = grid.CellText(c, 0);
-        grid.setEncoding(document.encoding());
-        for (int c = 0; c < 3; ++c)
-            grid.SetCellText(c, 0, headings[c]);
-    }
+    grid.FollowDocumentEncoding();
 
     // The job goes to a scratch file first; OUT is replaced only by a whole PDF.
     QTemporaryFile scratch(QDir::temp().filePath(QStringLiteral("rowquill-print-XXXXXX.pdf")));
     if (!scratch.open()) {
         err << "rowquill: " << scratch.errorString().toStdString() << '\n';
-        grid.setSharedTable(nullptr);
+        grid.ViewDocument(nullptr);
         return 1;
     }
     QPrinter pdf(QPrinter::HighResolution);
@@ -165,7 +157,7 @@ int RunPrintPdf(const QStringList& args, std::ostream& err) {
         err << "rowquill: " << outName << ": " << e.what() << '\n';
         status = 1;
     }
-    grid.setSharedTable(nullptr);
+    grid.ViewDocument(nullptr);
     if (status != 0)
         return status;
     std::string bytes;

@@ -1,4 +1,4 @@
-// Editing the link rows: inserting and deleting a row, and starting a new page.
+// Editing the link rows: inserting, deleting and moving a row, and starting a new page.
 #include "app/main.h"
 
 #include "app/LinkGrid.h"
@@ -48,6 +48,25 @@ void TfMain::Delete2Execute() {
     document_->deleteRow(r);
 }
 
+void TfMain::MoveUp1Execute() {
+    MoveCurrentRow(-1);
+}
+
+void TfMain::MoveDown1Execute() {
+    MoveCurrentRow(1);
+}
+
+void TfMain::MoveCurrentRow(int delta) {
+    CommitEdit();
+    const int row = document_->moveRow(LinkGrid->Row(), delta);
+    if (row < 0) {
+        // The first row cannot go up, the last one (or the trailing row) not down.
+        dialogs().beep();
+        return;
+    }
+    LinkGrid->FocusCell(LinkGrid->Col(), row);
+}
+
 void TfMain::NewFileExecute() {
     if (DocumentOpen()) {
         switch (dialogs().questionYesNoAbort(this, QString::fromUtf8(kNewFileQuestion))) {
@@ -73,7 +92,6 @@ void TfMain::NewFileExecute() {
     document_->newPage(toShiftJis(title.Edit1->text()), toShiftJis(title.Edit2->text()),
                        title.center->isChecked(), PathBytes(FileName));
     SyncGridEncoding();
-    FileStamp = FileAge(FileName);
     SaveAsNameExecute();
     UpdateActions();
 }

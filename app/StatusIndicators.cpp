@@ -34,9 +34,9 @@ void TfMain::UpdateStatusIndicators() {
         RowCountLabel->clear();
         return;
     }
-    if (Modified)
+    if (Modified())
         justSaved_ = false;
-    ModifiedLabel->setText(Modified     ? QString::fromUtf8(kModifiedState)
+    ModifiedLabel->setText(Modified()   ? QString::fromUtf8(kModifiedState)
                            : justSaved_ ? QString::fromUtf8(kSavedState)
                                         : QString());
     RowCountLabel->setText(QString::fromUtf8(kRowCount).arg(document_->rowCount()));

@@ -8,6 +8,7 @@
 #include "settings/Launchers.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -28,12 +29,15 @@ namespace rowquill {
 
 class LinkDocument;
 class LinkTableEngine;
+enum class EditKind;
 class TLinkGrid;
 struct DocumentResult;
 class TLinkTablePrinter;
 class TFindBar;
 class TDdeClientConv;
 class TLinkCheckList;
+class TDuplicateList;
+struct TGridRect;
 struct LinkResult;
 
 // What the main window needs from outside: the dialog host, the preview browser, the settings
@@ -61,8 +65,11 @@ public:
     // --- document state (the face of the document) ---
     QString FileName; // the open page; empty when none; "新規link.html" for an unnamed page
     QString TempFile; // the preview copy; empty exactly when no document is shown
-    long long FileStamp = -1;
-    bool Modified = false; // follows the document's modified flag
+    // The modification time (seconds since the epoch) of the page's file as last read or written;
+    // -1 when it has none.
+    long long FileStamp() const;
+    // The document's modified flag.
+    bool Modified() const;
     QString WinDir;
     int TableIndex() const;
     bool DocumentOpen() const { return !TempFile.isEmpty(); }
@@ -100,6 +107,8 @@ public:
     QAction* quit = nullptr;
     QAction* Insert2 = nullptr;
     QAction* Delete2 = nullptr;
+    QAction* MoveUp1 = nullptr;   // "上へ移動" (Alt+Up), after Delete2
+    QAction* MoveDown1 = nullptr; // "下へ移動" (Alt+Down)
     QAction* urlRead = nullptr;
     QAction* IEexecute = nullptr;
     QAction* NSexecute = nullptr;
@@ -119,6 +128,9 @@ public:
     QAction* FindPrevious1 = nullptr;
     QAction* Replace1 = nullptr;
     QAction* linkCheck = nullptr; // "リンク切れチェック" (F9), after urlRead
+    // Undo and redo of the changes to the rows (UndoActions.cpp), first in the Edit menu.
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
 
     // --- printing ---
     TLinkTablePrinter* GridPrinter1 = nullptr; // bound to LinkGrid
@@ -153,8 +165,15 @@ public:
     // True when the page was written under the chosen name.
     bool SaveAsNameExecute();
     void NewFileExecute();
+    void Undo1Execute();
+    void Redo1Execute();
+    // What undo (redo) would take back (make again), as the actions' hints say it.
+    QString UndoHint(bool redo) const;
     void Insert2Execute();
     void Delete2Execute();
+    // Moves the current link row one place up (down), keeping its bytes; the cursor goes with it.
+    void MoveUp1Execute();
+    void MoveDown1Execute();
     void quitExecute();
     void home1Execute();
     void back1Execute();
@@ -192,6 +211,40 @@ public:
     QProgressBar* LinkCheckProgress = nullptr; // in the status bar while a check runs
     QPushButton* LinkCheckStop = nullptr;      // "中止", beside it
 
+    // --- the cells' clipboard (CellClipboardActions.cpp) ---
+    // Keys in the link grid (Ctrl+X, Ctrl+C, Ctrl+V, Delete) and entries of the Edit menu.
+    QAction* Cut1 = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Paste1 = nullptr;
+    QAction* ClearCells1 = nullptr;
+    // Puts the selected cells on the clipboard as tab-separated lines, one a row.
+    void Copy1Execute();
+    // Copies the selected cells, then empties them (one edit).
+    void Cut1Execute();
+    // Pastes the clipboard's lines of tab-separated cells over the cells from the selection's
+    // top left cell, appending rows past the last link row, as one edit; cells past the last
+    // column are dropped. Text the cells refuse ("<" anywhere, a quote or ">" in an address) or
+    // the page's code page cannot hold changes nothing and is named in the status bar.
+    void Paste1Execute();
+    // Empties the selected cells of link rows (one edit).
+    void ClearCells1Execute();
+
+    // --- rows sharing an address (DuplicateActions.cpp) ---
+    QAction* Duplicates1 = nullptr; // "重複アドレス" (Ctrl+D), after linkCheck
+    // Lists the rows whose addresses lead to the same place, in a list window of its own (not
+    // modal) whose lines go to their rows. A list already open is replaced.
+    void Duplicates1Execute();
+    // The open list (nullptr when none is).
+    TDuplicateList* DuplicateList() const;
+
+    // --- recent pages (RecentPageActions.cpp) ---
+    // The file menu's entries for the pages opened last, newest first; the unused ones hidden.
+    // Each holds its page's path as data.
+    std::vector<QAction*> RecentActions;
+    // Opens the page of entry `index`, asking to save the open page first. A page that is gone
+    // is removed from the list, and the user told, without that question.
+    void OpenRecentPage(int index);
+
     // --- preview pane ---
     void PageControl1Changing(int leavingPage);
     void PageControl1Change();
@@ -222,7 +275,39 @@ private:
     void UpdateFindActions(bool tablePage);
     QMenu* editMenu_ = nullptr;
 
+    void CreateClipboardActions(QMenu* edit);
+    void ClearSelectedCells(EditKind kind);
+    void UpdateClipboardActions(bool tablePage);
+    // The grid's selection within the cells that can be copied (the heading row left out).
+    TGridRect SelectedCells() const;
+    struct CellChange {
+        int col;
+        int row; // past the last link row: a row appended
+        std::string text;
+    };
+    // Makes the changes one undo step of `kind`; cells that already hold their text are left.
+    void ApplyCellChanges(const std::vector<CellChange>& changes, EditKind kind);
+
+    // The row that now holds the address a duplicates list line was made for (-1 when none).
+    int DuplicateRowOf(int line) const;
+    void GoToDuplicateRow(int line);
+    // Closes the duplicates list: the page it was made for closes.
+    void CloseDuplicateList();
+    QPointer<TDuplicateList> duplicateList_;
+
+    // The recent pages' entries in the file menu, above `before`.
+    void CreateRecentMenu(QMenu* file, QAction* before);
+    // Rebuilds the entries from the settings file, which another window may have changed.
+    void UpdateRecentMenu();
+    // Puts a page just opened or saved under a new name at the top of the list.
+    void RememberRecentPage(const QString& path);
+    QAction* recentSeparator_ = nullptr;
+
     // Layout and actions.
+    void CreateUndoActions();
+    void UpdateUndoActions();
+    void ShowChangedCell();
+    void MoveCurrentRow(int delta);
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
@@ -260,8 +345,6 @@ private:
     void WritePreviewCopy();
     // Shows the Japanese message for a failed document operation.
     void ShowFailure(const DocumentResult& result);
-    // A cell was typed into: the page is changed, and text in the trailing row makes it a row.
-    void LinkGridCellEdited(int col, int row);
     // Lets the user choose the link table among the candidates; -1 when cancelled.
     int ChooseTable(const std::vector<int>& candidates);
     // Stores what is being typed in the link grid's editor into its cell.
@@ -280,7 +363,8 @@ private:
     // Writes a captured link (UTF-8) into the link grid's target row and the page: the row is
     // appended, or an empty row above the trailing row is filled. False, with a message, when
     // the page's code page cannot hold the texts; nothing is changed then.
-    bool PlaceLinkRow(const std::string& address, const std::string& title);
+    // `kind` names the change for undo (a capture or a drop).
+    bool PlaceLinkRow(const std::string& address, const std::string& title, EditKind kind);
 
     TfMainServices services_;
     std::unique_ptr<LinkDocument> document_;

@@ -114,10 +114,40 @@ void BM_Save(benchmark::State& state) {
                             static_cast<int64_t>(std::filesystem::file_size(path)));
 }
 
+// One typed cell as the grid commits it: the edit with its undo step (a snapshot of the
+// engine's state). step_bytes is the history's memory per step.
+void BM_CellEdit(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    LinkDocument document;
+    openPage(document, pagePath(rows));
+    int i = 0;
+    for (auto _ : state) {
+        document.setCell(1, 1 + i % rows, i % 2 ? "typed" : "again");
+        ++i;
+    }
+    const UndoStack& history = document.undoStack();
+    state.counters["step_bytes"] =
+        history.count() ? static_cast<double>(history.bytes()) / history.count() : 0;
+}
+
+// Undoing one step and redoing it: two snapshots put back.
+void BM_UndoRedo(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    LinkDocument document;
+    openPage(document, pagePath(rows));
+    document.setCell(1, 1, "typed");
+    for (auto _ : state) {
+        if (!document.undo() || !document.redo())
+            state.SkipWithError("nothing to undo or redo");
+    }
+}
+
 BENCHMARK(BM_ReadFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellEdit)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 // Negative sizes: the same rows on a page written by hand.
 BENCHMARK(BM_Open)->Arg(-100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(-100000)->Unit(benchmark::kMillisecond);

@@ -36,13 +36,13 @@ struct LoadedPage {
     std::unique_ptr<TGridPrinter> printer;
     explicit LoadedPage(int rows) {
         grid.setObjectName(QStringLiteral("LinkGrid"));
-        grid.setSharedTable(&document.rows());
         grid.LoadDesignedLayout();
+        grid.ViewDocument(&document);
         printer.reset(CreateGridPrinter1(nullptr, grid));
         document.openText(bench::generateLinkPage(rows), "bench.html", {});
         grid.refresh();
     }
-    ~LoadedPage() { grid.setSharedTable(nullptr); }
+    ~LoadedPage() { grid.ViewDocument(nullptr); }
 };
 
 LoadedPage& page(int rows) {

@@ -1,7 +1,9 @@
 // libFuzzer target: any bytes as a page. Loads it, chooses the link table (the first candidate),
 // reads the rows, saves to memory unedited (which must give back the very bytes), then with every
 // row edited, and reads the saved page again, checking that the round trip keeps what it must
-// keep.
+// keep. Then more changes go through the document's operations (insert, a typed cell, moves,
+// delete, the trailing row, an appended row), each one undo step: undoing every step must give back
+// the page's very bytes, and redoing them the edited page's.
 #include "linktable/LinkDocument.h"
 #include "tests/support/PageLines.h"
 
@@ -141,5 +143,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           first.engine().document.usualEnding(),
                   "saving the saved page changed it");
     }
+
+    // More changes, each one step; undoing them all gives back the page as read.
+    const int editSteps = first.undoStack().index();
+    first.insertRow(1);
+    first.setCell(1, 1, "typed");
+    first.moveRow(1, 1);
+    first.moveRow(first.rowCount(), -1);
+    first.deleteRow(first.rowCount());
+    first.setCell(0, first.rows().rowCount() - 1, "http://trailing.example/");
+    first.appendRow("http://appended.example/", "appended", "");
+    const int steps = first.undoStack().index();
+    check(steps == first.undoStack().count(), "a step was lost");
+    const std::string edited = saveToMemory(first);
+    while (first.undoStack().index() > editSteps)
+        check(first.undo(), "a step could not be undone");
+    check(saveToMemory(first) == saved, "undoing the later steps did not give back the save");
+    while (first.undo()) {
+    }
+    check(first.undoStack().index() == 0, "the history did not go back to the start");
+    check(!first.modified(), "the page as read counts as modified");
+    check(saveToMemory(first) == original, "undoing every step did not give back the page");
+    while (first.redo()) {
+    }
+    check(first.undoStack().index() == steps, "the history did not go forward to the end");
+    check(saveToMemory(first) == edited, "redoing every step did not give back the edits");
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "linktable/HandMarkup.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rowquill::hand {
 
@@ -139,6 +140,17 @@ void HandTable::removeRow(int i) {
         }
     }
     rows_.erase(rows_.begin() + i);
+    changed_ = true;
+}
+
+void HandTable::swapRows(int i) {
+    if (i < 0 || i + 1 >= rowCount())
+        return;
+    Row& a = rows_[static_cast<std::size_t>(i)];
+    Row& b = rows_[static_cast<std::size_t>(i) + 1];
+    std::swap(a.body, b.body);
+    std::swap(a.model, b.model);
+    std::swap(a.fresh, b.fresh);
     changed_ = true;
 }
 

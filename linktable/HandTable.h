@@ -35,6 +35,8 @@ public:
     void insertRow(int at, std::string_view address, std::string_view title,
                    std::string_view description);
     void removeRow(int i);
+    // Row i and row i+1 trade places, each with its own bytes; the text between them stays.
+    void swapRows(int i);
 
     // Rows changed since the table was read or last written.
     bool changed() const { return changed_; }

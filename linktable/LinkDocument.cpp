@@ -78,6 +78,93 @@ void LinkDocument::setModified(bool modified) {
         onModifiedChanged(modified_);
 }
 
+void LinkDocument::followHistory() {
+    setModified(!undo_.isClean());
+}
+
+void LinkDocument::resetHistory() {
+    undo_.clear();
+    current_.reset();
+    stepBefore_ = {};
+    stepDepth_ = 0;
+    stepChanged_ = false;
+    if (onUndoChanged)
+        onUndoChanged();
+}
+
+void LinkDocument::beginStep(EditKind kind) {
+    if (stepDepth_++ > 0)
+        return;
+    stepKind_ = kind;
+    stepChanged_ = false;
+    stepBefore_ = current_ ? *current_ : capture();
+}
+
+UndoStack::State LinkDocument::capture() const {
+    UndoStack::State state;
+    state.engine = engine_->TakeSnapshot();
+    state.rowsStored = engine_->LinkGrid.revision() == rowsRevision_;
+    return state;
+}
+
+void LinkDocument::endStep(bool changed) {
+    stepChanged_ = stepChanged_ || changed;
+    if (stepDepth_ == 0 || --stepDepth_ > 0)
+        return;
+    UndoStack::State before = std::move(stepBefore_);
+    stepBefore_ = {};
+    if (!stepChanged_) {
+        // Nothing changed: the state before is still the state now.
+        current_ = std::move(before);
+        return;
+    }
+    current_ = capture();
+    undo_.push(stepKind_, std::move(before), *current_);
+    followHistory();
+    if (onUndoChanged)
+        onUndoChanged();
+}
+
+void LinkDocument::beginChange(EditKind kind) {
+    beginStep(kind);
+}
+
+void LinkDocument::endChange() {
+    endStep(false);
+}
+
+bool LinkDocument::undo() {
+    if (!open_ || stepDepth_ > 0 || !undo_.canUndo())
+        return false;
+    restore(undo_.undo());
+    return true;
+}
+
+bool LinkDocument::redo() {
+    if (!open_ || stepDepth_ > 0 || !undo_.canRedo())
+        return false;
+    restore(undo_.redo());
+    return true;
+}
+
+void LinkDocument::restore(const UndoStack::State& state) {
+    engine_->RestoreSnapshot(*state.engine);
+    current_ = state;
+    // Rows that were due to be stored into the tokens are stored at the next save again.
+    rowsRevision_ = state.rowsStored ? engine_->LinkGrid.revision() : 0;
+    followHistory();
+    rowsChanged();
+    if (onUndoChanged)
+        onUndoChanged();
+}
+
+void LinkDocument::setHeadings(const std::string& address, const std::string& title,
+                               const std::string& description) {
+    engine_->SetHeading(0, address);
+    engine_->SetHeading(1, title);
+    engine_->SetHeading(2, description);
+}
+
 void LinkDocument::rowsChanged() {
     if (onRowsChanged)
         onRowsChanged();
@@ -236,6 +323,7 @@ DocumentResult LinkDocument::chooseAndRead(DocumentResult r, const OpenOptions& 
         return r;
     }
     rowsRevision_ = engine_->LinkGrid.revision();
+    resetHistory();
     setModified(false);
     rowsChanged();
     return r;
@@ -264,6 +352,7 @@ void LinkDocument::newPage(const std::string& title, const std::string& heading,
     fileBytes_.reset();
     savedRevision_ = 0;
     rowsRevision_ = engine_->LinkGrid.revision();
+    resetHistory();
     setModified(false);
     rowsChanged();
 }
@@ -275,6 +364,7 @@ void LinkDocument::forget() {
     stamp_ = {};
     fileBytes_.reset();
     savedRevision_ = 0;
+    resetHistory();
     setModified(false);
 }
 
@@ -287,6 +377,7 @@ void LinkDocument::close() {
     fileBytes_.reset();
     savedRevision_ = 0;
     rowsRevision_ = engine_->LinkGrid.revision();
+    resetHistory();
     setModified(false);
     rowsChanged();
 }
@@ -366,8 +457,10 @@ DocumentResult LinkDocument::save() {
     options.expected = stamp_;
     options.refuseReadOnly = true;
     DocumentResult r = writeTo(path_, options);
-    if (r.ok())
+    if (r.ok()) {
+        undo_.setClean();
         setModified(false);
+    }
     return r;
 }
 
@@ -382,6 +475,7 @@ DocumentResult LinkDocument::saveAs(const std::string& path) {
     if (path != path_)
         releaseLock();
     path_ = path;
+    undo_.setClean();
     setModified(false);
     return r;
 }
@@ -394,6 +488,7 @@ DocumentResult LinkDocument::saveNew(const std::string& path) {
         return r;
     releaseLock();
     path_ = path;
+    undo_.setClean();
     setModified(false);
     return r;
 }
@@ -427,12 +522,13 @@ DocumentResult LinkDocument::writeCopy(const std::string& path) {
 int LinkDocument::insertRow(int r) {
     if (!open_)
         return -1;
+    beginStep(EditKind::Insert);
     storeEdits();
     const int k = engine_->Insert2(r);
     rowsRevision_ = engine_->LinkGrid.revision();
+    endStep(k >= 0);
     if (k < 0)
         return -1;
-    setModified(true);
     rowsChanged();
     return k;
 }
@@ -440,20 +536,46 @@ int LinkDocument::insertRow(int r) {
 bool LinkDocument::deleteRow(int r) {
     if (!open_ || r < 1 || r > rowCount())
         return false;
+    beginStep(EditKind::Delete);
     storeEdits();
     const bool done = engine_->Delete2(r);
     rowsRevision_ = engine_->LinkGrid.revision();
+    endStep(done);
     if (!done)
         return false;
-    setModified(true);
     rowsChanged();
     return true;
+}
+
+int LinkDocument::moveRow(int r, int delta) {
+    if (!open_ || (delta != -1 && delta != 1) || r < 1 || r > rowCount() || r + delta < 1 ||
+        r + delta > rowCount())
+        return -1;
+    beginStep(delta < 0 ? EditKind::MoveUp : EditKind::MoveDown);
+    storeEdits();
+    const int k = engine_->MoveRow(r, delta);
+    rowsRevision_ = engine_->LinkGrid.revision();
+    endStep(k >= 0);
+    if (k < 0)
+        return -1;
+    rowsChanged();
+    return k;
 }
 
 int LinkDocument::appendRow(const std::string& address, const std::string& title,
                             const std::string& description) {
     if (!open_)
         return -1;
+    beginStep(EditKind::Append);
+    const int k = appendRowUnrecorded(address, title, description);
+    endStep(k >= 0);
+    if (k >= 0)
+        rowsChanged();
+    return k;
+}
+
+int LinkDocument::appendRowUnrecorded(const std::string& address, const std::string& title,
+                                      const std::string& description) {
     storeEdits();
     const StringTable& grid = engine_->LinkGrid;
     // At the trailing row the new row goes before it, in step with its tokens right after the
@@ -467,47 +589,44 @@ int LinkDocument::appendRow(const std::string& address, const std::string& title
         return -1;
     // A filled last row is followed by a new trailing row, so that the row is stored.
     engine_->SetLinkRow(k, address, title, description);
-    setModified(true);
-    rowsChanged();
     return k;
 }
 
-void LinkDocument::setCell(int col, int r, const std::string& text) {
-    if (!open_ || col < 0 || col > 2 || r < 1 || r > rowCount())
-        return;
-    engine_->SetLinkCell(col, r, text);
-    setModified(true);
+bool LinkDocument::setCell(int col, int r, const std::string& text) {
+    if (!open_ || col < 0 || col > 2 || r < 1)
+        return false;
+    const StringTable& grid = engine_->LinkGrid;
+    if (r == grid.rowCount() - 1) {
+        // Text in the trailing row makes it a link row, stored like an appended one.
+        if (text.empty())
+            return false;
+        std::string cells[3];
+        cells[col] = text;
+        beginStep(EditKind::TrailingRow);
+        const int k = appendRowUnrecorded(cells[0], cells[1], cells[2]);
+        endStep(k >= 0);
+        if (k < 0)
+            return false;
+        rowsChanged();
+        return true;
+    }
+    if (r > rowCount() || grid.view(col, r) == text)
+        return false;
+    beginStep(EditKind::CellEdit);
+    engine_->TypeLinkCell(col, r, text);
+    endStep(true);
     rowsChanged();
+    return true;
 }
 
 void LinkDocument::setRow(int r, const std::string& address, const std::string& title,
                           const std::string& description) {
     if (!open_ || r < 1 || r > rowCount())
         return;
+    beginStep(EditKind::CellEdit);
     engine_->SetLinkRow(r, address, title, description);
-    setModified(true);
+    endStep(true);
     rowsChanged();
-}
-
-int LinkDocument::adoptTrailingRow() {
-    if (!open_)
-        return -1;
-    StringTable& grid = engine_->LinkGridForEditor();
-    const int trailing = grid.rowCount() - 1;
-    if (trailing < 1)
-        return -1;
-    const std::string address = grid.cell(0, trailing);
-    const std::string title = grid.cell(1, trailing);
-    const std::string description = grid.cell(2, trailing);
-    if (address.empty() && title.empty() && description.empty())
-        return -1;
-    for (int c = 0; c < 3; ++c)
-        grid.setCell(c, trailing, {});
-    return appendRow(address, title, description);
-}
-
-void LinkDocument::rowsEdited() {
-    setModified(true);
 }
 
 } // namespace rowquill

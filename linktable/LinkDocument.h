@@ -1,6 +1,7 @@
 #pragma once
 
 #include "linktable/LinkTableEngine.h"
+#include "linktable/UndoStack.h"
 #include "platform/text/AtomicWrite.h"
 #include "platform/text/CodePage.h"
 
@@ -45,10 +46,12 @@ struct DocumentResult {
 };
 
 // The open link page as one object: the engine with the page's text and tables, the page's path
-// and code page, the stamp of its file as last read or written, and the modified flag. Its
-// operations keep the engine's steps in their required order (FindTables before a save, typed
-// cells stored into the tokens before rows move, rows reread after) and tell their viewers what
-// changed through the callbacks. Needs no window: the table choice goes to a callback.
+// and code page, the stamp of its file as last read or written, the modified flag and the undo
+// history. Every change of the rows enters here, whoever makes it (the window's grid, the CLI, a
+// capture, a drop), as one undoable step. Its operations keep the engine's steps in their
+// required order (FindTables before a save, typed cells stored into the tokens before rows move,
+// rows reread after) and tell their viewers what changed through the callbacks. Needs no window:
+// the table choice goes to a callback.
 class LinkDocument {
 public:
     LinkDocument();
@@ -61,6 +64,8 @@ public:
     std::function<void()> onRowsChanged;
     // The modified flag changed; the argument is its new value.
     std::function<void(bool)> onModifiedChanged;
+    // What undo and redo can do changed (a step added, undone, redone or the history emptied).
+    std::function<void()> onUndoChanged;
     // Given the candidate table indexes, returns the chosen position in that list or -1 to cancel.
     // Without it the first candidate is taken.
     std::function<int(const std::vector<int>& candidateTableIndexes)> onChooseTable;
@@ -81,9 +86,11 @@ public:
     // Number of link rows shown before the trailing row.
     int rowCount() const { return engine_->shownRowCount(); }
     // The rows as the grid shows them: row 0 headings, rows 1.. link rows, then the trailing row.
-    // A grid may view and edit its cells; rowsEdited() tells the document when it did.
-    StringTable& rows() { return engine_->LinkGridForEditor(); }
+    // Views read them and change them only through the operations below.
     const StringTable& rows() const { return engine_->LinkGrid; }
+    // The views' headings (row 0 of rows()), in the page's code page; not part of the page.
+    void setHeadings(const std::string& address, const std::string& title,
+                     const std::string& description);
     // The found tables (for a table choice or a listing) and the link-table candidates.
     const StringTable& tables() const { return engine_->TableGrid; }
     const std::vector<int>& candidates() const { return engine_->candidates(); }
@@ -142,16 +149,37 @@ public:
     // Appends a link row after the last one; returns its grid row.
     int appendRow(const std::string& address, const std::string& title,
                   const std::string& description);
-    // Sets one cell (column 0 address, 1 title, 2 description) of link row r.
-    void setCell(int col, int r, const std::string& text);
+    // Sets one cell (column 0 address, 1 title, 2 description) of grid row r as the user's edit:
+    // the row is written anew only while it differs from the page, and text set into the
+    // trailing row makes it a link row with a new trailing row below. False (nothing done) when
+    // the text is the cell's, or r is neither a link row nor the trailing row.
+    bool setCell(int col, int r, const std::string& text);
+    // Moves link row r one place up (`delta` -1) or down (+1), keeping its bytes. Returns its
+    // new grid row, or -1 when it cannot move.
+    int moveRow(int r, int delta);
     // Sets the three cells of link row r.
     void setRow(int r, const std::string& address, const std::string& title,
                 const std::string& description);
-    // When the trailing row holds text, makes it a link row (stored like an appended row) with a
-    // new empty trailing row below. Returns its grid row, or -1 when the trailing row is empty.
-    int adoptTrailingRow();
-    // A viewer changed cells of rows() itself: the page counts as modified.
-    void rowsEdited();
+
+    // --- undo ---
+    // The changes until the matching endChange make one undo step of `kind` (a capture filling
+    // a row, a replace in many rows). Pairs nest; the outermost pair makes the step. Without a
+    // pair each operation above is a step of its own.
+    void beginChange(EditKind kind);
+    void endChange();
+    bool canUndo() const { return undo_.canUndo(); }
+    bool canRedo() const { return undo_.canRedo(); }
+    // The kind of the step undo (redo) would take back (repeat); only when canUndo (canRedo).
+    EditKind undoKind() const { return undo_.undoKind(); }
+    EditKind redoKind() const { return undo_.redoKind(); }
+    // Puts the rows back as they were before the last step (as after the next one): every byte
+    // of each row as it stood then. Back at the state last read or saved, the page counts as
+    // unmodified. False when there is nothing to undo (redo).
+    bool undo();
+    bool redo();
+    const UndoStack& undoStack() const { return undo_; }
+    // How much memory the history may hold before its oldest steps go.
+    void setUndoByteLimit(std::size_t bytes) { undo_.setByteLimit(bytes); }
 
 private:
     DocumentResult fail(DocumentError error, const std::string& path, int systemError = 0);
@@ -166,6 +194,20 @@ private:
     void rowsChanged();
     void releaseLock();
     void wireEngine();
+    // Around each operation that may change the rows: the state before is kept, and when the
+    // operation changed something (`changed`) the step goes on the history.
+    void beginStep(EditKind kind);
+    void endStep(bool changed);
+    // The history starts afresh (a page read, made or closed).
+    void resetHistory();
+    // The modified flag follows the history: clean exactly at the state last read or saved.
+    void followHistory();
+    // The engine's state now, for the history.
+    UndoStack::State capture() const;
+    // Puts back a state of the history: the rows are shown anew, modified follows.
+    void restore(const UndoStack::State& state);
+    int appendRowUnrecorded(const std::string& address, const std::string& title,
+                            const std::string& description);
     // No page is open any more; the engine's tables stay as they are.
     void forget();
 
@@ -181,6 +223,15 @@ private:
     // The rows' revision when they were last read or stored into the tokens.
     std::uint64_t rowsRevision_ = 0;
     int lockFd_ = -1;
+    UndoStack undo_;
+    // The engine's state now, when known to be current (after a step, an undo or a redo).
+    std::optional<UndoStack::State> current_;
+    // The step being made: its kind, its state before, how deep the begin/end pairs are and
+    // whether anything changed inside them.
+    EditKind stepKind_ = EditKind::CellEdit;
+    UndoStack::State stepBefore_;
+    int stepDepth_ = 0;
+    bool stepChanged_ = false;
 };
 
 } // namespace rowquill

@@ -2,8 +2,11 @@
 #include "linktable/LinkTableEngine.h"
 
 #include "linktable/GridRows.h"
+#include "linktable/HandTable.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace rowquill {
 
@@ -51,6 +54,51 @@ bool LinkTableEngine::Delete2(int r) {
     DeleteSelectedRows(linkGrid_, GridSelection{0, r, 2, r});
     ReadLinkRows();
     return true;
+}
+
+int LinkTableEngine::MoveRow(int r, int delta) {
+    const int to = r + delta;
+    if ((delta != -1 && delta != 1) || r < 1 || to < 1 || r > shownRowCount() ||
+        to > shownRowCount())
+        return -1;
+    const int upper = std::min(r, to);
+    if (hand_) {
+        if (upper >= hand_->rowCount())
+            return -1;
+        storeHandRows();
+        hand_->swapRows(upper - 1);
+        readHandRows();
+        return to;
+    }
+    const auto [aFirst, aLast] = rowTokenRange(upper);
+    const auto [bFirst, bLast] = rowTokenRange(upper + 1);
+    if (aFirst < 0 || bFirst < 0 || aLast >= bFirst)
+        return -1;
+    // Each row goes with what stands between it and the row (or the opening tag) before it, as
+    // the indent on its first line: the lower row with what precedes it, then the upper row
+    // with what preceded it. Every token keeps its text and its place in the page's lines.
+    const int before = upper > 1 ? rowTokenRange(upper - 1).second : openingTagToken();
+    const int aStart = before >= 0 && before < aFirst ? before + 1 : aFirst;
+    struct Token {
+        std::string text, line, col;
+    };
+    std::vector<Token> order;
+    order.reserve(static_cast<std::size_t>(bLast - aStart + 1));
+    const auto take = [&](int first, int last) {
+        for (int i = first; i <= last; ++i)
+            order.push_back(
+                {tagGrid_.cell(TagText, i), tagGrid_.cell(TagLine, i), tagGrid_.cell(TagCol, i)});
+    };
+    take(aLast + 1, bLast);
+    take(aStart, aLast);
+    for (std::size_t j = 0; j < order.size(); ++j) {
+        const int i = aStart + static_cast<int>(j);
+        tagGrid_.setCell(TagText, i, order[j].text);
+        tagGrid_.setCell(TagLine, i, order[j].line);
+        tagGrid_.setCell(TagCol, i, order[j].col);
+    }
+    ReadLinkRows();
+    return to;
 }
 
 } // namespace rowquill

@@ -98,6 +98,7 @@ void LinkTableEngine::ClearGrids() {
     tagGrid_.setRowCount(2);
     read_.cells.clear();
     read_.tokensHoldCells.clear();
+    read_.typed.clear();
     hand_.reset();
     handFirstLine_ = -1;
     handLineCount_ = 0;

@@ -66,10 +66,19 @@ public:
     const int& TableIndex = tableIndex_;
     const Encoding& encoding = encoding_;
 
-    // The link grid for the window's in-place editor, which writes the cells it edits directly.
-    // Rows changed there are told by comparing their cells with what was read. Nothing else may
-    // change the table through this.
-    StringTable& LinkGridForEditor() { return linkGrid_; }
+    // The headings the views show in the link grid's row 0 (never read from or written to the
+    // page).
+    void SetHeading(int col, std::string_view text);
+
+    // A copy of everything an edit of the rows changes (text, tokens, rows and what was read):
+    // what undo gives back. It holds views into the page's bytes, which it keeps alive.
+    struct Snapshot;
+    std::shared_ptr<const Snapshot> TakeSnapshot() const;
+    // Puts the engine back as it stood when `snapshot` was taken, the headings aside. The link
+    // grid's observers are told.
+    void RestoreSnapshot(const Snapshot& snapshot);
+    // Roughly the memory a snapshot holds beyond the page's bytes it shares.
+    static std::size_t SnapshotBytes(const Snapshot& snapshot);
 
     // The engine's two messages (parse error, "<TR>" not found).
     std::function<void(const std::string& textUtf8)> onMessage;
@@ -122,10 +131,13 @@ public:
     // and cells, the link is the row's first anchor, and edits change only the edited text.
     bool HandReading() const { return hand_ != nullptr; }
 
-    // The user's edit of cell `col` of link row `row` (from 1): the row takes the writer's
-    // layout at the next save, even when the text is the one read. Rows changed in the grid by
-    // other means are told by comparing their cells with what was read.
+    // Writes cell `col` of link row `row` (from 1): the row takes the writer's layout at the next
+    // save, even when the text is the one read.
     void SetLinkCell(int col, int row, std::string_view text);
+    // The user's typed edit of cell `col` of link row `row` (from 1): the row is written anew
+    // only while its cells differ from what was read, so a cell typed back to its text leaves
+    // the row as the page has it. Only rows typed into are compared at a save.
+    void TypeLinkCell(int col, int row, std::string_view text);
     // Writes the three cells of link row k as SetLinkCell does. When k is the grid's last row
     // (the trailing row, as after Insert2 at the end), the grid grows by one so that the row is
     // shown and stored and a new trailing row follows it.
@@ -165,6 +177,13 @@ public:
     // Deletes grid row r's tokens and grid row, then rereads. False (and nothing done) for the
     // trailing row or a row out of range: the caller beeps and shows kCannotDeleteMessage.
     bool Delete2(int r);
+
+    // Moves link row r one place up (`delta` -1) or down (+1): it trades places with its
+    // neighbour, both with their own tokens, so each keeps its bytes (only where a row shares a
+    // line with another is that line split). Typed cells must be stored first. Returns the row's
+    // new grid row, or -1 (nothing done) past the first or last link row, or when either row's
+    // tokens cannot be found. Rereads the rows.
+    int MoveRow(int r, int delta);
 
     // Number of rows shown before the trailing row.
     int shownRowCount() const {
@@ -293,9 +312,12 @@ private:
     // tokens and for rows stored since; false for rows of tokens the engine wrote before the
     // read (a blank inserted row) and for rows edited through SetLinkCell. A row whose grid
     // cells still equal what was read and whose tokens hold it is written back as it stands.
+    // `typed` marks the rows TypeLinkCell changed since they were read or stored (rows past its
+    // end are not marked): only those may differ from `cells` while their tokens hold them.
     struct ReadState {
         StringTable cells{3, 0};
         std::vector<bool> tokensHoldCells;
+        std::vector<bool> typed;
     };
     ReadState read_;
 

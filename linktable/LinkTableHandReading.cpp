@@ -191,6 +191,7 @@ void LinkTableEngine::readHandRows() {
     read_.cells.borrowFrom(hand_->bytes());
     read_.cells.reserve(n + 2);
     read_.tokensHoldCells.assign(static_cast<std::size_t>(n) + 1, true);
+    read_.typed.clear();
     // The rows are parsed in two halves at once (parsing is most of a large page's reading);
     // a cell is a view into the page, or into its half's own texts when it had to be built.
     std::vector<std::array<std::string_view, 3>> texts(static_cast<std::size_t>(n));
@@ -230,6 +231,16 @@ void LinkTableEngine::readHandRows() {
 void LinkTableEngine::storeHandRows() {
     const int n = std::min(hand_->rowCount(), shownRowCount());
     for (int k = 1; k <= n; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        // Only rows typed into or set since they were read or stored can differ from them.
+        const bool set = i >= read_.tokensHoldCells.size() || !read_.tokensHoldCells[i];
+        const bool typed = i < read_.typed.size() && read_.typed[i];
+        if (!set && !typed)
+            continue;
+        if (i < read_.tokensHoldCells.size())
+            read_.tokensHoldCells[i] = true;
+        if (typed)
+            read_.typed[i] = false;
         unsigned change = 0;
         for (int col = 0; col < 3; ++col)
             if (linkGrid_.view(col, k) != read_.cells.view(col, k))
@@ -271,6 +282,8 @@ int LinkTableEngine::insertHandRow(int r) {
     linkGrid_.insertRows(r, 1);
     read_.cells.insertRows(r, 1);
     read_.tokensHoldCells.insert(read_.tokensHoldCells.begin() + r, true);
+    if (static_cast<std::size_t>(r) < read_.typed.size())
+        read_.typed.insert(read_.typed.begin() + r, false);
     return r;
 }
 
@@ -282,6 +295,8 @@ bool LinkTableEngine::deleteHandRow(int r) {
     read_.cells.deleteRows(r, 1);
     if (static_cast<std::size_t>(r) < read_.tokensHoldCells.size())
         read_.tokensHoldCells.erase(read_.tokensHoldCells.begin() + r);
+    if (static_cast<std::size_t>(r) < read_.typed.size())
+        read_.typed.erase(read_.typed.begin() + r);
     return true;
 }
 

@@ -109,6 +109,7 @@ void LinkTableEngine::ReadLinkRows() {
     read_.cells.reserve(rowRoom);
     read_.tokensHoldCells.assign(1, false);
     read_.tokensHoldCells.reserve(static_cast<std::size_t>(rowRoom));
+    read_.typed.clear();
     std::string scratch;
     int rowsRead = 0;
     int r = rowsBegin;
@@ -234,6 +235,21 @@ void LinkTableEngine::SetLinkCell(int col, int row, std::string_view text) {
         read_.tokensHoldCells[static_cast<std::size_t>(row)] = false;
 }
 
+void LinkTableEngine::TypeLinkCell(int col, int row, std::string_view text) {
+    if (col < 0 || col > 2 || row < 1 || linkGrid_.view(col, row) == text)
+        return;
+    linkGrid_.setCell(col, row, text);
+    const auto k = static_cast<std::size_t>(row);
+    if (read_.typed.size() <= k)
+        read_.typed.resize(k + 1, false);
+    read_.typed[k] = true;
+}
+
+void LinkTableEngine::SetHeading(int col, std::string_view text) {
+    if (col >= 0 && col < 3)
+        linkGrid_.setCell(col, 0, text);
+}
+
 void LinkTableEngine::SetLinkRow(int k, std::string_view address, std::string_view title,
                                  std::string_view description) {
     if (k < 1)
@@ -268,6 +284,10 @@ bool LinkTableEngine::rowUnchanged(int k) const {
     if (k < 1 || static_cast<std::size_t>(k) >= read_.tokensHoldCells.size() ||
         !read_.tokensHoldCells[static_cast<std::size_t>(k)])
         return false;
+    // Every change of a row's cells is either typed (and marked) or clears tokensHoldCells.
+    if (static_cast<std::size_t>(k) >= read_.typed.size() ||
+        !read_.typed[static_cast<std::size_t>(k)])
+        return true;
     for (int c = 0; c < 3; ++c)
         if (linkGrid_.view(c, k) != read_.cells.view(c, k))
             return false;

@@ -209,6 +209,8 @@ void LinkTableEngine::StoreShownRows() {
         for (int c = 0; c < 3; ++c)
             read_.cells.setCell(c, range.k, linkGrid_.view(c, range.k));
         read_.tokensHoldCells[static_cast<std::size_t>(range.k)] = true;
+        if (static_cast<std::size_t>(range.k) < read_.typed.size())
+            read_.typed[static_cast<std::size_t>(range.k)] = false;
     }
 
     RowTokens row;

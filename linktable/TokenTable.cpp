@@ -251,4 +251,12 @@ void TokenTable::reserve(int rows, std::size_t textBytes) {
     texts_.reserve(textBytes);
 }
 
+void TokenTable::restoreFrom(const TokenTable& other) {
+    if (&other == this)
+        return;
+    const std::uint64_t next = std::max(revision_, other.revision_) + 1;
+    *this = other;
+    revision_ = next;
+}
+
 } // namespace rowquill

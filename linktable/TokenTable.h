@@ -97,6 +97,9 @@ public:
 
     // Bumped by every change.
     std::uint64_t revision() const { return revision_; }
+    // Takes the tokens of `other` (typically a copy of this table made earlier); the revision
+    // moves past both tables', so no record of an older revision matches the restored tokens.
+    void restoreFrom(const TokenTable& other);
 
 private:
     using TextCell = CellTexts::Cell;

@@ -142,6 +142,7 @@ done
 shot choice "$choice" 2
 xdotool key Escape
 sleep 0.5
+# Its window stays open without a page; it would stand in front of the next shots.
 kill "$app" 2>/dev/null || true
 
 # A page written by hand, read as a hand-written table (the status bar says so).
@@ -154,6 +155,7 @@ win=$(xdotool search --sync --onlyvisible --name '^Rowquill' | head -1)
 xdotool windowactivate --sync "$win"
 shot handwritten "$win" 2
 kill "$app" 2>/dev/null || true
+
 # A finished link check: a page of links to the tests' local HTTP server, checked with F9, its
 # result list beside the coloured address cells.
 server="$build/tests/support/rowquill-test-http-server"
@@ -193,4 +195,37 @@ sleep 1.5
 import -window root -crop 930x580+20+10 "$out/linkcheck.png"
 echo "wrote $out/linkcheck.png"
 exec 3>&-
+kill "$app" 2>/dev/null || true
+
+# The duplicates list (操作 > 重複アドレス, Ctrl+D) beside the grid, with a listed row gone to.
+"$cli" new "$work/dups.html" --title "リンク集" --heading "リンク集" >/dev/null
+"$cli" add "$work/dups.html" "http://www.example.jp/" "例のサイト" "はじめのリンク" >/dev/null
+"$cli" add "$work/dups.html" "http://news.example.com/daily" "ニュース" "毎日" >/dev/null
+"$cli" add "$work/dups.html" "HTTP://WWW.Example.JP" "例のサイト（再掲）" "大文字で書いたもの" >/dev/null
+"$cli" add "$work/dups.html" "http://blog.example.net/" "ブログ" "日記" >/dev/null
+"$cli" add "$work/dups.html" "http://news.example.com/daily/" "ニュース 2" "末尾に「/」" >/dev/null
+"$cli" add "$work/dups.html" "http://www.example.jp/about" "会社案内" "" >/dev/null
+"$work/rowquill" "$work/dups.html" >/dev/null 2>&1 &
+app=$!
+pids+=($app)
+# Found by its process: the window of the cancelled table choice is still open.
+win=$(xdotool search --sync --onlyvisible --pid "$app" --name '^Rowquill' | head -1)
+sleep 1
+xdotool windowactivate --sync "$win"
+xdotool key ctrl+d
+list=$win
+for _ in $(seq 100); do
+    list=$(xdotool getactivewindow)
+    [ "$list" != "$win" ] && break
+    sleep 0.1
+done
+xdotool windowsize "$list" 560 250
+xdotool windowmove "$list" 360 300
+sleep 1
+# The second row of the first address: Return goes to it in the grid, the list stays open.
+xdotool windowactivate --sync "$list"
+xdotool key Down Return
+sleep 1.5
+import -window root -crop 930x580+20+10 "$out/duplicates.png"
+echo "wrote $out/duplicates.png"
 kill "$app" 2>/dev/null || true

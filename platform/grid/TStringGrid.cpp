@@ -27,7 +27,8 @@ constexpr std::size_t kShortText = 4096;
 
 TStringGrid::TStringGrid(QWidget* parent)
     : QAbstractScrollArea(parent), d_(std::make_unique<Impl>()),
-      ownTable_(std::make_unique<StringTable>(5, 5)), table_(ownTable_.get()) {
+      ownTable_(std::make_unique<StringTable>(5, 5)), table_(ownTable_.get()),
+      writable_(ownTable_.get()) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
@@ -49,6 +50,19 @@ void TStringGrid::setSharedTable(StringTable* table) {
     hideEditorWidget(true);
     editorMode_ = false;
     table_ = table ? table : ownTable_.get();
+    writable_ = table ? table : ownTable_.get();
+    d_->revision = ~std::uint64_t{0};
+    d_->textCache.clear();
+    syncWithTable();
+    InvalidateGrid();
+}
+
+void TStringGrid::setViewedTable(const StringTable* table) {
+    setSharedTable(nullptr);
+    if (!table)
+        return;
+    table_ = table;
+    writable_ = nullptr;
     d_->revision = ~std::uint64_t{0};
     d_->textCache.clear();
     syncWithTable();
@@ -67,7 +81,9 @@ void TStringGrid::refresh() {
 }
 
 void TStringGrid::SetCells(int ACol, int ARow, std::string_view bytes) {
-    table_->setCell(ACol, ARow, bytes);
+    if (!writable_)
+        return;
+    writable_->setCell(ACol, ARow, bytes);
     if (editor_ && editor_->isVisible() && ACol == d_->editCol && ARow == d_->editRow) {
         d_->editOriginal = std::string(bytes);
         editor_->UpdateContents();
@@ -138,10 +154,10 @@ const QString& TStringGrid::cachedText(int c, int r, QString& scratch) const {
 
 void TStringGrid::SetColCount(int n) {
     n = std::max(n, 1);
-    if (n == ColCount())
+    if (n == ColCount() || !writable_)
         return;
     hideEditorWidget(true);
-    table_->setColCount(n);
+    writable_->setColCount(n);
     fixedCols_ = std::min(fixedCols_, n - 1);
     syncWithTable();
     InvalidateGrid();
@@ -149,11 +165,11 @@ void TStringGrid::SetColCount(int n) {
 
 void TStringGrid::SetRowCount(int n) {
     n = std::max(n, 1);
-    if (n == RowCount())
+    if (n == RowCount() || !writable_)
         return;
     if (d_->editRow >= n)
         hideEditorWidget(true);
-    table_->setRowCount(n);
+    writable_->setRowCount(n);
     fixedRows_ = std::min(fixedRows_, n - 1);
     syncWithTable();
     InvalidateGrid();
@@ -275,11 +291,11 @@ void TStringGrid::SetOptions(TGridOptions o) {
 }
 
 void TStringGrid::InsertRows(int at, int n) {
-    if (n <= 0)
+    if (n <= 0 || !writable_)
         return;
     at = std::clamp(at, 0, RowCount());
     hideEditorWidget(true);
-    table_->insertRows(at, n);
+    writable_->insertRows(at, n);
     if (!d_->rowHeights.empty())
         d_->rowHeights.insert(d_->rowHeights.begin() +
                                   std::min<std::ptrdiff_t>(at, std::ssize(d_->rowHeights)),
@@ -289,11 +305,11 @@ void TStringGrid::InsertRows(int at, int n) {
 }
 
 void TStringGrid::DeleteRows(int at, int n) {
-    if (n <= 0 || at < 0 || at >= RowCount())
+    if (n <= 0 || at < 0 || at >= RowCount() || !writable_)
         return;
     n = std::min(n, RowCount() - at);
     hideEditorWidget(true);
-    table_->deleteRows(at, n);
+    writable_->deleteRows(at, n);
     if (static_cast<std::size_t>(at) < d_->rowHeights.size()) {
         const auto first = d_->rowHeights.begin() + at;
         d_->rowHeights.erase(first,

@@ -76,11 +76,19 @@ public:
     ~TStringGrid() override;
 
     // --- the table ---
-    StringTable& Table() { return *table_; }
+    // The table shown.
     const StringTable& Table() const { return *table_; }
+    // The table to write cells into: the one shown, or for a grid viewing a table read-only
+    // (setViewedTable) its own, which is not shown.
+    StringTable& TableToWrite() { return writable_ ? *writable_ : *ownTable_; }
     // Makes the grid show `table` (not owned; it must outlive the grid or be unshared first).
     // nullptr returns to the grid's own table. ColCount and RowCount are the table's.
     void setSharedTable(StringTable* table);
+    // Makes the grid show `table` without writing it (not owned, as above): SetCells, the row
+    // and column counts and row insertion leave it alone, and a committed edit goes to
+    // StoreCell, which a subclass hands to the table's owner.
+    void setViewedTable(const StringTable* table);
+    bool TableWritable() const { return writable_ != nullptr; }
     // Call after the table was changed by someone else; painting also checks its revision.
     void refresh();
 
@@ -245,6 +253,9 @@ protected:
     virtual int GetEditLimit();
     virtual QString GetEditText(int ACol, int ARow);
     virtual void SetEditText(int ACol, int ARow, const QString& Value);
+    // Stores the bytes of a committed (or cancelled) edit into the cell; the base writes its
+    // table when it may.
+    virtual void StoreCell(int ACol, int ARow, std::string_view bytes);
     // Makes the in-place editor; the grid owns it (it is a child of the viewport).
     virtual TInplaceEdit* CreateEditor();
     // May the cell become current? The base asks OnSelectCell.
@@ -298,7 +309,9 @@ private:
     std::unique_ptr<Impl> d_;
 
     std::unique_ptr<StringTable> ownTable_;
-    StringTable* table_;
+    const StringTable* table_;
+    // The table shown when the grid may write it; nullptr for a table viewed read-only.
+    StringTable* writable_;
     Encoding encoding_ = Encoding::ShiftJis;
     int fixedCols_ = 1;
     int fixedRows_ = 1;

@@ -230,7 +230,7 @@ void TStringGrid::CancelEdit() {
     const int c = d_->editCol;
     const int r = d_->editRow;
     if (Cells(c, r) != d_->editOriginal) {
-        table_->setCell(c, r, d_->editOriginal);
+        StoreCell(c, r, d_->editOriginal);
         InvalidateCell(c, r);
         emit cellEdited(c, r);
     }
@@ -274,7 +274,12 @@ void TStringGrid::SetEditText(int ACol, int ARow, const QString& Value) {
         Beep();
         return;
     }
-    table_->setCell(ACol, ARow, bytes);
+    StoreCell(ACol, ARow, bytes);
+}
+
+void TStringGrid::StoreCell(int ACol, int ARow, std::string_view bytes) {
+    if (writable_)
+        writable_->setCell(ACol, ARow, bytes);
 }
 
 bool TStringGrid::AcceptsChar(int, QChar) const {

@@ -153,6 +153,17 @@ void StringTable::deleteRows(int at, int n) {
             o->rowsRemoved(at, n);
 }
 
+void StringTable::restoreFrom(const StringTable& other) {
+    if (&other == this)
+        return;
+    const std::uint64_t next = std::max(revision_, other.revision_) + 1;
+    cols_ = other.cols_;
+    texts_ = other.texts_;
+    rowCount_ = other.rowCount_;
+    revision_ = next;
+    notifyChanged();
+}
+
 void StringTable::clear() {
     for (auto& col : cols_)
         col.clear();
@@ -162,13 +173,13 @@ void StringTable::clear() {
     notifyChanged();
 }
 
-void StringTable::addObserver(StringTableObserver* observer) {
+void StringTable::addObserver(StringTableObserver* observer) const {
     if (observer && std::find(observers_.list.begin(), observers_.list.end(), observer) ==
                         observers_.list.end())
         observers_.list.push_back(observer);
 }
 
-void StringTable::removeObserver(StringTableObserver* observer) {
+void StringTable::removeObserver(StringTableObserver* observer) const {
     std::erase(observers_.list, observer);
 }
 

@@ -75,10 +75,14 @@ public:
 
     // Bumped by every change; views use it to know they must repaint.
     std::uint64_t revision() const { return revision_; }
+    // Takes the cells of `other` (typically a copy of this table made earlier) and keeps this
+    // table's observers. The revision moves past both tables' so that no one holding an older
+    // revision takes the restored cells for the ones it saw; the observers are told.
+    void restoreFrom(const StringTable& other);
 
     // Observers are not owned and must be removed before they go; a copy of the table has none.
-    void addObserver(StringTableObserver* observer);
-    void removeObserver(StringTableObserver* observer);
+    void addObserver(StringTableObserver* observer) const;
+    void removeObserver(StringTableObserver* observer) const;
 
 private:
     // The observer list, which copies of the table do not take along.
@@ -102,7 +106,8 @@ private:
     CellTexts texts_;
     int rowCount_ = 0;
     std::uint64_t revision_ = 0;
-    Observers observers_;
+    // Watching a table does not change it: a read-only view may watch.
+    mutable Observers observers_;
 };
 
 } // namespace rowquill

@@ -85,7 +85,7 @@ TEST_F(BrowserActionsTest, EditerWithoutAPageBeepsAndSaysSoWithoutAskingToSave) 
 
 TEST_F(BrowserActionsTest, EditerOffersToSaveThenStartsTheEditorOnThePage) {
     openFive();
-    window->Modified = true;
+    window->Document().setModified(true);
     host.answerYesNo(false);
     window->editerExecute();
     EXPECT_EQ(host.messages(),
@@ -223,7 +223,7 @@ TEST_F(BrowserActionsTest, AStartedBrowserGetsThePageAndAPressWhileOneIsUnderWay
         // Until the backend is done with it, another press neither asks nor starts anything.
         dde.log.clear();
         dde.busy = true;
-        window->Modified = true;
+        window->Document().setModified(true);
         press();
         EXPECT_TRUE(dde.log.empty());
         EXPECT_TRUE(host.records().empty());
@@ -235,7 +235,7 @@ TEST_F(BrowserActionsTest, AStartedBrowserGetsThePageAndAPressWhileOneIsUnderWay
 TEST_F(BrowserActionsTest, NSexecuteWithAGenerationOutsideOneToThreeStopsWithAMessage) {
     openFive();
     window->settings.NetscapeVer = 7;
-    window->Modified = true;
+    window->Document().setModified(true);
     host.answerYesNo(false);
     window->NSexecuteExecute();
     const std::vector<QString> messages = host.messages();
@@ -260,7 +260,7 @@ TEST_F(BrowserActionsTest, CaptureFromARowWithAnAddressAppendsAtTheEnd) {
     EXPECT_EQ(cell(1, 6), u8("新しいページ"));
     EXPECT_EQ(cell(0, 7), QString());
     EXPECT_EQ(cell(1, 2), QStringLiteral("Beta")) << "the current row is untouched";
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
 
     // The row stands in the document text right after the last row, before the table's end.
     const std::string text = documentText();
@@ -370,7 +370,7 @@ TEST_F(BrowserActionsTest, FailedCapturesChangeNothing) {
         EXPECT_EQ(host.messages(), c.messages);
         EXPECT_EQ(rows(), 7);
         EXPECT_EQ(documentText(), before);
-        EXPECT_FALSE(window->Modified);
+        EXPECT_FALSE(window->Modified());
         window.reset();
     }
 }
@@ -385,7 +385,7 @@ TEST_F(BrowserActionsTest, ACaptureThePagesCodePageCannotHoldIsRefused) {
     EXPECT_TRUE(messages[0].contains(u8("文字コード")));
     EXPECT_EQ(rows(), 7);
     EXPECT_EQ(documentText(), before);
-    EXPECT_FALSE(window->Modified);
+    EXPECT_FALSE(window->Modified());
 
     // A UTF-8 page holds it.
     page = write(QStringLiteral("utf8.html"), linkPage(fiveLinks(), Encoding::Utf8));
@@ -436,7 +436,7 @@ TEST_F(BrowserActionsTest, ALinkDroppedOnTheGridBecomesALinkRow) {
         ASSERT_EQ(rows(), 8);
         EXPECT_EQ(cell(0, 6), QString::fromLatin1(c.address));
         EXPECT_EQ(cell(1, 6), QString::fromLatin1(c.title));
-        EXPECT_TRUE(window->Modified);
+        EXPECT_TRUE(window->Modified());
         window.reset();
     }
 }

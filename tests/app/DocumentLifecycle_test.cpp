@@ -38,7 +38,7 @@ TEST_F(DocumentLifecycleTest, OpenShowsTheRowsThePreviewCopyAndTheFileName) {
     EXPECT_EQ(cell(0, 1), QStringLiteral("http://a.example/"));
     EXPECT_EQ(cell(1, 5), QStringLiteral("Epsilon"));
     EXPECT_EQ(cell(2, 3), QStringLiteral("third"));
-    EXPECT_FALSE(window->Modified);
+    EXPECT_FALSE(window->Modified());
     EXPECT_EQ(window->TableIndex(), 0);
 }
 
@@ -57,7 +57,7 @@ TEST_F(DocumentLifecycleTest, OpenAnotherAfterAChangeAnsweredNoLeavesTheFirstFil
         write(QStringLiteral("second.html"), linkPage({{"http://x.example/", "X", "x"}}));
     create({first});
     typeCell(1, 2, QStringLiteral("Typed"));
-    EXPECT_TRUE(window->Modified) << "a typed edit counts as a change";
+    EXPECT_TRUE(window->Modified()) << "a typed edit counts as a change";
     host.answerYesNo(false);
     open(second);
     EXPECT_EQ(host.messages(),
@@ -65,7 +65,7 @@ TEST_F(DocumentLifecycleTest, OpenAnotherAfterAChangeAnsweredNoLeavesTheFirstFil
     EXPECT_EQ(read(first), linkPage(fiveLinks()));
     EXPECT_EQ(window->FileName, second);
     EXPECT_EQ(cell(1, 1), QStringLiteral("X"));
-    EXPECT_FALSE(window->Modified);
+    EXPECT_FALSE(window->Modified());
 }
 
 TEST_F(DocumentLifecycleTest, CancellingTheSaveQuestionKeepsThePageAndItsEdits) {
@@ -81,7 +81,7 @@ TEST_F(DocumentLifecycleTest, CancellingTheSaveQuestionKeepsThePageAndItsEdits) 
               (std::vector<QString>{u8("編集中のファイルを上書き保存しますか？")}));
     EXPECT_EQ(window->FileName, first);
     EXPECT_EQ(cell(1, 2), QStringLiteral("Typed"));
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
     EXPECT_EQ(read(first), linkPage(fiveLinks())) << "nothing was saved";
 }
 
@@ -107,7 +107,7 @@ TEST_F(DocumentLifecycleTest, SaveWritesTheRowsAndTakesTheNewStamp) {
     std::vector<Link> expected = fiveLinks();
     expected[0].description = "new description";
     EXPECT_EQ(read(page), linkPage(expected));
-    EXPECT_FALSE(window->Modified);
+    EXPECT_FALSE(window->Modified());
     // Coming back to the program after our own save asks nothing.
     window->ApplicationActivated();
     EXPECT_TRUE(host.records().empty());
@@ -123,7 +123,7 @@ TEST_F(DocumentLifecycleTest, AFailedSaveShowsTheErrorAndKeepsFileAndModified) {
     ASSERT_EQ(host.count(Kind::Information), 1);
     EXPECT_FALSE(host.records().back().text.isEmpty());
     EXPECT_EQ(window->FileName, page);
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
     EXPECT_EQ(read(page), linkPage(fiveLinks()));
     // A failed save while opening another page stops the open, so the edit is not lost.
     QDir().rename(page, dir + QStringLiteral("moved.html"));
@@ -135,7 +135,7 @@ TEST_F(DocumentLifecycleTest, AFailedSaveShowsTheErrorAndKeepsFileAndModified) {
     EXPECT_EQ(host.count(Kind::Information), 1);
     EXPECT_EQ(host.count(Kind::OpenFile), 0);
     EXPECT_EQ(window->FileName, page);
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
     EXPECT_EQ(cell(1, 1), QStringLiteral("Typed"));
 }
 
@@ -168,7 +168,7 @@ TEST_F(DocumentLifecycleTest, SavesThatWouldLoseAnotherProgramsWorkAreRefused) {
         const QString text = host.records().back().text;
         EXPECT_TRUE(text.contains(u8(c.message))) << text.toStdString();
         EXPECT_TRUE(text.contains(page)) << text.toStdString();
-        EXPECT_TRUE(window->Modified);
+        EXPECT_TRUE(window->Modified());
         EXPECT_EQ(cell(1, 1), QStringLiteral("Mine"));
         EXPECT_EQ(read(page), std::string(c.name) == "changed" ? theirs : linkPage(fiveLinks()));
 
@@ -176,7 +176,7 @@ TEST_F(DocumentLifecycleTest, SavesThatWouldLoseAnotherProgramsWorkAreRefused) {
         host.answerSaveFile(elsewhere);
         EXPECT_TRUE(window->SaveAsNameExecute());
         EXPECT_NE(read(elsewhere).find(">Mine</A>"), std::string::npos);
-        EXPECT_FALSE(window->Modified);
+        EXPECT_FALSE(window->Modified());
         window.reset();
     }
 }
@@ -216,7 +216,7 @@ TEST_F(DocumentLifecycleTest, SaveAsOntoAnExistingFileAsksFirst) {
     EXPECT_EQ(window->FileName, other);
     EXPECT_EQ(window->StatusTextValue(), u8("【htmlファイル名】") + other);
     EXPECT_EQ(rows(), 7);
-    EXPECT_FALSE(window->Modified);
+    EXPECT_FALSE(window->Modified());
 }
 
 TEST_F(DocumentLifecycleTest, SaveAsWithoutAPageSaysSo) {
@@ -245,7 +245,7 @@ TEST_F(DocumentLifecycleTest, ReloadQuestionAfterAnOutsideChange) {
     window->ApplicationActivated();
     EXPECT_EQ(cell(1, 1), QStringLiteral("Outside"));
     EXPECT_EQ(rows(), 3);
-    EXPECT_FALSE(window->Modified);
+    EXPECT_FALSE(window->Modified());
     host.clearRecords();
     window->ApplicationActivated();
     EXPECT_TRUE(host.records().empty());
@@ -297,7 +297,7 @@ TEST_F(DocumentLifecycleTest, DroppedFilesOpenOnlyTheFirstAfterTheSaveQuestion) 
               (std::vector<QString>{u8("編集中のファイルを上書き保存しますか？")}));
     EXPECT_EQ(window->FileName, a);
     EXPECT_EQ(cell(1, 1), QStringLiteral("A"));
-    EXPECT_FALSE(window->Modified);
+    EXPECT_FALSE(window->Modified());
 }
 
 TEST_F(DocumentLifecycleTest, ADroppedPathIsTakenWhole) {

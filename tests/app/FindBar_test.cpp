@@ -89,7 +89,7 @@ TEST_F(FindBarTest, CtrlHReplacesInEveryMatchingCellThroughTheDocument) {
     EXPECT_EQ(cell(2, 4), u8("typed アルファ"));
     EXPECT_EQ(cell(0, 6), u8("http://アルファ.example/"));
     EXPECT_EQ(cell(1, 3), QStringLiteral("Gamma"));
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
     window->FileSaveExecute();
     EXPECT_EQ(QString::fromStdString(toUtf8(read(page), Encoding::ShiftJis)).count(u8("アルファ")),
               5) << "the title is written in the anchor's TITLE and text";
@@ -102,7 +102,7 @@ TEST_F(FindBarTest, AReplacementWithARefusedCharacterChangesNothing) {
     window->FindBar->ReplaceEdit->setText(QStringLiteral("<b>"));
     EXPECT_EQ(window->FindBar->ReplaceAll(), 0);
     EXPECT_EQ(cell(1, 2), QStringLiteral("Beta"));
-    EXPECT_FALSE(window->Modified);
+    EXPECT_FALSE(window->Modified());
     EXPECT_EQ(window->FindBar->Result->text(), u8("< は使えません"));
 }
 

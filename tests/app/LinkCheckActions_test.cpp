@@ -140,9 +140,12 @@ TEST_F(LinkCheckWindowTest, F9ChecksThePageWhileTheUserEdits) {
     EXPECT_FALSE(list->MoveButton->isEnabled());
     list->List->setCurrentItem(list->List->topLevelItem(0));
     ASSERT_TRUE(list->MoveButton->isEnabled());
+    const int steps = window->Document().undoStack().count();
     QTest::mouseClick(list->MoveButton, Qt::LeftButton);
     EXPECT_EQ(cell(0, 2), QString::fromStdString(server.url("/ok")));
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
+    EXPECT_EQ(window->Document().undoStack().count(), steps + 1) << "one step to undo";
+    EXPECT_EQ(window->Undo1->toolTip(), u8("アドレスの更新を元に戻す"));
     EXPECT_FALSE(list->MoveButton->isEnabled());
     EXPECT_EQ(window->LinkCheckResultAt(2)->status, LinkStatus::Ok);
     EXPECT_EQ(read(page), bytes);

@@ -80,12 +80,13 @@ TEST_F(LinkGridInputTest, PastedAndCommittedTextsWithSuchCharactersLeaveTheCellA
     typeCell(0, 2, QStringLiteral("http://b.example/\">x"));
     EXPECT_EQ(cell(0, 2), QStringLiteral("http://b.example/"));
     EXPECT_EQ(host.count(Kind::Beep), 2);
-    EXPECT_FALSE(window->Modified);
+    EXPECT_FALSE(window->Modified());
 }
 
 TEST_F(LinkGridInputTest, ACellThatAlreadyHoldsSuchACharacterStaysEditable) {
     TLinkGrid* g = window->LinkGrid;
-    g->SetCellText(2, 1, QStringLiteral("a<b"));
+    // Read so from the page (any change of the rows goes through the document).
+    window->Document().setCell(2, 1, "a<b");
     ASSERT_TRUE(g->FocusCell(2, 1));
     g->ShowEditor();
     ASSERT_NE(g->InplaceEditor(), nullptr);
@@ -168,7 +169,7 @@ TEST_F(LinkGridInputTest, TabShiftTabAndReturnStoreTheEditAndMoveOn) {
         EXPECT_FALSE(g->InplaceEditor()->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), g);
     }
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
     // Tab without an editor moves too, and stops at the grid's last cell.
     ASSERT_TRUE(g->FocusCell(2, g->RowCount() - 1));
     QTest::keyClick(g, Qt::Key_Tab);

@@ -55,7 +55,7 @@ TEST_F(EditorKeys, InsertAndCtrlDeleteInsertAndDeleteRowsAsTheEditMenuDoes) {
     EXPECT_EQ(cell(1, 1), QStringLiteral("Alpha"));
     EXPECT_EQ(cell(1, 2), QString());
     EXPECT_EQ(cell(1, 3), QStringLiteral("Delta"));
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
     EXPECT_EQ(shown(window->Insert2), QStringLiteral("Ins"));
     EXPECT_EQ(shown(window->Delete2), QStringLiteral("Ctrl+Del"));
 }

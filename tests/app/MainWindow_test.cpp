@@ -47,6 +47,11 @@ TEST_F(MainWindowTest, ActionsShowTheirCaptionsHintsShortcutsAndStartingState) {
         {w.Insert2, "行挿入", "行を挿入します。", QKeySequence(Qt::Key_Insert), false},
         {w.Delete2, "行削除", "行を削除します。", QKeySequence(Qt::CTRL | Qt::Key_Delete),
          false},
+        {w.MoveUp1, "上へ移動", "行を上へ移動します。", QKeySequence(Qt::ALT | Qt::Key_Up), false},
+        {w.MoveDown1, "下へ移動", "行を下へ移動します。", QKeySequence(Qt::ALT | Qt::Key_Down),
+         false},
+        {w.Undo1, "元に戻す(&U)", "元に戻す", QKeySequence(Qt::CTRL | Qt::Key_Z), false},
+        {w.Redo1, "やり直し(&R)", "やり直し", QKeySequence(Qt::CTRL | Qt::Key_Y), false},
         {w.urlRead, "URL 読込", "リンクアドレスの取得", QKeySequence(Qt::Key_F8), false},
         {w.IEexecute, "InternetExplorer　起動", "IE起動", QKeySequence(Qt::CTRL | Qt::Key_I),
          false},
@@ -92,8 +97,10 @@ TEST_F(MainWindowTest, WindowIsComposedAsTheUserSeesIt) {
     QStringList fileMenu;
     for (QAction* a : w.menuBar()->actions().first()->menu()->actions())
         fileMenu << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    EXPECT_EQ(fileMenu, (QStringList{"NewFile", "FileOpen", "FileSave", "SaveAsName", "-",
-                                     "Printer1", "Preview1", "PageSet1", "-", "quit"}));
+    EXPECT_EQ(fileMenu,
+              (QStringList{"NewFile", "FileOpen", "FileSave", "SaveAsName", "-", "Printer1",
+                           "Preview1", "PageSet1", "-", "Recent1", "Recent2", "Recent3", "Recent4",
+                           "Recent5", "Recent6", "Recent7", "Recent8", "-", "quit"}));
     QStringList tools;
     for (QAction* a : w.ToolBar1->actions())
         tools << (a->isSeparator()            ? QStringLiteral("|")
@@ -102,8 +109,9 @@ TEST_F(MainWindowTest, WindowIsComposedAsTheUserSeesIt) {
     EXPECT_EQ(tools,
               (QStringList{"quit",    "|",         "NewFile", "FileOpen",  "FileSave",  "|",
                            "urlRead", "linkCheck", " ",       "IEexecute", "NSexecute", " ",
-                           "editer",  " ",         "Insert2", "Delete2",   "|",         "back1",
-                           "next1",   "stop1",     "home1"}));
+                           "editer",  " ",         "Insert2", "Delete2",   "MoveUp1",   "MoveDown1",
+                           " ",       "Undo1",     "Redo1",   "|",         "back1",     "next1",
+                           "stop1",   "home1"}));
     EXPECT_EQ(w.PageControl1->tabPosition(), QTabWidget::South);
     EXPECT_EQ(w.PageControl1->tabText(0), u8("リンク　テーブル"));
     EXPECT_EQ(w.PageControl1->tabText(1), u8("簡易ブラウザ"));
@@ -145,7 +153,7 @@ TEST_F(MainWindowTest, StartupOpensEachArgumentUnderItsStoredSpellingAndKeepsThe
     EXPECT_EQ(window->StatusTextValue(), u8("【htmlファイル名】") + second);
     EXPECT_EQ(cell(1, 1), QStringLiteral("X"));
     EXPECT_EQ(rows(), 3);
-    EXPECT_FALSE(window->Modified);
+    EXPECT_FALSE(window->Modified());
     EXPECT_TRUE(host.records().empty()) << "no question about the first page";
     EXPECT_TRUE(window->urlRead->isEnabled());
 }
@@ -183,7 +191,7 @@ TEST_F(MainWindowTest, ClosingAChangedPageAsksAndNoLeavesTheFile) {
     const QString page = write(QStringLiteral("page.html"), linkPage(fiveLinks()));
     create({page});
     typeCell(1, 1, QStringLiteral("Changed"));
-    ASSERT_TRUE(window->Modified);
+    ASSERT_TRUE(window->Modified());
     host.answerYesNoCancel(false);
     EXPECT_TRUE(window->close());
     EXPECT_EQ(host.messages(), (std::vector<QString>{u8("上書きしてよいですか")}));
@@ -198,7 +206,7 @@ TEST_F(MainWindowTest, TheCloseQuestionSavesOnYesAndKeepsTheWindowAndItsEditsOnC
     host.answerYesNoCancel(std::nullopt);
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
     EXPECT_EQ(cell(1, 1), QStringLiteral("Changed"));
     EXPECT_EQ(read(page), linkPage(fiveLinks()));
     EXPECT_TRUE(QFile::exists(previewPath()));
@@ -237,7 +245,7 @@ TEST_F(MainWindowTest, AFailedSaveOnCloseKeepsTheWindowOnceSoTheEditsCanBeSaved)
     QDir(dir + QStringLiteral("sub")).removeRecursively();
     EXPECT_FALSE(window->close());
     EXPECT_EQ(host.count(Kind::Information), 1);
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
     EXPECT_TRUE(window->close()) << "a second close goes through";
 }
 
@@ -340,7 +348,8 @@ TEST_F(MainWindowStartTest, TheDescriptionColumnFollowsTheScrollBar) {
     TLinkGrid* g = window->LinkGrid;
     const int without = g->ColWidths(2);
     // Enough rows for the vertical scroll bar to take its room.
-    g->SetRowCount(60);
+    while (g->RowCount() < 60)
+        window->Document().appendRow("http://more.example/", "more", "");
     QCoreApplication::processEvents();
     EXPECT_LT(g->ColWidths(2), without);
     expectDescriptionFillsTheRest();

@@ -20,7 +20,7 @@ TEST_F(PreviewPaneTest, SwitchingToTheBrowserWritesTheRowsIntoThePreviewCopyOnly
     EXPECT_NE(preview.find("<A HREF=\"\" TITLE=\"\">"), std::string::npos);
     EXPECT_EQ(read(page), linkPage(fiveLinks()));
     EXPECT_EQ(window->FileName, page);
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
     EXPECT_EQ(browser().calls, QStringList{QStringLiteral("navigate:") + previewPath()});
 
     // Leaving the browser page writes nothing.

@@ -29,7 +29,7 @@ TEST_F(RowEditingTest, InsertKeepsEditsTypedIntoOtherRows) {
     EXPECT_EQ(cell(1, 1), QString());
     EXPECT_EQ(cell(1, 2), QStringLiteral("Alpha"));
     EXPECT_EQ(cell(1, 4), QStringLiteral("Typed title")) << "the typed edit survives";
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
     EXPECT_TRUE(host.records().empty());
     window->FileSaveExecute();
     const std::string saved = read(page);
@@ -45,7 +45,7 @@ TEST_F(RowEditingTest, DeleteKeepsEditsTypedIntoOtherRows) {
     EXPECT_EQ(rows(), 6);
     EXPECT_EQ(cell(1, 1), QStringLiteral("Beta"));
     EXPECT_EQ(cell(2, 3), QStringLiteral("typed"));
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
     window->FileSaveExecute();
     std::vector<Link> expected = fiveLinks();
     expected[3].description = "typed";
@@ -61,7 +61,7 @@ TEST_F(RowEditingTest, DeleteOnTheTrailingRowBeepsAndRefuses) {
     EXPECT_EQ(host.records()[0].kind, Kind::Beep);
     EXPECT_EQ(host.records()[1].text, u8("この行の削除はできません。"));
     EXPECT_EQ(rows(), 7);
-    EXPECT_FALSE(window->Modified);
+    EXPECT_FALSE(window->Modified());
 }
 
 TEST_F(RowEditingTest, InsertOnTheTrailingRowAsksWhereToAdd) {
@@ -70,7 +70,7 @@ TEST_F(RowEditingTest, InsertOnTheTrailingRowAsksWhereToAdd) {
     host.answerYesNo(true);
     window->Insert2Execute();
     EXPECT_EQ(host.messages(), (std::vector<QString>{u8("選択行より下に追加しますか？")}));
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
     window->FileSaveExecute();
     // The blank row's template goes right after the last row.
     EXPECT_NE(read(page).find("<A HREF=\"\" TITLE=\"\">"), std::string::npos);
@@ -85,7 +85,7 @@ TEST_F(RowEditingTest, TextTypedIntoTheTrailingRowBecomesALinkRow) {
     EXPECT_EQ(window->LinkGrid->RowCount(), 8);
     EXPECT_EQ(cell(0, 6), QStringLiteral("http://f.example/"));
     EXPECT_EQ(cell(0, 7), QString());
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
     typeCell(1, 6, QStringLiteral("Zeta"));
     EXPECT_EQ(rows(), 8) << "a cell of a link row adds nothing";
     typeCell(1, 7, QStringLiteral("Eta"));
@@ -126,7 +126,7 @@ TEST_F(NewFileTest, NewPageWithoutADocumentAsksForTitleThenAName) {
     EXPECT_EQ(req.proposedName, u8("新規link.html"));
     EXPECT_EQ(window->FileName, target);
     EXPECT_TRUE(window->DocumentOpen());
-    EXPECT_FALSE(window->Modified);
+    EXPECT_FALSE(window->Modified());
     EXPECT_EQ(rows(), 2);
     const std::string text = toUtf8(read(target), Encoding::ShiftJis);
     EXPECT_NE(text.find("<TITLE>私のページ</TITLE>\r\n"), std::string::npos);
@@ -155,14 +155,14 @@ TEST_F(NewFileTest, AbortAndCancelLeaveTheOpenPageAsItWas) {
     host.answerDialog([](QDialog&) { return int(QDialog::Rejected); });
     window->NewFileExecute();
     EXPECT_EQ(window->FileName, page);
-    EXPECT_TRUE(window->Modified);
+    EXPECT_TRUE(window->Modified());
     EXPECT_EQ(cell(1, 1), QStringLiteral("Typed"));
     EXPECT_EQ(read(page), linkPage(fiveLinks()));
 
     host.answerYesNoAbort(DialogAnswer::Yes);
     host.answerDialog([](QDialog&) { return int(QDialog::Rejected); });
     window->NewFileExecute();
-    EXPECT_FALSE(window->Modified);
+    EXPECT_FALSE(window->Modified());
     std::vector<Link> expected = fiveLinks();
     expected[0].title = "Typed";
     EXPECT_EQ(read(page), linkPage(expected));
@@ -179,6 +179,54 @@ TEST_F(NewFileTest, CancelledNameKeepsTheNewPageInMemoryWithoutAReloadQuestion) 
     host.clearRecords();
     window->ApplicationActivated();
     EXPECT_TRUE(host.records().empty());
+}
+
+// Alt+Up and Alt+Down move the current row with its bytes; the cursor goes with it.
+TEST_F(RowEditingTest, AltUpAndAltDownMoveTheCurrentRowKeepingItsBytes) {
+    const std::string rowLines[3] = {
+        "<TR><TD><A HREF=\"http://a/\" TARGET=\"_blank\">Alpha</A></TD><TD>one</TD></TR>\n",
+        "<tr> <td><b><a href=\"http://b/\">Beta</a></b></td> <td>two</td> </tr>\n",
+        "<TR><TD><A HREF=\"http://c/\">Gamma</A><TD>three</TR>\n"};
+    const auto pageOf = [&rowLines](std::initializer_list<int> order) {
+        std::string s = "<html>\n<TABLE>\n";
+        for (int i : order)
+            s += rowLines[i];
+        return s + "</TABLE>\n</html>\n";
+    };
+    page = write(QStringLiteral("links.html"), pageOf({0, 1, 2}));
+    create({page});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    TLinkGrid* g = window->LinkGrid;
+    const auto press = [](int key) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+    };
+
+    ASSERT_TRUE(g->FocusCell(1, 1));
+    press(Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Col(), 1);
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Beta"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("Alpha"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(host.count(Kind::Beep), 0);
+    press(Qt::Key_Down);
+    EXPECT_EQ(host.count(Kind::Beep), 1) << "the last row goes no lower";
+    EXPECT_EQ(window->Undo1->toolTip(), u8("下へ移動を元に戻す"));
+    window->FileSaveExecute();
+    EXPECT_EQ(read(page), pageOf({1, 2, 0}));
+
+    press(Qt::Key_Up);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(window->Undo1->toolTip(), u8("上へ移動を元に戻す"));
+    window->Undo1->trigger();
+    window->Undo1->trigger();
+    window->Undo1->trigger();
+    EXPECT_EQ(window->Document().text(), pageOf({0, 1, 2}));
+    ASSERT_TRUE(g->FocusCell(1, 1));
+    press(Qt::Key_Up);
+    EXPECT_EQ(host.count(Kind::Beep), 2) << "the first row goes no higher";
 }
 
 } // namespace

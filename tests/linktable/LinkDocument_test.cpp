@@ -186,13 +186,11 @@ TEST_F(LinkDocumentTest, InsertedRowsAndTheTrailingRowBecomeLinkRows) {
     EXPECT_EQ(doc.rows().cell(0, 2), "http://a.example/");
     EXPECT_GT(rowsChanged, before);
 
-    // Text typed into the trailing row (a viewer writing the cells itself).
+    // Text typed into the trailing row makes it a link row; no text leaves it the trailing row.
     const int trailing = doc.rows().rowCount() - 1;
-    EXPECT_EQ(doc.adoptTrailingRow(), -1);
-    doc.rows().setCell(0, trailing, "http://typed.example/");
-    doc.rows().setCell(1, trailing, "typed");
-    doc.rowsEdited();
-    EXPECT_EQ(doc.adoptTrailingRow(), trailing);
+    EXPECT_FALSE(doc.setCell(1, trailing, ""));
+    EXPECT_TRUE(doc.setCell(0, trailing, "http://typed.example/"));
+    EXPECT_TRUE(doc.setCell(1, trailing, "typed"));
     EXPECT_EQ(doc.rowCount(), 4);
     EXPECT_EQ(doc.rows().cell(1, trailing), "typed");
     EXPECT_EQ(doc.rows().cell(1, trailing + 1), "");

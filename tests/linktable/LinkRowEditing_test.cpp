@@ -1,9 +1,15 @@
-// The engine's row insertion and deletion: Insert2 and Delete2 on the grid and the tokens together.
+// The engine's row insertion, deletion and moving: Insert2, Delete2 and MoveRow on the grid and the
+// tokens together.
 #include "linktable/LinkTableEngine.h"
 
 #include "EngineTesting.h"
+#include "linktable/LinkDocument.h"
+#include "tests/support/RealPages.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace rowquill::testing {
 namespace {
@@ -116,6 +122,136 @@ TEST(Insert2, StoringRowsOfOtherSizesKeepsTokenRangesInStep) {
     }
     e.Delete2(2);
     EXPECT_EQ(shownRows(e), (std::vector<Row>{{"http://a/", "A", "x"}, {"http://c/", "C", "z"}}));
+}
+
+// Moving a row: it trades places with its neighbour, both keeping their bytes.
+TEST(MoveRow, TheRowAndItsNeighbourTradePlacesWithTheirOwnBytes) {
+    const std::string writerRows[3] = {
+        "<TR>\r\n<TD>\r\n<A HREF=\"http://a/\" TITLE=\"A\">A</A>\r\n</TD>\r\n<TD>\r\none\r\n</TD>"
+        "\r\n</TR>\r\n",
+        "<TR>\r\n<TD>\r\n<A HREF=\"http://b/\" TITLE=\"B\">B</A>\r\n</TD>\r\n<TD>\r\ntwo\r\n</TD>"
+        "\r\n</TR>\r\n",
+        "<TR>\r\n<TD>\r\n<A HREF=\"http://c/\" TITLE=\"C\">C</A>\r\n</TD>\r\n<TD>\r\n\r\n</TD>"
+        "\r\n</TR>\r\n"};
+    const std::string ownRows[3] = {
+        "<TR><TD><A HREF=\"http://a/\" TARGET=\"_blank\">a</A></TD><TD>d</TD></TR>\n",
+        "<tr> <td><b><a href=\"http://b/\">b</a></b></td> <td>x <i>y</i></td> </tr>\n",
+        "<TR><TD><A HREF=\"rel.html\">r</A><TD>e</TR>\n"};
+    const std::string indentedRows[3] = {
+        "  <TR><TD><A HREF=\"http://a/\">a</A></TD><TD>1</TD></TR>\n",
+        "  <TR><TD><A HREF=\"http://b/\">b</A></TD><TD>2</TD></TR>\n",
+        "  <TR><TD><A HREF=\"http://c/\">c</A></TD><TD>3</TD></TR>\n"};
+    const std::string handRows[3] = {
+        "<tr><td class=a><a href=\"http://a/\" target=_blank><b>Alpha</b></a></td><td>one</td>",
+        "<tr><td class=a><a href=http://b/>B<i>eta</i></a></td><td>two</td>",
+        "<tr><td class=a><a href=http://c/>Gamma</a></td><td>three</td>"};
+    const auto designPage = [](const std::string(&rows)[3], const int(&order)[3], const char* eol) {
+        std::string s = std::string("<HTML>") + eol + "<TABLE>" + eol;
+        for (int i : order)
+            s += rows[i];
+        return s + "</TABLE>" + eol + "</HTML>" + eol;
+    };
+    const auto handPage = [&handRows](const int(&order)[3]) {
+        std::string s = "<html>\n<table class=links>\n  <tr><th>Site</th><th>Note</th></tr>\n";
+        for (int i : order)
+            s += "  " + handRows[i] + "\n";
+        return s + "</table>\n</html>\n";
+    };
+    const struct Case {
+        const char* name;
+        std::string before;
+        int row, delta;
+        std::string after;
+    } cases[] = {
+        {"writer's layout, up", designPage(writerRows, {0, 1, 2}, "\r\n"), 3, -1,
+         designPage(writerRows, {0, 2, 1}, "\r\n")},
+        {"rows of their own layout, down", designPage(ownRows, {0, 1, 2}, "\n"), 1, 1,
+         designPage(ownRows, {1, 0, 2}, "\n")},
+        {"indented rows, down", designPage(indentedRows, {0, 1, 2}, "\n"), 2, 1,
+         designPage(indentedRows, {0, 2, 1}, "\n")},
+        // The hand-written reading shows the heading row as a row of its own.
+        {"hand-written rows, up", handPage({0, 1, 2}), 4, -1, handPage({0, 2, 1})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkDocument d;
+        ASSERT_TRUE(d.openText(c.before, "page.html", {}).ok());
+        const int shown = d.rowCount();
+        const int other = c.row + c.delta;
+        const std::string moved[3] = {d.rows().cell(0, c.row), d.rows().cell(1, c.row),
+                                      d.rows().cell(2, c.row)};
+        EXPECT_EQ(d.moveRow(c.row, c.delta), other);
+        EXPECT_EQ(d.rowCount(), shown);
+        for (int col = 0; col < 3; ++col)
+            EXPECT_EQ(d.rows().cell(col, other), moved[col]);
+        EXPECT_EQ(d.text(), c.after);
+        EXPECT_EQ(d.moveRow(other, -c.delta), c.row);
+        EXPECT_EQ(d.text(), c.before) << "moved back";
+        ASSERT_TRUE(d.undo());
+        EXPECT_EQ(d.text(), c.after);
+        ASSERT_TRUE(d.undo());
+        EXPECT_EQ(d.text(), c.before);
+        EXPECT_EQ(d.undoStack().count(), 2);
+        EXPECT_EQ(d.redoKind(), c.delta < 0 ? EditKind::MoveUp : EditKind::MoveDown);
+    }
+}
+
+TEST(MoveRow, RealPagesReadBackWithTheTwoRowsTradedAndComeBackWhenMovedBack) {
+    int checked = 0;
+    for (const std::filesystem::path& file : realPageFiles()) {
+        SCOPED_TRACE(file.filename().string());
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        LinkDocument d;
+        if (!d.openText(bytes, "page.html", {}).ok() || d.rowCount() < 3)
+            continue;
+        const auto rowsOf = [](const LinkDocument& doc) {
+            std::vector<Row> rows;
+            for (int k = 1; k <= doc.rowCount(); ++k)
+                rows.push_back(
+                    {doc.rows().cell(0, k), doc.rows().cell(1, k), doc.rows().cell(2, k)});
+            return rows;
+        };
+        std::vector<Row> expected = rowsOf(d);
+        std::swap(expected[1], expected[2]);
+        ASSERT_EQ(d.moveRow(2, 1), 3);
+        const std::string moved = d.text();
+        LinkDocument again;
+        LinkDocument::OpenOptions options;
+        options.table = d.tableIndex();
+        ASSERT_TRUE(again.openText(moved, "moved.html", options).ok());
+        EXPECT_EQ(rowsOf(again), expected);
+        EXPECT_EQ(moved.size(), bytes.size()) << "the same bytes, in another order";
+        ASSERT_EQ(d.moveRow(3, -1), 2);
+        EXPECT_EQ(d.text(), bytes);
+        ++checked;
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "no real pages beside the checkout";
+}
+
+TEST(MoveRow, NothingMovesPastTheFirstOrLastLinkRow) {
+    LinkDocument d;
+    ASSERT_TRUE(d.openText(fiveRowPage(), "page.html", {}).ok());
+    const std::string before = d.text();
+    for (const auto& [row, delta] :
+         std::vector<std::pair<int, int>>{{1, -1}, {5, 1}, {6, -1}, {0, 1}, {3, 2}, {3, 0}})
+        EXPECT_EQ(d.moveRow(row, delta), -1) << row << " by " << delta;
+    EXPECT_EQ(d.text(), before);
+    EXPECT_FALSE(d.canUndo());
+    EXPECT_FALSE(d.modified());
+}
+
+TEST(MoveRow, ATypedRowMovesWithItsEdit) {
+    LinkDocument d;
+    ASSERT_TRUE(d.openText(fiveRowPage(), "page.html", {}).ok());
+    d.setCell(1, 2, "typed");
+    EXPECT_EQ(d.moveRow(2, 1), 3);
+    EXPECT_EQ(d.rows().cell(1, 3), "typed");
+    EXPECT_EQ(d.rows().cell(1, 2), "t3");
+    EXPECT_NE(d.text().find(page(concat(
+                  {writerRow("http://h/3", "t3", "d"), writerRow("http://h/2", "typed", "d")}))),
+              std::string::npos);
 }
 
 } // namespace

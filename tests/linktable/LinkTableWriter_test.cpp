@@ -44,11 +44,10 @@ TEST(WriteTable, RowsTheUserDidNotChangeComeBackAsRead) {
     ASSERT_TRUE(open(e, p));
     ASSERT_EQ(e.shownRowCount(), 5);
     EXPECT_EQ(save(e), p);
-    // The window's editor writes cells directly: a cell typed over with its own text is no
-    // change, a changed cell rewrites its row alone. An edit through the engine rewrites the row
-    // whatever the text.
-    e.LinkGridForEditor().setCell(2, 1, "d");
-    e.LinkGridForEditor().setCell(1, 3, "C");
+    // A cell typed over with its own text is no change, a typed cell rewrites its row alone. A
+    // cell set through the engine rewrites the row whatever the text.
+    e.TypeLinkCell(2, 1, "d");
+    e.TypeLinkCell(1, 3, "C");
     e.SetLinkCell(1, 5, "e");
     const std::string saved = save(e);
     const std::vector<std::string> expected = concat({{rows[0], rows[1]},

@@ -57,7 +57,12 @@ void TComboGrid::MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, in
         if (k.CellType == ckCheck) {
             const std::string next = ToggleCheck(Cells(c, r), k, encoding());
             if (next != Cells(c, r)) {
-                SetCells(c, r, next);
+                // A grid viewing a table it may not write hands the change to the table's owner.
+                if (TableWritable())
+                    SetCells(c, r, next);
+                else
+                    StoreCell(c, r, next);
+                InvalidateCell(c, r);
                 emit cellEdited(c, r);
             }
         }

@@ -40,7 +40,7 @@ void DefineComboGridProperties(TComboGrid& grid, TFiler& filer) {
     filer.DefineProperty(
         "CellData",
         [&grid](TReader& r) {
-            ReadCellData(r, grid.Table());
+            ReadCellData(r, grid.TableToWrite());
             grid.InvalidateGrid();
         },
         [&grid](TWriter& w) { WriteCellData(w, grid.Table()); }, true);

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string_view>
 
 namespace rowquill::testing {
 
@@ -22,6 +24,13 @@ public:
     using TStringGrid::TStringGrid;
     int editLimit = 0;
     int GetEditLimit() override { return editLimit; }
+    // Each committed edit's cell and bytes, before the base stores them.
+    std::function<void(int, int, std::string_view)> onStore;
+    void StoreCell(int ACol, int ARow, std::string_view bytes) override {
+        if (onStore)
+            onStore(ACol, ARow, bytes);
+        TStringGrid::StoreCell(ACol, ARow, bytes);
+    }
 };
 
 // A shown window holding a grid (5 columns, 50 rows, one fixed row and column) and a second

@@ -7,7 +7,9 @@
 #include <QScrollBar>
 
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace rowquill {
 namespace {
@@ -227,6 +229,45 @@ TEST_F(StringGridTest, SharedTableIsViewedAndEditedInPlace) {
 
     grid->setSharedTable(nullptr);
     EXPECT_EQ(grid->ColCount(), 5);
+    EXPECT_EQ(grid->Cells(1, 2), "1,2");
+}
+
+TEST_F(StringGridTest, AViewedTableIsNeverWrittenAndCommittedEditsGoToStoreCell) {
+    StringTable table(3, 10);
+    table.setCell(1, 2, "viewed");
+    std::vector<std::string> stored;
+    grid->onStore = [&stored](int c, int r, std::string_view bytes) {
+        stored.push_back(std::to_string(c) + "," + std::to_string(r) + "=" + std::string(bytes));
+    };
+    grid->setViewedTable(&table);
+    EXPECT_FALSE(grid->TableWritable());
+    EXPECT_EQ(grid->RowCount(), 10);
+    EXPECT_EQ(grid->Cells(1, 2), "viewed");
+    grid->SetCells(1, 2, "written");
+    grid->SetRowCount(3);
+    grid->InsertRows(1, 2);
+    grid->DeleteRows(1, 2);
+    grid->SetColCount(7);
+    EXPECT_EQ(table.cell(1, 2), "viewed");
+    EXPECT_EQ(table.rowCount(), 10);
+    EXPECT_EQ(table.colCount(), 3);
+    EXPECT_TRUE(stored.empty());
+
+    // A typed edit is handed over, not written; the owner's write is then shown.
+    grid->SetOptions(grid->Options() | goEditing);
+    ASSERT_TRUE(grid->FocusCell(1, 2));
+    grid->ShowEditor();
+    ASSERT_NE(grid->InplaceEditor(), nullptr);
+    grid->InplaceEditor()->setText(QStringLiteral("typed"));
+    grid->HideEditor();
+    EXPECT_EQ(stored, std::vector<std::string>{"1,2=typed"});
+    EXPECT_EQ(table.cell(1, 2), "viewed");
+    table.setCell(1, 2, "typed");
+    grid->refresh();
+    EXPECT_EQ(grid->Cells(1, 2), "typed");
+
+    grid->setViewedTable(nullptr);
+    EXPECT_TRUE(grid->TableWritable());
     EXPECT_EQ(grid->Cells(1, 2), "1,2");
 }
 

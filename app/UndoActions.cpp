@@ -1,0 +1,126 @@
+// Undo and redo of the changes to the rows: the Edit menu's and tool bar's actions over the
+// document's history, with hints that say which change they take back or make again.
+#include "app/main.h"
+
+#include "app/LinkGrid.h"
+#include "linktable/LinkDocument.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
+#include <QTabWidget>
+
+namespace rowquill {
+namespace {
+
+const char* const kUndoCaption = "元に戻す(&U)";
+const char* const kRedoCaption = "やり直し(&R)";
+const char* const kUndoHint = "元に戻す";
+const char* const kRedoHint = "やり直し";
+// "%1" is the change, named as below.
+const char* const kUndoWhat = "%1を元に戻す";
+const char* const kRedoWhat = "%1をやり直す";
+
+const char* changeName(EditKind kind) {
+    switch (kind) {
+    case EditKind::CellEdit:
+        return "セル編集";
+    case EditKind::Insert:
+        return "行挿入";
+    case EditKind::Delete:
+        return "行削除";
+    case EditKind::TrailingRow:
+    case EditKind::Append:
+        return "行追加";
+    case EditKind::Capture:
+        return "URL 読込";
+    case EditKind::Drop:
+        return "リンクのドロップ";
+    case EditKind::Replace:
+        return "置換";
+    case EditKind::NewAddress:
+        return "アドレスの更新";
+    case EditKind::MoveUp:
+        return "上へ移動";
+    case EditKind::MoveDown:
+        return "下へ移動";
+    case EditKind::Paste:
+        return "貼り付け";
+    case EditKind::Cut:
+        return "切り取り";
+    case EditKind::ClearCells:
+        return "セルの削除";
+    }
+    return "";
+}
+
+void setHint(QAction* action, const QString& hint) {
+    action->setStatusTip(hint);
+    action->setToolTip(hint);
+}
+
+} // namespace
+
+QString TfMain::UndoHint(bool redo) const {
+    if (redo)
+        return document_->canRedo() ? QString::fromUtf8(kRedoWhat).arg(
+                                          QString::fromUtf8(changeName(document_->redoKind())))
+                                    : QString::fromUtf8(kRedoHint);
+    return document_->canUndo() ? QString::fromUtf8(kUndoWhat).arg(
+                                      QString::fromUtf8(changeName(document_->undoKind())))
+                                : QString::fromUtf8(kUndoHint);
+}
+
+void TfMain::CreateUndoActions() {
+    QStyle* style = QApplication::style();
+    Undo1 = new QAction(
+        QIcon::fromTheme(QStringLiteral("edit-undo"), style->standardIcon(QStyle::SP_ArrowBack)),
+        QString::fromUtf8(kUndoCaption), this);
+    Undo1->setObjectName(QStringLiteral("Undo1"));
+    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Redo1 = new QAction(
+        QIcon::fromTheme(QStringLiteral("edit-redo"), style->standardIcon(QStyle::SP_ArrowForward)),
+        QString::fromUtf8(kRedoCaption), this);
+    Redo1->setObjectName(QStringLiteral("Redo1"));
+    Redo1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    for (QAction* a : {Undo1, Redo1}) {
+        a->setEnabled(false);
+        addAction(a);
+    }
+    setHint(Undo1, QString::fromUtf8(kUndoHint));
+    setHint(Redo1, QString::fromUtf8(kRedoHint));
+    connect(Undo1, &QAction::triggered, this, &TfMain::Undo1Execute);
+    connect(Redo1, &QAction::triggered, this, &TfMain::Redo1Execute);
+}
+
+void TfMain::UpdateUndoActions() {
+    if (!Undo1)
+        return;
+    const bool tablePage = PageControl1 && PageControl1->currentIndex() == 0;
+    Undo1->setEnabled(tablePage && document_->canUndo());
+    Redo1->setEnabled(tablePage && document_->canRedo());
+    setHint(Undo1, UndoHint(false));
+    setHint(Redo1, UndoHint(true));
+}
+
+void TfMain::Undo1Execute() {
+    // A cell being typed is a change of its own: it is taken back first.
+    CommitEdit();
+    if (document_->undo())
+        ShowChangedCell();
+}
+
+void TfMain::Redo1Execute() {
+    CommitEdit();
+    if (document_->redo())
+        ShowChangedCell();
+}
+
+void TfMain::ShowChangedCell() {
+    // The current cell stays where it was, within the rows there are now.
+    FocusLinkGrid();
+}
+
+} // namespace rowquill
