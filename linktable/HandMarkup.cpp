@@ -1,5 +1,7 @@
 #include "linktable/HandMarkup.h"
 
+#include <array>
+
 namespace rowquill::hand {
 
 namespace {
@@ -16,8 +18,16 @@ char lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool isNameChar(char c) {
-    return !isSpace(c) && c != '>' && c != '/' && c != '=' && c != '<';
+// The bytes that end a tag's or an attribute's name, looked up (names are most of the lexing).
+constexpr std::array<bool, 256> kNameEnds = [] {
+    std::array<bool, 256> t{};
+    for (const char c : {' ', '\t', '\r', '\n', '\f', '>', '/', '=', '<'})
+        t[static_cast<unsigned char>(c)] = true;
+    return t;
+}();
+
+inline bool isNameChar(char c) {
+    return !kNameEnds[static_cast<unsigned char>(c)];
 }
 
 // Index just past the ">" that closes the start tag whose name ends at `from`. Quoted attribute

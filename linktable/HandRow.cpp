@@ -38,10 +38,10 @@ bool endsBlank(std::string_view t) {
     return !t.empty() && (isBlankByte(t.back()) || t.ends_with("&nbsp;") || t.ends_with("&NBSP;"));
 }
 
-std::vector<Item> lexRow(std::string_view row, RowLayout& layout) {
-    std::vector<Item> items;
-    // Room for a usual row's cells, anchor and texts, so that the list rarely grows.
-    items.reserve(24);
+// The row's items, in a list of the calling thread's own that the next row reuses.
+const std::vector<Item>& lexRow(std::string_view row, RowLayout& layout) {
+    thread_local std::vector<Item> items;
+    items.clear();
     int cell = -1;
     int depth = 0;
     std::size_t nestedBegin = 0;
@@ -196,9 +196,24 @@ void setCellFacts(std::string_view row, const std::vector<Item>& items, int c, R
 
 } // namespace
 
-RowLayout parseRow(std::string_view row) {
-    RowLayout l;
-    const std::vector<Item> items = lexRow(row, l);
+void parseRow(std::string_view row, RowLayout& l) {
+    // A fresh layout that keeps its lists' room, as rows are parsed one after another.
+    {
+        std::vector<RowLayout::Href> hrefs = std::move(l.hrefs);
+        std::vector<RowLayout::Run> titleRuns = std::move(l.titleRuns);
+        std::vector<RowLayout::Run> descriptionRuns = std::move(l.descriptionRuns);
+        std::vector<Span> extras = std::move(l.extras);
+        hrefs.clear();
+        titleRuns.clear();
+        descriptionRuns.clear();
+        extras.clear();
+        l = RowLayout{};
+        l.hrefs = std::move(hrefs);
+        l.titleRuns = std::move(titleRuns);
+        l.descriptionRuns = std::move(descriptionRuns);
+        l.extras = std::move(extras);
+    }
+    const std::vector<Item>& items = lexRow(row, l);
     for (const Item& it : items) {
         if (it.kind == ItemKind::CellOpen) {
             l.firstCellContent = it.span.e;
@@ -237,7 +252,7 @@ RowLayout parseRow(std::string_view row) {
         for (const Item& it : items)
             if (it.kind == ItemKind::AnchorOpen || it.kind == ItemKind::Image)
                 l.extras.push_back(it.span);
-        return l;
+        return;
     }
 
     l.hasLink = true;
@@ -302,6 +317,12 @@ RowLayout parseRow(std::string_view row) {
             l.extras.push_back(Span{items[i].span.b, end});
         }
     }
+    return;
+}
+
+RowLayout parseRow(std::string_view row) {
+    RowLayout l;
+    parseRow(row, l);
     return l;
 }
 

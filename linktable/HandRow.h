@@ -62,6 +62,8 @@ struct RowLayout {
 
 // Parses the text of one row ("<tr…>" up to its end).
 RowLayout parseRow(std::string_view row);
+// The same into `out`, whose lists keep their room (for parsing many rows).
+void parseRow(std::string_view row, RowLayout& out);
 
 // The three cells of a parsed row: the address (line breaks dropped), the title and the
 // description (runs collapsed and joined). Each is a view into `row` when it is one plain piece

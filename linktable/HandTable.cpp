@@ -53,7 +53,9 @@ bool HandTable::isLinkRow(int i) const {
 
 void HandTable::readRow(int i, RowCells& out) const {
     const std::string_view t = rowText(i);
-    readCells(t, parseRow(t), out);
+    thread_local RowLayout layout;
+    parseRow(t, layout);
+    readCells(t, layout, out);
 }
 
 void HandTable::setRow(int i, unsigned change, std::string_view address, std::string_view title,

@@ -189,7 +189,7 @@ bool LinkTableEngine::SplitTable(int t) {
     // The tokens that begin last at or before the positions of the table's own tags hold them.
     SplitFindings findings;
     SplitLines(document_, first, last, tableGrid_.number(StartCol, t, 1),
-               tableGrid_.number(EndCol, t, 1), tagGrid_, findings);
+               tableGrid_.number(EndCol, t, 1), tagGrid_, findings, checkOnly_);
     split_.isLinkTable = findings.check.passed();
     split_.oneRowOfTwoCells = findings.check.oneRowOfTwoCells();
     split_.rowTags = findings.check.rowTags();
@@ -207,6 +207,13 @@ bool LinkTableEngine::SplitTable(int t) {
     split_.tokensRevision = tagGrid_.revision();
     split_.patchRevision = 0;
     split_.documentRevision = document_.revision();
+    if (findings.stopped) {
+        // Only the check's answer counts: the tokens are not the whole table, so they stand for
+        // no table, and the next split of any table splits it whole.
+        split_.table = -1;
+        split_.tableFirstLine = -1;
+        split_.tableLineCount = 0;
+    }
     return true;
 }
 
@@ -257,6 +264,9 @@ void LinkTableEngine::MarkCandidates() {
     handCandidates_.clear();
     const int tables = tableGrid_.rowCount();
     bool firstIsOneRow = false;
+    // Tables that fail the check are split only as far as it takes to know, when the
+    // hand-written reading reads them anyway.
+    checkOnly_ = readHandWritten;
     for (int t = 0; t < tables; ++t) {
         const bool split = SplitTable(t);
         if (t == 0)
@@ -267,6 +277,7 @@ void LinkTableEngine::MarkCandidates() {
             candidates_.push_back(t);
         }
     }
+    checkOnly_ = false;
     if (!candidates_.empty() || !readHandWritten)
         return;
     findHandTables(firstIsOneRow);

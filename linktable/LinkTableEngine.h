@@ -294,6 +294,8 @@ private:
         long long ownCloseCol = -1;
     };
     SplitState split_;
+    // SplitTable may stop once the table fails the check (MarkCandidates' splits).
+    bool checkOnly_ = false;
 
     // TagGrid holds the tokens of the last split, unchanged since.
     bool tokensAsSplit() const {

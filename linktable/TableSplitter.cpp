@@ -15,7 +15,7 @@ public:
         : doc_(doc), first_(first), last_(last), startCol_(startCol), endCol_(endCol),
           tokens_(tokens) {}
 
-    void run();
+    void run(bool stopWhenFailed);
     const SplitFindings& findings() const { return findings_; }
 
 private:
@@ -43,10 +43,14 @@ private:
     std::string scratch_;
 };
 
-void Splitter::run() {
+void Splitter::run(bool stopWhenFailed) {
     int line = first_;
     std::size_t pos = 0;
     while (line <= last_) {
+        if (stopWhenFailed && pos == 0 && findings_.check.failed()) {
+            findings_.stopped = true;
+            return;
+        }
         const std::string_view s = doc_.line(line);
         // An empty line is one empty text token; a line without "<" comes out below as one
         // text token at position 1.
@@ -111,9 +115,9 @@ void Splitter::run() {
 } // namespace
 
 void SplitLines(const DocumentText& doc, int first, int last, long long startCol, long long endCol,
-                TokenTable& tokens, SplitFindings& findings) {
+                TokenTable& tokens, SplitFindings& findings, bool stopWhenFailed) {
     Splitter splitter(doc, first, last, startCol, endCol, tokens);
-    splitter.run();
+    splitter.run(stopWhenFailed);
     findings = splitter.findings();
 }
 

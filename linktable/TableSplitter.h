@@ -26,6 +26,8 @@ public:
         }
     }
     bool passed() const { return most_ == 2 && least_ == 2; }
+    // A finished row had other than two cells: no later row can make the check pass.
+    bool failed() const { return most_ > 2 || least_ < 2; }
     // One row of exactly two "<TD>": the writer's table after all but one row were deleted,
     // which fails the check only for want of a second row.
     bool oneRowOfTwoCells() const { return rowTags_ == 1 && cells_ == 2; }
@@ -46,6 +48,9 @@ private:
 struct SplitFindings {
     LinkTableCheck check;
     long long openLine = -1, openCol = -1, closeLine = -1, closeCol = -1;
+    // The split stopped at a line once the check had failed (when asked to): the tokens hold
+    // the table's lines only up to there.
+    bool stopped = false;
 };
 
 // Splits lines first..last of `doc` into tokens appended to `tokens` (which should borrow the
@@ -54,7 +59,8 @@ struct SplitFindings {
 // starts after the ">", so the tokens always join back into exactly the lines they came from.
 // `startCol` and `endCol` are the positions of the table's opening tag on line `first` and of its
 // closing tag on line `last`.
+// With `stopWhenFailed`, the split ends at the first line it reaches after the check failed.
 void SplitLines(const DocumentText& doc, int first, int last, long long startCol, long long endCol,
-                TokenTable& tokens, SplitFindings& findings);
+                TokenTable& tokens, SplitFindings& findings, bool stopWhenFailed = false);
 
 } // namespace rowquill
