@@ -82,7 +82,11 @@ TLinkCheckList::TLinkCheckList(std::vector<LinkCheckEntry> entries, const QStrin
     layout->addWidget(List, 1);
     layout->addLayout(buttons);
 
-    connect(List, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+    // A line is activated by a double-click or by Return, which therefore presses no button:
+    // the list stays open for the next line.
+    MoveButton->setAutoDefault(false);
+    CloseButton->setAutoDefault(false);
+    connect(List, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         const int line = List->indexOfTopLevelItem(item);
         if (line >= 0 && line < static_cast<int>(entries_.size()))
             emit goToRow(line);

@@ -134,6 +134,15 @@ TEST_F(LinkCheckWindowTest, F9ChecksThePageWhileTheUserEdits) {
     QTest::mouseDClick(list->List->viewport(), Qt::LeftButton, {}, deadRect.center());
     EXPECT_EQ(window->LinkGrid->Row(), 4);
     EXPECT_EQ(window->LinkGrid->Col(), 0);
+    // Return on a line goes to its row as well, presses no button and leaves the list open.
+    const int stepsBefore = window->Document().undoStack().count();
+    list->activateWindow();
+    list->List->setFocus();
+    list->List->setCurrentItem(list->List->topLevelItem(0));
+    QTest::keyClick(list->List, Qt::Key_Return);
+    EXPECT_EQ(window->LinkGrid->Row(), 2);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(window->Document().undoStack().count(), stepsBefore) << "the move was not pressed";
 
     // The move button gives the moved row its new address, as an edit of the page.
     list->List->setCurrentItem(list->List->topLevelItem(1));
