@@ -77,16 +77,7 @@ int TfMain::DuplicateRowOf(int line) const {
 }
 
 void TfMain::GoToDuplicateRow(int line) {
-    const int row = DuplicateRowOf(line);
-    if (row < 0) {
-        dialogs().beep();
-        return;
-    }
-    PageControl1->setCurrentIndex(0);
-    CommitEdit();
-    LinkGrid->FocusCell(0, row);
-    activateWindow();
-    LinkGrid->setFocus(Qt::OtherFocusReason);
+    GoToLinkRow(DuplicateRowOf(line));
 }
 
 } // namespace rowquill

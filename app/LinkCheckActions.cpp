@@ -286,16 +286,7 @@ int TfMain::LinkCheckRow(int line) const {
 }
 
 void TfMain::GoToLinkCheckRow(int line) {
-    const int row = LinkCheckRow(line);
-    if (row < 0) {
-        dialogs().beep();
-        return;
-    }
-    PageControl1->setCurrentIndex(0);
-    CommitEdit();
-    LinkGrid->FocusCell(0, row);
-    activateWindow();
-    LinkGrid->setFocus(Qt::OtherFocusReason);
+    GoToLinkRow(LinkCheckRow(line));
 }
 
 void TfMain::MoveLinkCheckRow(int line) {

@@ -201,6 +201,18 @@ void TfMain::FocusLinkGrid() {
     LinkGrid->setFocus(Qt::OtherFocusReason);
 }
 
+void TfMain::GoToLinkRow(int row) {
+    if (row < 0) {
+        dialogs().beep();
+        return;
+    }
+    PageControl1->setCurrentIndex(0);
+    CommitEdit();
+    LinkGrid->FocusCell(0, row);
+    activateWindow();
+    LinkGrid->setFocus(Qt::OtherFocusReason);
+}
+
 void TfMain::FormResize() {
     const int line = LinkGrid->GridLineWidth();
     const int rest =

@@ -351,6 +351,9 @@ private:
     void CommitEdit();
     // Gives the shown link grid the keyboard focus on a current cell.
     void FocusLinkGrid();
+    // Puts the grid's cursor on link row `row` from a list window and brings the window forward;
+    // beeps for -1 (the row is gone).
+    void GoToLinkRow(int row);
     // Makes the link grid show and edit text in the engine's code page.
     void SyncGridEncoding();
     // The bytes of a path for the engine and the file functions.

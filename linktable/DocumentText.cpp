@@ -274,8 +274,7 @@ void DocumentText::compactIfWasteful() {
     nb.reserve(liveBytes_);
     LargeVector<Entry> ne;
     ne.reserve(lines_.size());
-    for (int i = 0; i < lineCount(); ++i)
-        appendLineTo(nb, ne, i);
+    appendLinesTo(nb, ne, 0, lineCount());
     buf_ = std::make_shared<const std::string>(std::move(nb));
     lines_.swap(ne);
     liveBytes_ = buf_->size();
