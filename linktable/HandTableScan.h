@@ -14,6 +14,7 @@ struct FoundRow {
     std::size_t end = 0;
     bool link = false;
     bool text = false;
+    bool operator==(const FoundRow&) const = default;
 };
 
 // A closed table of the page: its opening tag begins at `open`, its closing tag spans
@@ -25,6 +26,7 @@ struct FoundTable {
     std::vector<FoundRow> rows;
     int linkRows = 0;
     int textRows = 0;
+    bool operator==(const FoundTable&) const = default;
     // Mostly link rows: at least `fewest` rows with a link, and links in at least a third of the
     // rows that hold any text (category headings and notes between the links are common).
     bool isCandidate(int fewest = 2) const {
@@ -33,7 +35,13 @@ struct FoundTable {
 };
 
 // Every closed table of `page` in the order their opening tags stand, comments and script
-// content skipped.
+// content skipped. A large page is lexed in two halves at once.
 std::vector<FoundTable> scanTables(std::string_view page);
+
+// The same, the bytes from `secondHalf` on lexed on a second thread (0, or the page's size or
+// more: all on one). The second half's lexing is used from the first place where both halves
+// start a piece (lexing from a place onwards depends on that place alone); where the halves
+// never meet, the first goes on alone. Whatever `secondHalf`, the tables are the same.
+std::vector<FoundTable> scanTables(std::string_view page, std::size_t secondHalf);
 
 } // namespace rowquill::hand
