@@ -1,5 +1,6 @@
 #include "linktable/HandMarkup.h"
 
+#include <algorithm>
 #include <array>
 
 namespace rowquill::hand {
@@ -30,6 +31,17 @@ inline bool isNameChar(char c) {
     return !kNameEnds[static_cast<unsigned char>(c)];
 }
 
+// The first `c` in `s` from `from` on (npos when none). Inside rows and tags the distances are
+// short: a plain loop over the first bytes is quicker than the library's search, which takes
+// over for long runs.
+inline std::size_t findByte(std::string_view s, char c, std::size_t from) {
+    const std::size_t quick = std::min(s.size(), from + 32);
+    for (std::size_t i = from; i < quick; ++i)
+        if (s[i] == c)
+            return i;
+    return quick < s.size() ? s.find(c, quick) : std::string_view::npos;
+}
+
 // Index just past the ">" that closes the start tag whose name ends at `from`. Quoted attribute
 // values are skipped, as browsers do; a quote never closed within the tag falls back to the
 // first ">" after it.
@@ -44,7 +56,7 @@ std::size_t startTagEnd(std::string_view s, std::size_t from) {
             while (j < s.size() && isSpace(s[j]))
                 ++j;
             if (j < s.size() && (s[j] == '"' || s[j] == '\'')) {
-                const std::size_t close = s.find(s[j], j + 1);
+                const std::size_t close = findByte(s, s[j], j + 1);
                 if (close == std::string_view::npos) {
                     const std::size_t gt = s.find('>', j + 1);
                     return gt == std::string_view::npos ? s.size() : gt + 1;
@@ -128,7 +140,7 @@ Piece nextPiece(std::string_view s, std::size_t at) {
                 ++e;
             p.kind = PieceKind::EndTag;
             p.name = s.substr(at + 2, e - at - 2);
-            const std::size_t gt = s.find('>', e);
+            const std::size_t gt = findByte(s, '>', e);
             p.end = gt == std::string_view::npos ? n : gt + 1;
             return p;
         }
@@ -155,14 +167,15 @@ Piece nextPiece(std::string_view s, std::size_t at) {
     // Text up to the next "<" that may open something.
     std::size_t e = at + 1;
     while (e < n) {
-        const std::size_t lt = s.find('<', e);
+        const std::size_t lt = findByte(s, '<', e);
         if (lt == std::string_view::npos) {
             e = n;
             break;
         }
         if (lt + 1 < n) {
             const char c = s[lt + 1];
-            if (isLetter(c) || c == '!' || c == '?' || (c == '/' && lt + 2 < n && isLetter(s[lt + 2]))) {
+            if (isLetter(c) || c == '!' || c == '?' ||
+                (c == '/' && lt + 2 < n && isLetter(s[lt + 2]))) {
                 e = lt;
                 break;
             }
@@ -203,7 +216,7 @@ AttributeValue findAttribute(std::string_view tag, std::string_view lowerName) {
                 ++j;
             if (j < tag.size() && (tag[j] == '"' || tag[j] == '\'')) {
                 quote = tag[j];
-                const std::size_t close = tag.find(quote, j + 1);
+                const std::size_t close = findByte(tag, quote, j + 1);
                 valueBegin = j + 1;
                 if (close == std::string_view::npos) {
                     valueEnd = tag.size();

@@ -19,19 +19,50 @@ struct Item {
     int cell = -1;        // the cell the item stands in (-1: before any cell)
 };
 
-// Tags that show as a gap between the texts around them.
-bool isGapTag(std::string_view name) {
-    for (std::string_view t : {"br", "p", "div", "li", "hr", "h1", "h2", "h3", "h4", "h5", "h6",
-                               "dt", "dd", "dl", "ul", "ol", "blockquote", "center", "table",
-                               "caption"})
-        if (nameIs(name, t))
-            return true;
-    return false;
+// What a tag is to a row's reading.
+enum class TagClass { Table, Row, Cell, Anchor, Image, Gap, Other };
+
+// Tags that show as a gap between the texts around them are Gap. Names are compared by length
+// first: most tags of a row are short and common.
+TagClass classOf(std::string_view name) {
+    if (name.empty() || name.size() > 10)
+        return TagClass::Other;
+    char buf[10];
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        buf[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    const std::string_view n(buf, name.size());
+    switch (n.size()) {
+    case 1:
+        return n == "a" ? TagClass::Anchor : n == "p" ? TagClass::Gap : TagClass::Other;
+    case 2:
+        if (n == "td" || n == "th")
+            return TagClass::Cell;
+        if (n == "tr")
+            return TagClass::Row;
+        if ((n[0] == 'h' && n[1] >= '1' && n[1] <= '6') || n == "br" || n == "li" || n == "hr" ||
+            n == "dt" || n == "dd" || n == "dl" || n == "ul" || n == "ol")
+            return TagClass::Gap;
+        return TagClass::Other;
+    case 3:
+        return n == "img" ? TagClass::Image : n == "div" ? TagClass::Gap : TagClass::Other;
+    case 5:
+        return n == "table" ? TagClass::Table : TagClass::Other;
+    case 6:
+        return n == "center" ? TagClass::Gap : TagClass::Other;
+    case 7:
+        return n == "caption" ? TagClass::Gap : TagClass::Other;
+    case 10:
+        return n == "blockquote" ? TagClass::Gap : TagClass::Other;
+    default:
+        return TagClass::Other;
+    }
 }
 
 bool beginsBlank(std::string_view t) {
-    return !t.empty() && (isBlankByte(t.front()) || t.starts_with("&nbsp;") ||
-                          t.starts_with("&NBSP;"));
+    return !t.empty() &&
+           (isBlankByte(t.front()) || t.starts_with("&nbsp;") || t.starts_with("&NBSP;"));
 }
 
 bool endsBlank(std::string_view t) {
@@ -50,12 +81,14 @@ const std::vector<Item>& lexRow(std::string_view row, RowLayout& layout) {
         const Piece p = nextPiece(row, at);
         at = p.end;
         const Span span{p.begin, p.end};
-        if (p.kind == PieceKind::StartTag && nameIs(p.name, "table")) {
+        const bool tag = p.kind == PieceKind::StartTag || p.kind == PieceKind::EndTag;
+        const TagClass kind = tag ? classOf(p.name) : TagClass::Other;
+        if (p.kind == PieceKind::StartTag && kind == TagClass::Table) {
             if (depth++ == 0)
                 nestedBegin = p.begin;
             continue;
         }
-        if (p.kind == PieceKind::EndTag && nameIs(p.name, "table")) {
+        if (p.kind == PieceKind::EndTag && kind == TagClass::Table) {
             if (depth > 0 && --depth == 0) {
                 layout.extras.push_back(Span{nestedBegin, p.end});
                 items.push_back(Item{ItemKind::Gap, span, false, cell});
@@ -64,7 +97,7 @@ const std::vector<Item>& lexRow(std::string_view row, RowLayout& layout) {
         }
         if (depth > 0)
             continue;
-        if (first && p.kind == PieceKind::StartTag && nameIs(p.name, "tr")) {
+        if (first && p.kind == PieceKind::StartTag && kind == TagClass::Row) {
             layout.rowTagEnd = p.end;
             first = false;
             continue;
@@ -72,23 +105,23 @@ const std::vector<Item>& lexRow(std::string_view row, RowLayout& layout) {
         first = false;
         switch (p.kind) {
         case PieceKind::StartTag:
-            if (nameIs(p.name, "td") || nameIs(p.name, "th"))
+            if (kind == TagClass::Cell)
                 items.push_back(Item{ItemKind::CellOpen, span, false, ++cell});
-            else if (nameIs(p.name, "a"))
+            else if (kind == TagClass::Anchor)
                 items.push_back(Item{ItemKind::AnchorOpen, span, false, cell});
-            else if (nameIs(p.name, "img"))
+            else if (kind == TagClass::Image)
                 items.push_back(Item{ItemKind::Image, span, false, cell});
-            else if (isGapTag(p.name))
+            else if (kind == TagClass::Gap)
                 items.push_back(Item{ItemKind::Gap, span, false, cell});
             break;
         case PieceKind::EndTag:
-            if (nameIs(p.name, "td") || nameIs(p.name, "th"))
+            if (kind == TagClass::Cell)
                 items.push_back(Item{ItemKind::CellClose, span, false, cell});
-            else if (nameIs(p.name, "a"))
+            else if (kind == TagClass::Anchor)
                 items.push_back(Item{ItemKind::AnchorClose, span, false, cell});
-            else if (nameIs(p.name, "tr"))
+            else if (kind == TagClass::Row)
                 items.push_back(Item{ItemKind::RowEnd, span, false, cell});
-            else if (isGapTag(p.name))
+            else if (kind == TagClass::Gap)
                 items.push_back(Item{ItemKind::Gap, span, false, cell});
             break;
         case PieceKind::Text:
@@ -299,8 +332,8 @@ void parseRow(std::string_view row, RowLayout& l) {
         l.titleInsertAt = items[stop].span.b;
         l.linkEnd = items[stop].span.e;
     } else {
-        l.titleInsertAt = stop > titleAnchor + 1 ? items[stop - 1].span.e
-                                                 : items[titleAnchor].span.e;
+        l.titleInsertAt =
+            stop > titleAnchor + 1 ? items[stop - 1].span.e : items[titleAnchor].span.e;
         l.linkEnd = l.titleInsertAt;
     }
     collectRuns(row, items, closed ? stop + 1 : stop, items.size(), l.descriptionRuns);
@@ -397,8 +430,7 @@ bool needsQuotes(std::string_view v) {
     if (v.empty())
         return true;
     for (char c : v)
-        if (isBlankByte(c) || c == '"' || c == '\'' || c == '=' || c == '<' || c == '>' ||
-            c == '`')
+        if (isBlankByte(c) || c == '"' || c == '\'' || c == '=' || c == '<' || c == '>' || c == '`')
             return true;
     return false;
 }
@@ -529,8 +561,7 @@ std::string rewriteRow(std::string_view row, const RowLayout& l, unsigned change
         } else if (l.firstCellContent != npos) {
             edits.push_back(Edit{l.firstCellContent, l.firstCellContent, std::string(title)});
         } else {
-            edits.push_back(
-                Edit{l.rowTagEnd, l.rowTagEnd, "<td>" + std::string(title) + "</td>"});
+            edits.push_back(Edit{l.rowTagEnd, l.rowTagEnd, "<td>" + std::string(title) + "</td>"});
         }
     }
     if (change & 4u) {
@@ -544,8 +575,8 @@ std::string rewriteRow(std::string_view row, const RowLayout& l, unsigned change
             else if (l.hasLink)
                 edits.push_back(Edit{l.linkEnd, l.linkEnd, " " + std::string(description)});
             else
-                edits.push_back(Edit{l.rowTagEnd, l.rowTagEnd,
-                                     "<td>" + std::string(description) + "</td>"});
+                edits.push_back(
+                    Edit{l.rowTagEnd, l.rowTagEnd, "<td>" + std::string(description) + "</td>"});
         }
     }
     return applyEdits(row, edits);
@@ -569,8 +600,8 @@ std::string rowLike(std::string_view model, std::string_view address, std::strin
     return rewriteRow(stripped, bare, 7u, address, title, description);
 }
 
-std::string plainRow(std::string_view address, std::string_view title,
-                     std::string_view description, std::string_view lineEnding) {
+std::string plainRow(std::string_view address, std::string_view title, std::string_view description,
+                     std::string_view lineEnding) {
     std::string out;
     auto line = [&](std::string_view a, std::string_view b = {}, std::string_view c = {}) {
         out.append(a).append(b).append(c).append(lineEnding);
