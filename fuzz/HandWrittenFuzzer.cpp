@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     const std::size_t half = (next() * 256u + next()) % page.size();
-    if (!(rowquill::hand::scanTables(page, half) == rowquill::hand::scanTables(page, 0))) {
+    if (!(rowquill::hand::scanPage(page, half) == rowquill::hand::scanPage(page, 0))) {
         std::fprintf(stderr, "tables differ with the second half from %zu:\n%s\n", half,
                      page.c_str());
         std::abort();

@@ -97,6 +97,78 @@ std::size_t nbspAt(std::string_view s, std::size_t i) {
 
 } // namespace
 
+namespace {
+
+// Byte i of `name` in lower case when it is a letter; no other byte turns into a letter (digits
+// are compared as they stand).
+inline char lowerAt(std::string_view name, std::size_t i) {
+    return static_cast<char>(name[i] | 0x20);
+}
+
+// `name` is the lower-case `lower` (letters only), in any letter case.
+inline bool isName(std::string_view name, std::string_view lower) {
+    if (name.size() != lower.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (lowerAt(name, i) != lower[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Names are told apart by their length and first letters: every tag of the page passes here.
+TagClass classOf(std::string_view n) {
+    switch (n.size()) {
+    case 1: {
+        const char c = lowerAt(n, 0);
+        return c == 'a' ? TagClass::Anchor : c == 'p' ? TagClass::Gap : TagClass::Other;
+    }
+    case 2: {
+        const char a = lowerAt(n, 0);
+        const char b = lowerAt(n, 1);
+        switch (a) {
+        case 't':
+            return b == 'd' || b == 'h' ? TagClass::Cell
+                   : b == 'r'           ? TagClass::Row
+                                        : TagClass::Other;
+        case 'h':
+            return (n[1] >= '1' && n[1] <= '6') || b == 'r' ? TagClass::Gap : TagClass::Other;
+        case 'b':
+            return b == 'r' ? TagClass::Gap : TagClass::Other;
+        case 'l':
+            return b == 'i' ? TagClass::Gap : TagClass::Other;
+        case 'd':
+            return b == 't' || b == 'd' || b == 'l' ? TagClass::Gap : TagClass::Other;
+        case 'u':
+        case 'o':
+            return b == 'l' ? TagClass::Gap : TagClass::Other;
+        default:
+            return TagClass::Other;
+        }
+    }
+    case 3:
+        return isName(n, "img")   ? TagClass::Image
+               : isName(n, "div") ? TagClass::Gap
+                                  : TagClass::Other;
+    case 5:
+        if (lowerAt(n, 0) != 't')
+            return TagClass::Other;
+        if (isName(n, "table"))
+            return TagClass::Table;
+        return isName(n, "tbody") || isName(n, "thead") || isName(n, "tfoot") ? TagClass::Section
+                                                                              : TagClass::Other;
+    case 6:
+        return isName(n, "center") ? TagClass::Gap : TagClass::Other;
+    case 7:
+        return isName(n, "caption") ? TagClass::Gap : TagClass::Other;
+    case 10:
+        return isName(n, "blockquote") ? TagClass::Gap : TagClass::Other;
+    default:
+        return TagClass::Other;
+    }
+}
+
 bool isBlankByte(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
 }

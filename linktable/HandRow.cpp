@@ -19,47 +19,6 @@ struct Item {
     int cell = -1;        // the cell the item stands in (-1: before any cell)
 };
 
-// What a tag is to a row's reading.
-enum class TagClass { Table, Row, Cell, Anchor, Image, Gap, Other };
-
-// Tags that show as a gap between the texts around them are Gap. Names are compared by length
-// first: most tags of a row are short and common.
-TagClass classOf(std::string_view name) {
-    if (name.empty() || name.size() > 10)
-        return TagClass::Other;
-    char buf[10];
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        buf[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    const std::string_view n(buf, name.size());
-    switch (n.size()) {
-    case 1:
-        return n == "a" ? TagClass::Anchor : n == "p" ? TagClass::Gap : TagClass::Other;
-    case 2:
-        if (n == "td" || n == "th")
-            return TagClass::Cell;
-        if (n == "tr")
-            return TagClass::Row;
-        if ((n[0] == 'h' && n[1] >= '1' && n[1] <= '6') || n == "br" || n == "li" || n == "hr" ||
-            n == "dt" || n == "dd" || n == "dl" || n == "ul" || n == "ol")
-            return TagClass::Gap;
-        return TagClass::Other;
-    case 3:
-        return n == "img" ? TagClass::Image : n == "div" ? TagClass::Gap : TagClass::Other;
-    case 5:
-        return n == "table" ? TagClass::Table : TagClass::Other;
-    case 6:
-        return n == "center" ? TagClass::Gap : TagClass::Other;
-    case 7:
-        return n == "caption" ? TagClass::Gap : TagClass::Other;
-    case 10:
-        return n == "blockquote" ? TagClass::Gap : TagClass::Other;
-    default:
-        return TagClass::Other;
-    }
-}
-
 bool beginsBlank(std::string_view t) {
     return !t.empty() &&
            (isBlankByte(t.front()) || t.starts_with("&nbsp;") || t.starts_with("&NBSP;"));
@@ -69,20 +28,29 @@ bool endsBlank(std::string_view t) {
     return !t.empty() && (isBlankByte(t.back()) || t.ends_with("&nbsp;") || t.ends_with("&NBSP;"));
 }
 
-// The row's items, in a list of the calling thread's own that the next row reuses.
-const std::vector<Item>& lexRow(std::string_view row, RowLayout& layout) {
+// A piece of a row: bytes [begin, end) of the row, its kind, its tag's class, and for a text
+// whether a person sees it.
+struct RowPiece {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    PieceKind kind = PieceKind::Text;
+    TagClass tag = TagClass::Other;
+    bool visible = false;
+};
+
+// The row's items, in a list of the calling thread's own that the next row reuses. `next(p)`
+// gives the row's pieces one after another (false after the last).
+template <typename NextPiece> const std::vector<Item>& lexRow(NextPiece&& next, RowLayout& layout) {
     thread_local std::vector<Item> items;
     items.clear();
     int cell = -1;
     int depth = 0;
     std::size_t nestedBegin = 0;
     bool first = true;
-    for (std::size_t at = 0; at < row.size();) {
-        const Piece p = nextPiece(row, at);
-        at = p.end;
+    RowPiece p;
+    while (next(p)) {
         const Span span{p.begin, p.end};
-        const bool tag = p.kind == PieceKind::StartTag || p.kind == PieceKind::EndTag;
-        const TagClass kind = tag ? classOf(p.name) : TagClass::Other;
+        const TagClass kind = p.tag;
         if (p.kind == PieceKind::StartTag && kind == TagClass::Table) {
             if (depth++ == 0)
                 nestedBegin = p.begin;
@@ -125,14 +93,55 @@ const std::vector<Item>& lexRow(std::string_view row, RowLayout& layout) {
                 items.push_back(Item{ItemKind::Gap, span, false, cell});
             break;
         case PieceKind::Text:
-            items.push_back(Item{ItemKind::Text, span,
-                                 !isInvisible(row.substr(p.begin, p.end - p.begin)), cell});
+            items.push_back(Item{ItemKind::Text, span, p.visible, cell});
             break;
         default:
             break;
         }
     }
     return items;
+}
+
+// Lexes the row's text itself.
+const std::vector<Item>& lexRow(std::string_view row, RowLayout& layout) {
+    std::size_t at = 0;
+    return lexRow(
+        [&](RowPiece& out) {
+            if (at >= row.size())
+                return false;
+            const Piece p = nextPiece(row, at);
+            at = p.end;
+            out.begin = p.begin;
+            out.end = p.end;
+            out.kind = p.kind;
+            const bool tag = p.kind == PieceKind::StartTag || p.kind == PieceKind::EndTag;
+            out.tag = tag ? classOf(p.name) : TagClass::Other;
+            out.visible =
+                p.kind == PieceKind::Text && !isInvisible(row.substr(p.begin, p.end - p.begin));
+            return true;
+        },
+        layout);
+}
+
+// Takes the row's pieces as the page's scan lexed them.
+const std::vector<Item>& lexRow(std::string_view row, std::span<const LexedPiece> pieces,
+                                std::size_t rowBegin, RowLayout& layout) {
+    std::size_t i = 0;
+    std::size_t at = 0;
+    return lexRow(
+        [&](RowPiece& out) {
+            if (at >= row.size() || i >= pieces.size() || pieces[i].end() - rowBegin > row.size())
+                return false;
+            const LexedPiece& p = pieces[i++];
+            out.begin = at;
+            out.end = p.end() - rowBegin;
+            out.kind = p.kind;
+            out.tag = p.tag;
+            out.visible = p.kind == PieceKind::Text && p.shown;
+            at = out.end;
+            return true;
+        },
+        layout);
 }
 
 // The items of an anchor's content: from `open` + 1 up to (not including) the returned index,
@@ -229,8 +238,10 @@ void setCellFacts(std::string_view row, const std::vector<Item>& items, int c, R
 
 } // namespace
 
-void parseRow(std::string_view row, RowLayout& l) {
-    // A fresh layout that keeps its lists' room, as rows are parsed one after another.
+namespace {
+
+// A fresh layout that keeps its lists' room, as rows are parsed one after another.
+void clearLayout(RowLayout& l) {
     {
         std::vector<RowLayout::Href> hrefs = std::move(l.hrefs);
         std::vector<RowLayout::Run> titleRuns = std::move(l.titleRuns);
@@ -246,7 +257,27 @@ void parseRow(std::string_view row, RowLayout& l) {
         l.descriptionRuns = std::move(descriptionRuns);
         l.extras = std::move(extras);
     }
-    const std::vector<Item>& items = lexRow(row, l);
+}
+
+void parseItems(std::string_view row, const std::vector<Item>& items, RowLayout& l);
+
+} // namespace
+
+void parseRow(std::string_view row, RowLayout& l) {
+    clearLayout(l);
+    parseItems(row, lexRow(row, l), l);
+}
+
+void parseRow(std::string_view row, std::span<const LexedPiece> pieces, std::size_t rowBegin,
+              RowLayout& l) {
+    clearLayout(l);
+    parseItems(row, lexRow(row, pieces, rowBegin, l), l);
+}
+
+namespace {
+
+// The layout of a row from its items.
+void parseItems(std::string_view row, const std::vector<Item>& items, RowLayout& l) {
     for (const Item& it : items) {
         if (it.kind == ItemKind::CellOpen) {
             l.firstCellContent = it.span.e;
@@ -352,6 +383,8 @@ void parseRow(std::string_view row, RowLayout& l) {
     }
     return;
 }
+
+} // namespace
 
 RowLayout parseRow(std::string_view row) {
     RowLayout l;

@@ -12,12 +12,10 @@ namespace {
 
 // Pages from which the two halves are lexed at once.
 constexpr std::size_t kParallelScanBytes = std::size_t{1} << 20;
-// Pieces of the second half whose starts are kept for the first half to meet.
-constexpr std::size_t kMeetingPieces = 256;
 
-// What a piece means to the finding of tables and rows. Comments and blank text mean nothing
-// and are dropped; runs of other content (visible text, other tags) become one step.
+// What a piece means to the finding of tables and rows.
 enum class Mark : std::uint8_t {
+    None, // comments and text no one sees
     Table,
     TableEnd,
     Row,
@@ -25,87 +23,69 @@ enum class Mark : std::uint8_t {
     Section,
     SectionEnd,
     Link,   // an anchor with an href
-    Text,   // content holding visible text
-    Markup, // content without visible text
+    Text,   // visible text
+    Markup, // any other tag or markup
 };
 
-struct Step {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    Mark mark = Mark::Markup;
-};
-
-bool isContent(Mark m) {
-    return m == Mark::Text || m == Mark::Markup;
-}
-
-// The step a piece makes; false when it makes none.
-bool stepOf(std::string_view page, const Piece& p, Mark& mark) {
+Mark markOf(const LexedPiece& p) {
     switch (p.kind) {
     case PieceKind::Comment:
-        return false;
+        return Mark::None;
     case PieceKind::Text:
-        if (isInvisible(page.substr(p.begin, p.end - p.begin)))
-            return false;
-        mark = Mark::Text;
-        return true;
+        return p.shown ? Mark::Text : Mark::None;
     case PieceKind::StartTag:
-    case PieceKind::EndTag: {
-        const bool start = p.kind == PieceKind::StartTag;
-        const std::string_view n = p.name;
-        mark = Mark::Markup;
-        if (n.size() == 2 && nameIs(n, "tr"))
-            mark = start ? Mark::Row : Mark::RowEnd;
-        else if (n.size() == 5 && nameIs(n, "table"))
-            mark = start ? Mark::Table : Mark::TableEnd;
-        else if (n.size() == 5 && (nameIs(n, "tbody") || nameIs(n, "thead") || nameIs(n, "tfoot")))
-            mark = start ? Mark::Section : Mark::SectionEnd;
-        else if (start && n.size() == 1 && nameIs(n, "a") &&
-                 findAttribute(page.substr(p.begin, p.end - p.begin), "href").found)
-            mark = Mark::Link;
-        return true;
-    }
+        switch (p.tag) {
+        case TagClass::Table:
+            return Mark::Table;
+        case TagClass::Row:
+            return Mark::Row;
+        case TagClass::Section:
+            return Mark::Section;
+        case TagClass::Anchor:
+            return p.shown ? Mark::Link : Mark::Markup;
+        default:
+            return Mark::Markup;
+        }
+    case PieceKind::EndTag:
+        switch (p.tag) {
+        case TagClass::Table:
+            return Mark::TableEnd;
+        case TagClass::Row:
+            return Mark::RowEnd;
+        case TagClass::Section:
+            return Mark::SectionEnd;
+        default:
+            return Mark::Markup;
+        }
     default:
-        mark = Mark::Markup;
-        return true;
+        return Mark::Markup;
     }
 }
 
-// Lexes the page from `at` into steps. Pieces are lexed until one starts at or after `stop`; the
-// start of that piece is returned. The starts of the first `keep` pieces go to `starts`, each
-// with the number of steps made before it (no content run is joined across them).
-struct Lexer {
-    std::string_view page;
-    std::vector<Step> steps;
-    std::vector<std::pair<std::size_t, std::size_t>> starts;
-
-    std::size_t run(std::size_t at, std::size_t stop, std::size_t keep) {
-        bool joinable = false;
-        if (steps.empty() && at < stop)
-            steps.reserve((std::min(stop, page.size()) - at) / 32); // a step to some 30 bytes
-        while (at < page.size() && at < stop) {
-            if (starts.size() < keep) {
-                starts.emplace_back(at, steps.size());
-                joinable = false;
-            }
-            const Piece p = nextPiece(page, at);
-            at = p.end;
-            Mark mark;
-            if (!stepOf(page, p, mark))
-                continue;
-            if (isContent(mark) && joinable && isContent(steps.back().mark)) {
-                Step& last = steps.back();
-                last.end = p.end;
-                if (mark == Mark::Text)
-                    last.mark = Mark::Text;
-                continue;
-            }
-            steps.push_back(Step{p.begin, p.end, mark});
-            joinable = true;
+// Lexes the page from `at` into `pieces` until a piece starts at or after `stop`, and returns
+// where that piece starts.
+std::size_t lex(std::string_view page, std::size_t at, std::size_t stop,
+                std::vector<LexedPiece>& pieces) {
+    if (pieces.empty() && at < stop)
+        pieces.reserve((std::min(stop, page.size()) - at) / 8); // a piece to some 9 bytes
+    while (at < page.size() && at < stop) {
+        const Piece p = nextPiece(page, at);
+        LexedPiece l;
+        l.setEnd(p.end);
+        l.kind = p.kind;
+        const std::string_view bytes = page.substr(p.begin, p.end - p.begin);
+        if (p.kind == PieceKind::StartTag || p.kind == PieceKind::EndTag) {
+            l.tag = classOf(p.name);
+            l.shown = p.kind == PieceKind::StartTag && l.tag == TagClass::Anchor &&
+                      findAttribute(bytes, "href").found;
+        } else if (p.kind == PieceKind::Text) {
+            l.shown = !isInvisible(bytes);
         }
-        return at;
+        pieces.push_back(l);
+        at = p.end;
     }
-};
+    return at;
+}
 
 struct OpenTable {
     FoundTable table;
@@ -125,15 +105,18 @@ struct OpenTable {
     }
 };
 
-// Builds the tables from the steps, in order.
+// Builds the tables from the pieces, in order.
 class TableBuilder {
 public:
-    void take(const Step& s) {
-        if (s.mark == Mark::Table) {
+    void take(const LexedPiece& piece, std::size_t begin, std::size_t index) {
+        const Mark mark = markOf(piece);
+        if (mark == Mark::None)
+            return;
+        if (mark == Mark::Table) {
             if (!stack_.empty() && stack_.back().inRow)
-                stack_.back().lastContentEnd = s.end;
+                stack_.back().lastContentEnd = piece.end();
             OpenTable t;
-            t.table.open = s.begin;
+            t.table.open = begin;
             t.index = result_.size();
             result_.emplace_back();
             closed_.push_back(false);
@@ -143,26 +126,26 @@ public:
         if (stack_.empty())
             return;
         OpenTable& top = stack_.back();
-        switch (s.mark) {
+        switch (mark) {
         case Mark::TableEnd: {
             top.endRow(top.lastContentEnd);
-            top.table.close = s.begin;
-            top.table.closeEnd = s.end;
-            const std::size_t index = top.index;
-            result_[index] = std::move(top.table);
-            closed_[index] = true;
+            top.table.close = begin;
+            top.table.closeEnd = piece.end();
+            const std::size_t at = top.index;
+            result_[at] = std::move(top.table);
+            closed_[at] = true;
             stack_.pop_back();
             if (!stack_.empty() && stack_.back().inRow)
-                stack_.back().lastContentEnd = s.end;
+                stack_.back().lastContentEnd = piece.end();
             return;
         }
         case Mark::Row:
             top.endRow(top.lastContentEnd);
             top.inRow = true;
-            top.row = FoundRow{s.begin, s.end, false, false};
+            top.row = FoundRow{begin, piece.end(), false, false, index};
             break;
         case Mark::RowEnd:
-            top.endRow(s.end);
+            top.endRow(piece.end());
             return;
         case Mark::Section:
         case Mark::SectionEnd:
@@ -180,7 +163,7 @@ public:
             break;
         }
         if (top.inRow)
-            top.lastContentEnd = s.end;
+            top.lastContentEnd = piece.end();
     }
 
     // Tables never closed are no tables.
@@ -201,7 +184,7 @@ private:
 
 } // namespace
 
-std::vector<FoundTable> scanTables(std::string_view page) {
+ScannedPage scanPage(std::string_view page) {
     std::size_t half = 0;
     if (page.size() >= kParallelScanBytes) {
         // A tag's "<" near the middle, where the halves most likely meet at once.
@@ -215,52 +198,86 @@ std::vector<FoundTable> scanTables(std::string_view page) {
             }
         }
     }
-    return scanTables(page, half);
+    return scanPage(page, half);
 }
 
-std::vector<FoundTable> scanTables(std::string_view page, std::size_t secondHalf) {
-    const bool split = secondHalf > 0 && secondHalf < page.size();
-    Lexer first{page, {}, {}};
-    Lexer second{page, {}, {}};
-    std::size_t reached = 0;
-    if (!split) {
-        first.run(0, page.size(), 0);
+ScannedPage scanPage(std::string_view page, std::size_t secondHalf) {
+    ScannedPage scanned;
+    std::vector<LexedPiece>& pieces = scanned.pieces;
+    if (secondHalf == 0 || secondHalf >= page.size()) {
+        lex(page, 0, page.size(), pieces);
     } else {
+        std::vector<LexedPiece>& second = scanned.morePieces;
+        std::size_t reached = 0;
+        bool alone = false;
         forEachChunk(2, 2, [&](int begin, int end) {
             if (begin == 0 && end == 2)
-                reached = first.run(0, page.size(), 0);
+                alone = true;
             else if (begin == 0)
-                reached = first.run(0, secondHalf, 0);
+                reached = lex(page, 0, secondHalf, pieces);
             else
-                second.run(secondHalf, page.size(), kMeetingPieces);
+                lex(page, secondHalf, page.size(), second);
         });
-    }
-    // The first half goes on until it starts a piece where the second started one; where that
-    // never happens, it lexes the rest itself.
-    bool met = false;
-    std::size_t from = 0;
-    if (split && reached < page.size()) {
-        auto s = second.starts.begin();
-        while (!second.starts.empty() && reached <= second.starts.back().first) {
-            while (s->first < reached)
-                ++s;
-            if (s->first == reached) {
-                met = true;
-                from = s->second;
-                break;
+        if (alone) {
+            second.clear();
+            lex(page, 0, page.size(), pieces);
+        } else {
+            // The first half goes on until it starts a piece where the second started one; where
+            // that never happens, it lexes the rest itself.
+            std::size_t k = 0;
+            std::size_t start = secondHalf; // where second[k] starts
+            bool met = false;
+            while (k < second.size() && reached < page.size()) {
+                while (k < second.size() && start < reached)
+                    start = second[k++].end();
+                if (k < second.size() && start == reached) {
+                    met = true;
+                    break;
+                }
+                reached = lex(page, reached, reached + 1, pieces);
             }
-            reached = first.run(reached, reached + 1, 0);
+            if (met) {
+                scanned.moreFrom = k;
+            } else {
+                second.clear();
+                lex(page, reached, page.size(), pieces);
+            }
         }
-        if (!met)
-            first.run(reached, page.size(), 0);
     }
     TableBuilder builder;
-    for (const Step& s : first.steps)
-        builder.take(s);
-    if (met)
-        for (std::size_t i = from; i < second.steps.size(); ++i)
-            builder.take(second.steps[i]);
-    return builder.tables();
+    std::size_t begin = 0;
+    const std::size_t n = scanned.pieceCount();
+    for (std::size_t i = 0; i < n; ++i) {
+        const LexedPiece& p = scanned.piece(i);
+        builder.take(p, begin, i);
+        begin = p.end();
+    }
+    scanned.tables = builder.tables();
+    return scanned;
+}
+
+std::span<const LexedPiece> ScannedPage::piecesFrom(std::size_t i) const {
+    if (i < pieces.size())
+        return std::span<const LexedPiece>(pieces).subspan(i);
+    const std::size_t j = i - pieces.size() + moreFrom;
+    if (j < morePieces.size())
+        return std::span<const LexedPiece>(morePieces).subspan(j);
+    return {};
+}
+
+void ScannedPage::dropPieces() {
+    pieces = {};
+    morePieces = {};
+    moreFrom = 0;
+}
+
+bool ScannedPage::operator==(const ScannedPage& o) const {
+    if (tables != o.tables || pieceCount() != o.pieceCount())
+        return false;
+    for (std::size_t i = 0; i < pieceCount(); ++i)
+        if (!(piece(i) == o.piece(i)))
+            return false;
+    return true;
 }
 
 } // namespace rowquill::hand
