@@ -15,7 +15,10 @@ class CommandRunner {
 public:
     enum ExitCode { Success = 0, Failure = 1, BadUsage = 2 };
 
-    CommandRunner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+    CommandRunner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {
+        // One command makes one change and saves it: nothing is ever undone.
+        document_.setKeepsHistory(false);
+    }
 
     // Returns the process exit code.
     int run(const CliArguments& args);

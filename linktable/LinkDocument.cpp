@@ -92,12 +92,23 @@ void LinkDocument::resetHistory() {
         onUndoChanged();
 }
 
+void LinkDocument::setKeepsHistory(bool keep) {
+    if (keepsHistory_ == keep)
+        return;
+    keepsHistory_ = keep;
+    resetHistory();
+    // A history started on a modified page has no step at the state on disk.
+    if (modified_)
+        undo_.forgetClean();
+}
+
 void LinkDocument::beginStep(EditKind kind) {
     if (stepDepth_++ > 0)
         return;
     stepKind_ = kind;
     stepChanged_ = false;
-    stepBefore_ = current_ ? *current_ : capture();
+    if (keepsHistory_)
+        stepBefore_ = current_ ? *current_ : capture();
 }
 
 UndoStack::State LinkDocument::capture() const {
@@ -111,6 +122,11 @@ void LinkDocument::endStep(bool changed) {
     stepChanged_ = stepChanged_ || changed;
     if (stepDepth_ == 0 || --stepDepth_ > 0)
         return;
+    if (!keepsHistory_) {
+        if (stepChanged_)
+            setModified(true);
+        return;
+    }
     UndoStack::State before = std::move(stepBefore_);
     stepBefore_ = {};
     if (!stepChanged_) {

@@ -180,6 +180,11 @@ public:
     const UndoStack& undoStack() const { return undo_; }
     // How much memory the history may hold before its oldest steps go.
     void setUndoByteLimit(std::size_t bytes) { undo_.setByteLimit(bytes); }
+    // Off, changes make no undo steps and take no snapshots of the page (a document that makes
+    // one change and saves it, as a command line does): undo and redo then do nothing, and the
+    // page counts as modified from its first change until it is saved or read. On by default.
+    void setKeepsHistory(bool keep);
+    bool keepsHistory() const { return keepsHistory_; }
 
 private:
     DocumentResult fail(DocumentError error, const std::string& path, int systemError = 0);
@@ -232,6 +237,7 @@ private:
     UndoStack::State stepBefore_;
     int stepDepth_ = 0;
     bool stepChanged_ = false;
+    bool keepsHistory_ = true;
 };
 
 } // namespace rowquill
