@@ -24,8 +24,9 @@ public:
     int run(const CliArguments& args);
 
 private:
-    // Opens the page and chooses its link table (--table or the one candidate).
-    void open(const CliArguments& args, bool lock);
+    // Opens the page and chooses its link table (--table or the one candidate); `rows` false
+    // leaves its rows unread (for a command that changes none).
+    void open(const CliArguments& args, bool lock, bool rows = true);
     void save();
     // The argument's UTF-8 text in the page's code page; fails for a character it cannot hold.
     std::string toPage(const std::string& utf8, const char* what) const;

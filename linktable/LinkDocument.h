@@ -102,9 +102,12 @@ public:
     // --- whole operations ---
     // Opening options: a forced table (instead of the check and the choice), a lock held on the
     // file until the document is closed or saved elsewhere (so other locking processes wait).
+    // Without `rows` the link table is chosen and split but its rows are not read: the page can
+    // only be saved as it stands (rows() shows none, and no row can be changed).
     struct OpenOptions {
         std::optional<int> table;
         bool lock = false;
+        bool rows = true;
     };
     // Reads the page, finds its tables, chooses the link table (through onChooseTable when two or
     // more qualify), splits it and reads its rows. On failure no page is open.
@@ -238,6 +241,9 @@ private:
     int stepDepth_ = 0;
     bool stepChanged_ = false;
     bool keepsHistory_ = true;
+    // The open page's rows were read (see OpenOptions::rows); without them nothing is changed.
+    bool rowsRead_ = true;
+    bool editable() const { return open_ && rowsRead_; }
 };
 
 } // namespace rowquill
