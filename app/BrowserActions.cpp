@@ -180,15 +180,15 @@ TDdeClientConv& TfMain::DdeClientConv1() {
 }
 
 void TfMain::ConnectBrowserActions() {
-    connect(editer, &QAction::triggered, this, &TfMain::editerExecute);
-    connect(IEexecute, &QAction::triggered, this, &TfMain::IEexecuteExecute);
-    connect(NSexecute, &QAction::triggered, this, &TfMain::NSexecuteExecute);
-    connect(urlRead, &QAction::triggered, this, &TfMain::urlReadExecute);
+    connect(editer_, &QAction::triggered, this, &TfMain::editerExecute);
+    connect(ieExecute_, &QAction::triggered, this, &TfMain::IEexecuteExecute);
+    connect(nsExecute_, &QAction::triggered, this, &TfMain::NSexecuteExecute);
+    connect(urlRead_, &QAction::triggered, this, &TfMain::urlReadExecute);
 }
 
 void TfMain::InstallLinkDrops() {
-    LinkGrid->viewport()->setAcceptDrops(true);
-    LinkGrid->viewport()->installEventFilter(new LinkDropFilter(this, LinkGrid));
+    linkGrid_->viewport()->setAcceptDrops(true);
+    linkGrid_->viewport()->installEventFilter(new LinkDropFilter(this, linkGrid_));
 }
 
 void TfMain::editerExecute() {
@@ -199,7 +199,7 @@ void TfMain::editerExecute() {
     }
     if (!OfferSave())
         return;
-    ExecWithFile(*Browsers().processes, settings.editer, PathBytes(FileName));
+    ExecWithFile(*Browsers().processes, settings_.editer, PathBytes(fileName_));
 }
 
 void TfMain::IEexecuteExecute() {
@@ -208,12 +208,12 @@ void TfMain::IEexecuteExecute() {
         return;
     if (!OfferSave())
         return;
-    const std::string command = "\"" + PathBytes(FileName) + "\"";
+    const std::string command = "\"" + PathBytes(fileName_) + "\"";
     TDdeClientConv& conv = DdeClientConv1();
     // The program is the one set, file name and all (only a Windows service name drops the
     // extension); one not running is started on the page.
-    conv.SetServiceApplication(settings.IE);
-    conv.SetServiceDocument(PathBytes(FileName));
+    conv.SetServiceApplication(settings_.IE);
+    conv.SetServiceDocument(PathBytes(fileName_));
     conv.SetLink(kInternetExplorerService, kOpenUrlTopic);
     if (conv.OpenLink())
         conv.ExecuteMacro(command, false);
@@ -225,20 +225,20 @@ void TfMain::NSexecuteExecute() {
         return;
     if (!OfferSave())
         return;
-    const std::string command = "\"" + PathBytes(FileName) + "\"";
+    const std::string command = "\"" + PathBytes(fileName_) + "\"";
     TDdeClientConv& conv = DdeClientConv1();
-    conv.SetServiceApplication(settings.NS);
-    conv.SetServiceDocument(PathBytes(FileName));
-    const char* service = NetscapeService(settings.NetscapeVer);
+    conv.SetServiceApplication(settings_.NS);
+    conv.SetServiceDocument(PathBytes(fileName_));
+    const char* service = NetscapeService(settings_.NetscapeVer);
     if (!service) {
-        dialogs().information(this, u8(kBadNetscapeVer).arg(settings.NetscapeVer));
+        dialogs().information(this, u8(kBadNetscapeVer).arg(settings_.NetscapeVer));
         return;
     }
     conv.SetLink(service, kOpenUrlTopic);
     if (conv.OpenLink())
         conv.ExecuteMacro(command, false);
     else
-        ExecWithFile(*Browsers().processes, settings.NS, PathBytes(FileName));
+        ExecWithFile(*Browsers().processes, settings_.NS, PathBytes(fileName_));
     conv.CloseLink();
 }
 
@@ -272,7 +272,7 @@ bool TfMain::PlaceLinkRow(const std::string& address, const std::string& title, 
     }
     // An empty link row under the cursor is filled; otherwise the link is appended.
     const StringTable& grid = document_->rows();
-    const int current = LinkGrid->Row();
+    const int current = linkGrid_->Row();
     document_->beginChange(kind);
     if (current >= 1 && current <= document_->rowCount() && grid.cell(0, current).empty())
         document_->setRow(current, url, name, grid.cell(2, current));

@@ -35,11 +35,11 @@ void TfMain::CreateClipboardActions(QMenu* edit) {
         void (TfMain::*handler)();
     };
     const Spec specs[] = {
-        {&Cut1, "Cut1", "切り取り(&T)", QKeySequence(Qt::CTRL | Qt::Key_X), &TfMain::Cut1Execute},
-        {&Copy1, "Copy1", "コピー(&C)", QKeySequence(Qt::CTRL | Qt::Key_C), &TfMain::Copy1Execute},
-        {&Paste1, "Paste1", "貼り付け(&P)", QKeySequence(Qt::CTRL | Qt::Key_V),
+        {&cut1_, "Cut1", "切り取り(&T)", QKeySequence(Qt::CTRL | Qt::Key_X), &TfMain::Cut1Execute},
+        {&copy1_, "Copy1", "コピー(&C)", QKeySequence(Qt::CTRL | Qt::Key_C), &TfMain::Copy1Execute},
+        {&paste1_, "Paste1", "貼り付け(&P)", QKeySequence(Qt::CTRL | Qt::Key_V),
          &TfMain::Paste1Execute},
-        {&ClearCells1, "ClearCells1", "削除(&L)", QKeySequence(Qt::Key_Delete),
+        {&clearCells1_, "ClearCells1", "削除(&L)", QKeySequence(Qt::Key_Delete),
          &TfMain::ClearCells1Execute},
     };
     edit->addSeparator();
@@ -50,7 +50,7 @@ void TfMain::CreateClipboardActions(QMenu* edit) {
         // The keys belong to the grid: the find bar's fields and the cell editor keep their own.
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         a->setEnabled(false);
-        LinkGrid->addAction(a);
+        linkGrid_->addAction(a);
         edit->addAction(a);
         connect(a, &QAction::triggered, this, s.handler);
         *s.target = a;
@@ -58,19 +58,19 @@ void TfMain::CreateClipboardActions(QMenu* edit) {
 }
 
 void TfMain::UpdateClipboardActions(bool tablePage) {
-    if (!Copy1)
+    if (!copy1_)
         return;
-    const bool on = tablePage && DocumentOpen() && !LinkGrid->isHidden();
-    for (QAction* a : {Cut1, Copy1, Paste1, ClearCells1})
+    const bool on = tablePage && DocumentOpen() && !linkGrid_->isHidden();
+    for (QAction* a : {cut1_, copy1_, paste1_, clearCells1_})
         a->setEnabled(on);
 }
 
 TGridRect TfMain::SelectedCells() const {
-    TGridRect r = LinkGrid->Selection();
+    TGridRect r = linkGrid_->Selection();
     r.Left = std::clamp(r.Left, 0, kColumns - 1);
     r.Right = std::clamp(r.Right, r.Left, kColumns - 1);
-    r.Top = std::max(r.Top, LinkGrid->FixedRows());
-    r.Bottom = std::clamp(r.Bottom, r.Top, LinkGrid->RowCount() - 1);
+    r.Top = std::max(r.Top, linkGrid_->FixedRows());
+    r.Bottom = std::clamp(r.Bottom, r.Top, linkGrid_->RowCount() - 1);
     return r;
 }
 
@@ -83,7 +83,7 @@ void TfMain::Copy1Execute() {
     for (int row = r.Top; row <= r.Bottom; ++row) {
         std::vector<std::string> cells;
         for (int col = r.Left; col <= r.Right; ++col)
-            cells.push_back(LinkGrid->CellText(col, row).toStdString());
+            cells.push_back(linkGrid_->CellText(col, row).toStdString());
         block.push_back(std::move(cells));
     }
     QGuiApplication::clipboard()->setText(QString::fromStdString(CellBlockText(block)));
@@ -130,13 +130,13 @@ void TfMain::Paste1Execute() {
             const int col = at.Left + static_cast<int>(j);
             const QString text = QString::fromStdString(block[i][j]);
             if (std::any_of(text.cbegin(), text.cend(),
-                            [&](QChar ch) { return !LinkGrid->AcceptsChar(col, ch); })) {
-                LinkGrid->RefuseChars(col, text);
+                            [&](QChar ch) { return !linkGrid_->AcceptsChar(col, ch); })) {
+                linkGrid_->RefuseChars(col, text);
                 return;
             }
             std::string bytes;
             if (!fromUtf8(block[i][j], document_->encoding(), bytes)) {
-                StatusBar1->showMessage(QString::fromUtf8(kCannotHold), kRefusalShownMs);
+                statusBar1_->showMessage(QString::fromUtf8(kCannotHold), kRefusalShownMs);
                 dialogs().beep();
                 return;
             }
@@ -146,8 +146,8 @@ void TfMain::Paste1Execute() {
     }
     ApplyCellChanges(changes, EditKind::Paste);
     // The pasted block is selected, from the cell it was pasted at.
-    LinkGrid->FocusCell(at.Left, at.Top);
-    LinkGrid->FocusCell(widest, at.Top + static_cast<int>(block.size()) - 1, true);
+    linkGrid_->FocusCell(at.Left, at.Top);
+    linkGrid_->FocusCell(widest, at.Top + static_cast<int>(block.size()) - 1, true);
 }
 
 void TfMain::ApplyCellChanges(const std::vector<CellChange>& changes, EditKind kind) {

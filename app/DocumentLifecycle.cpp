@@ -74,9 +74,9 @@ std::string TfMain::PathBytes(const QString& path) {
 
 void TfMain::WireDocument() {
     document_ = std::make_unique<LinkDocument>();
-    gridViewer_ = std::make_unique<GridViewer>(LinkGrid);
+    gridViewer_ = std::make_unique<GridViewer>(linkGrid_);
     // The grid shows the document's rows and hands each edit it commits to the document.
-    LinkGrid->ViewDocument(document_.get());
+    linkGrid_->ViewDocument(document_.get());
     document_->rows().addObserver(gridViewer_.get());
     document_->onRowsChanged = [this] {
         viewer()->flush();
@@ -99,7 +99,7 @@ TfMain::~TfMain() {
     // The actions this callback updates go with the window.
     document_->onUndoChanged = nullptr;
     document_->rows().removeObserver(gridViewer_.get());
-    LinkGrid->ViewDocument(nullptr);
+    linkGrid_->ViewDocument(nullptr);
 }
 
 bool TfMain::Modified() const {
@@ -124,10 +124,10 @@ int TfMain::TableIndex() const {
 }
 
 void TfMain::SetStatusText(const QString& text) {
-    StatusText->setText(text);
+    statusText_->setText(text);
 }
 QString TfMain::StatusTextValue() const {
-    return StatusText->text();
+    return statusText_->text();
 }
 
 void TfMain::ShowFailure(const DocumentResult& result) {
@@ -142,42 +142,42 @@ void TfMain::ClearDocument() {
     EndLinkCheck();
     CloseDuplicateList();
     SetStatusText(QString());
-    ReadingText->clear();
+    readingText_->clear();
     document_->close();
-    LinkGrid->hide();
-    if (!TempFile.isEmpty() && QFile::exists(TempFile))
-        QFile::remove(TempFile);
-    TempFile.clear();
+    linkGrid_->hide();
+    if (!tempFile_.isEmpty() && QFile::exists(tempFile_))
+        QFile::remove(tempFile_);
+    tempFile_.clear();
     browser_->Navigate(QString());
     UpdateStatusIndicators();
 }
 
 void TfMain::ShowDocument() {
-    SetStatusText(u8(kFileLabel) + FileName);
-    if (FileName.isEmpty()) {
-        TempFile.clear();
-        LinkGrid->hide();
+    SetStatusText(u8(kFileLabel) + fileName_);
+    if (fileName_.isEmpty()) {
+        tempFile_.clear();
+        linkGrid_->hide();
     } else {
-        LinkGrid->show();
+        linkGrid_->show();
         FormResize();
-        TempFile = QFile::decodeName(
-            QByteArray::fromStdString(PreviewCopyPath(settings.IniDir, kPreviewName)));
+        tempFile_ = QFile::decodeName(
+            QByteArray::fromStdString(PreviewCopyPath(settings_.IniDir, kPreviewName)));
         WritePreviewCopy();
     }
-    browser_->Navigate(TempFile);
-    urlRead->setEnabled(!LinkGrid->isHidden());
+    browser_->Navigate(tempFile_);
+    urlRead_->setEnabled(!linkGrid_->isHidden());
     UpdateStatusIndicators();
 }
 
 void TfMain::WritePreviewCopy() {
-    const DocumentResult r = document_->writeCopy(PathBytes(TempFile));
+    const DocumentResult r = document_->writeCopy(PathBytes(tempFile_));
     if (!r.ok())
         ShowFailure(r);
 }
 
 void TfMain::LoadDocument() {
     ClearDocument();
-    const DocumentResult r = document_->open(PathBytes(FileName));
+    const DocumentResult r = document_->open(PathBytes(fileName_));
     if (!r.ok()) {
         if (r.error == DocumentError::NoLinkTable)
             dialogs().information(this, u8(kNoLinkTable));
@@ -185,17 +185,17 @@ void TfMain::LoadDocument() {
             dialogs().information(this, u8(kLoadCancelled));
         else
             ShowFailure(r);
-        FileName.clear();
+        fileName_.clear();
         ShowDocument();
         return;
     }
     SyncGridEncoding();
     ShowDocument();
-    RememberRecentPage(FileName);
+    RememberRecentPage(fileName_);
     if (document_->engine().HandReading())
-        ReadingText->setText(u8(kHandReadingNote));
+        readingText_->setText(u8(kHandReadingNote));
     else if (document_->candidates().empty() && document_->rowCount() == 0)
-        ReadingText->setText(u8(kNoLinkRowsNote));
+        readingText_->setText(u8(kNoLinkRowsNote));
 }
 
 bool TfMain::SaveOpenPage() {
@@ -228,12 +228,12 @@ void TfMain::FileOpenExecute() {
     FileDialogRequest request;
     request.title = u8(kOpenTitle);
     request.filter = u8(kDialogFilter);
-    request.initialFolder = QFile::decodeName(QByteArray::fromStdString(settings.IniDir));
+    request.initialFolder = QFile::decodeName(QByteArray::fromStdString(settings_.IniDir));
     request.defaultExtension = QStringLiteral("html");
     const std::optional<QString> path = dialogs().openFile(this, request);
     if (!path)
         return;
-    FileName = *path;
+    fileName_ = *path;
     LoadDocument();
     UpdateActions();
 }
@@ -244,17 +244,17 @@ void TfMain::FileSaveExecute() {
 }
 
 bool TfMain::SaveAsNameExecute() {
-    if (FileName.isEmpty()) {
+    if (fileName_.isEmpty()) {
         dialogs().information(this, u8(kNothingToSave));
         return false;
     }
     CommitEdit();
-    const QFileInfo current(FileName);
+    const QFileInfo current(fileName_);
     FileDialogRequest request;
     request.title = u8(kSaveTitle);
     request.filter = u8(kDialogFilter);
-    request.initialFolder = FileName == u8(kNewPageName)
-                                ? QFile::decodeName(QByteArray::fromStdString(settings.IniDir))
+    request.initialFolder = fileName_ == u8(kNewPageName)
+                                ? QFile::decodeName(QByteArray::fromStdString(settings_.IniDir))
                                 : current.path();
     request.proposedName = current.fileName();
     request.defaultExtension = QStringLiteral("html");
@@ -268,10 +268,10 @@ bool TfMain::SaveAsNameExecute() {
         ShowFailure(r);
         return false;
     }
-    FileName = *path;
+    fileName_ = *path;
     ShowDocument();
     ShowSaved();
-    RememberRecentPage(FileName);
+    RememberRecentPage(fileName_);
     return true;
 }
 
@@ -280,13 +280,13 @@ void TfMain::DropFiles(const QStringList& paths) {
         return;
     if (!OfferSave())
         return;
-    FileName = paths.constFirst();
+    fileName_ = paths.constFirst();
     LoadDocument();
     UpdateActions();
 }
 
 void TfMain::ApplicationActivated() {
-    if (askingReload_ || FileName.isEmpty() || !document_->changedOnDisk())
+    if (askingReload_ || fileName_.isEmpty() || !document_->changedOnDisk())
         return;
     // The question box itself may change the application's state; ask once at a time.
     askingReload_ = true;

@@ -12,11 +12,11 @@
 namespace rowquill {
 
 void TfMain::CreateFindBar(QMenu* edit) {
-    FindBar = new TFindBar(LinkGrid, document_.get(), TabSheet1);
-    if (auto* layout = qobject_cast<QBoxLayout*>(TabSheet1->layout()))
-        layout->insertWidget(0, FindBar);
-    FindBar->OnBeforeChange = [this] { CommitEdit(); };
-    FindBar->OnBeep = [this] { dialogs().beep(); };
+    findBar_ = new TFindBar(linkGrid_, document_.get(), tabSheet1_);
+    if (auto* layout = qobject_cast<QBoxLayout*>(tabSheet1_->layout()))
+        layout->insertWidget(0, findBar_);
+    findBar_->OnBeforeChange = [this] { CommitEdit(); };
+    findBar_->OnBeep = [this] { dialogs().beep(); };
 
     struct Spec {
         QAction** target;
@@ -25,10 +25,10 @@ void TfMain::CreateFindBar(QMenu* edit) {
         QKeySequence shortcut;
     };
     const Spec specs[] = {
-        {&Find1, "Find1", "検索(&F)...", QKeySequence(Qt::CTRL | Qt::Key_F)},
-        {&FindNext1, "FindNext1", "次を検索", QKeySequence(Qt::Key_F3)},
-        {&FindPrevious1, "FindPrevious1", "前を検索", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
-        {&Replace1, "Replace1", "置換(&R)...", QKeySequence(Qt::CTRL | Qt::Key_H)},
+        {&find1_, "Find1", "検索(&F)...", QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {&findNext1_, "FindNext1", "次を検索", QKeySequence(Qt::Key_F3)},
+        {&findPrevious1_, "FindPrevious1", "前を検索", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+        {&replace1_, "Replace1", "置換(&R)...", QKeySequence(Qt::CTRL | Qt::Key_H)},
     };
     edit->addSeparator();
     for (const Spec& s : specs) {
@@ -40,30 +40,30 @@ void TfMain::CreateFindBar(QMenu* edit) {
         edit->addAction(a);
         *s.target = a;
     }
-    connect(Find1, &QAction::triggered, this, [this] { FindBar->Open(false); });
-    connect(Replace1, &QAction::triggered, this, [this] { FindBar->Open(true); });
-    connect(FindNext1, &QAction::triggered, this, [this] {
-        if (FindBar->FindEdit->text().isEmpty())
-            FindBar->Open(false);
+    connect(find1_, &QAction::triggered, this, [this] { findBar_->Open(false); });
+    connect(replace1_, &QAction::triggered, this, [this] { findBar_->Open(true); });
+    connect(findNext1_, &QAction::triggered, this, [this] {
+        if (findBar_->FindEdit->text().isEmpty())
+            findBar_->Open(false);
         else
-            FindBar->FindNext(true);
+            findBar_->FindNext(true);
     });
-    connect(FindPrevious1, &QAction::triggered, this, [this] {
-        if (FindBar->FindEdit->text().isEmpty())
-            FindBar->Open(false);
+    connect(findPrevious1_, &QAction::triggered, this, [this] {
+        if (findBar_->FindEdit->text().isEmpty())
+            findBar_->Open(false);
         else
-            FindBar->FindNext(false);
+            findBar_->FindNext(false);
     });
 }
 
 void TfMain::UpdateFindActions(bool tablePage) {
-    if (!Find1)
+    if (!find1_)
         return;
     const bool on = tablePage && DocumentOpen();
-    for (QAction* a : {Find1, FindNext1, FindPrevious1, Replace1})
+    for (QAction* a : {find1_, findNext1_, findPrevious1_, replace1_})
         a->setEnabled(on);
     if (!on)
-        FindBar->hide();
+        findBar_->hide();
 }
 
 } // namespace rowquill

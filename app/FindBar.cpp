@@ -61,7 +61,8 @@ std::optional<CellMatch> FindCell(const TLinkGrid& grid, const QString& text, in
         return std::nullopt;
     const QString key = foldAscii(text);
     const int total = rows * cols;
-    const int start = (std::clamp(row, first, lastRow(grid)) - first) * cols + std::clamp(col, 0, cols - 1);
+    const int start =
+        (std::clamp(row, first, lastRow(grid)) - first) * cols + std::clamp(col, 0, cols - 1);
     for (int step = 1; step <= total; ++step) {
         const int at = ((forward ? start + step : start - step) % total + total) % total;
         const CellMatch m{at % cols, first + at / cols};

@@ -94,32 +94,32 @@ void TfMain::LinkCheckStateDeleter::operator()(LinkCheckState* state) const {
 }
 
 void TfMain::CreateLinkCheckAction() {
-    linkCheck_.reset(new LinkCheckState);
-    linkCheck = new QAction(linkCheckIcon(), QString::fromUtf8(kCaption), this);
-    linkCheck->setObjectName(QStringLiteral("linkCheck"));
-    linkCheck->setStatusTip(QString::fromUtf8(kHint));
-    linkCheck->setToolTip(QString::fromUtf8(kHint));
-    linkCheck->setShortcut(QKeySequence(Qt::Key_F9));
-    linkCheck->setEnabled(false);
-    addAction(linkCheck);
-    connect(linkCheck, &QAction::triggered, this, &TfMain::linkCheckExecute);
+    linkCheckState_.reset(new LinkCheckState);
+    linkCheck_ = new QAction(linkCheckIcon(), QString::fromUtf8(kCaption), this);
+    linkCheck_->setObjectName(QStringLiteral("linkCheck"));
+    linkCheck_->setStatusTip(QString::fromUtf8(kHint));
+    linkCheck_->setToolTip(QString::fromUtf8(kHint));
+    linkCheck_->setShortcut(QKeySequence(Qt::Key_F9));
+    linkCheck_->setEnabled(false);
+    addAction(linkCheck_);
+    connect(linkCheck_, &QAction::triggered, this, &TfMain::linkCheckExecute);
 }
 
 void TfMain::UpdateLinkCheckAction() {
-    linkCheck->setEnabled(PageControl1 && PageControl1->currentIndex() == 0 && DocumentOpen() &&
-                          !LinkCheckRunning());
+    linkCheck_->setEnabled(pageControl1_ && pageControl1_->currentIndex() == 0 && DocumentOpen() &&
+                           !LinkCheckRunning());
 }
 
 bool TfMain::LinkCheckRunning() const {
-    return linkCheck_ && linkCheck_->running;
+    return linkCheckState_ && linkCheckState_->running;
 }
 
 const LinkResult* TfMain::LinkCheckResultAt(int row) const {
-    if (!linkCheck_ || linkCheck_->results.empty() || !document_->isOpen() || row < 1 ||
+    if (!linkCheckState_ || linkCheckState_->results.empty() || !document_->isOpen() || row < 1 ||
         row > document_->rowCount())
         return nullptr;
-    const auto it = linkCheck_->results.find(std::string(document_->rows().view(0, row)));
-    return it == linkCheck_->results.end() ? nullptr : &it->second;
+    const auto it = linkCheckState_->results.find(std::string(document_->rows().view(0, row)));
+    return it == linkCheckState_->results.end() ? nullptr : &it->second;
 }
 
 QString TfMain::LinkCheckToolTipAt(int row) const {
@@ -128,30 +128,30 @@ QString TfMain::LinkCheckToolTipAt(int row) const {
 }
 
 TLinkCheckList* TfMain::LinkCheckList() const {
-    return linkCheck_ ? linkCheck_->list.data() : nullptr;
+    return linkCheckState_ ? linkCheckState_->list.data() : nullptr;
 }
 
 void TfMain::linkCheckExecute() {
     if (!DocumentOpen() || !document_->isOpen() || LinkCheckRunning())
         return;
     CommitEdit();
-    LinkCheckState& s = *linkCheck_;
-    if (!LinkCheckProgress) {
-        LinkCheckProgress = new QProgressBar(StatusBar1);
-        LinkCheckProgress->setObjectName(QStringLiteral("LinkCheckProgress"));
-        LinkCheckProgress->setFormat(QStringLiteral("%v / %m"));
-        LinkCheckProgress->setMaximumWidth(180);
-        LinkCheckStop = new QPushButton(QString::fromUtf8(kStop), StatusBar1);
-        LinkCheckStop->setObjectName(QStringLiteral("LinkCheckStop"));
-        StatusBar1->addPermanentWidget(LinkCheckProgress);
-        StatusBar1->addPermanentWidget(LinkCheckStop);
-        connect(LinkCheckStop, &QPushButton::clicked, this, &TfMain::CancelLinkCheck);
-        LinkGrid->AddressColor = [this](int row) {
+    LinkCheckState& s = *linkCheckState_;
+    if (!linkCheckProgress_) {
+        linkCheckProgress_ = new QProgressBar(statusBar1_);
+        linkCheckProgress_->setObjectName(QStringLiteral("LinkCheckProgress"));
+        linkCheckProgress_->setFormat(QStringLiteral("%v / %m"));
+        linkCheckProgress_->setMaximumWidth(180);
+        linkCheckStop_ = new QPushButton(QString::fromUtf8(kStop), statusBar1_);
+        linkCheckStop_->setObjectName(QStringLiteral("LinkCheckStop"));
+        statusBar1_->addPermanentWidget(linkCheckProgress_);
+        statusBar1_->addPermanentWidget(linkCheckStop_);
+        connect(linkCheckStop_, &QPushButton::clicked, this, &TfMain::CancelLinkCheck);
+        linkGrid_->AddressColor = [this](int row) {
             const LinkResult* r = LinkCheckResultAt(row);
             return r ? LinkStatusColor(r->status) : QColor();
         };
-        LinkGrid->viewport()->installEventFilter(new AddressToolTips(
-            LinkGrid, [this](int row) { return LinkCheckToolTipAt(row); }, this));
+        linkGrid_->viewport()->installEventFilter(new AddressToolTips(
+            linkGrid_, [this](int row) { return LinkCheckToolTipAt(row); }, this));
     }
     EndLinkCheck();
     s.links = pageLinks(*document_);
@@ -161,7 +161,7 @@ void TfMain::linkCheckExecute() {
     }
     LinkCheckOptions options;
     options.timeoutSeconds =
-        settings.CheckTimeout > 0 ? settings.CheckTimeout : kDefaultTimeoutSeconds;
+        settings_.CheckTimeout > 0 ? settings_.CheckTimeout : kDefaultTimeoutSeconds;
     options.pageFolder = pageFolder(*document_);
     std::vector<std::string> addresses;
     addresses.reserve(s.links.size());
@@ -170,10 +170,10 @@ void TfMain::linkCheckExecute() {
 
     s.running = true;
     s.done = 0;
-    LinkCheckProgress->setRange(0, static_cast<int>(s.links.size()));
-    LinkCheckProgress->setValue(0);
-    LinkCheckProgress->show();
-    LinkCheckStop->show();
+    linkCheckProgress_->setRange(0, static_cast<int>(s.links.size()));
+    linkCheckProgress_->setValue(0);
+    linkCheckProgress_->show();
+    linkCheckStop_->show();
     UpdateLinkCheckAction();
     s.run = std::make_unique<TLinkCheckRun>(
         options, std::move(addresses),
@@ -182,44 +182,44 @@ void TfMain::linkCheckExecute() {
 }
 
 void TfMain::LinkCheckResult(std::size_t index, const LinkResult& result) {
-    LinkCheckState& s = *linkCheck_;
+    LinkCheckState& s = *linkCheckState_;
     if (index >= s.links.size())
         return;
     s.results[s.links[index].pageAddress] = result;
-    LinkCheckProgress->setValue(++s.done);
-    LinkGrid->viewport()->update();
+    linkCheckProgress_->setValue(++s.done);
+    linkGrid_->viewport()->update();
 }
 
 void TfMain::LinkCheckFinished(bool completed) {
-    LinkCheckState& s = *linkCheck_;
+    LinkCheckState& s = *linkCheckState_;
     // The run's thread has ended; the run itself goes with the next check (not here, inside a
     // call it delivered).
     s.running = false;
-    LinkCheckProgress->hide();
-    LinkCheckStop->hide();
+    linkCheckProgress_->hide();
+    linkCheckStop_->hide();
     UpdateLinkCheckAction();
     if (completed)
         ShowLinkCheckList();
 }
 
 void TfMain::CancelLinkCheck() {
-    if (!linkCheck_)
+    if (!linkCheckState_)
         return;
-    LinkCheckState& s = *linkCheck_;
+    LinkCheckState& s = *linkCheckState_;
     s.run.reset();
     if (s.running) {
         s.running = false;
-        LinkCheckProgress->hide();
-        LinkCheckStop->hide();
+        linkCheckProgress_->hide();
+        linkCheckStop_->hide();
         UpdateLinkCheckAction();
     }
 }
 
 void TfMain::EndLinkCheck() {
-    if (!linkCheck_)
+    if (!linkCheckState_)
         return;
     CancelLinkCheck();
-    LinkCheckState& s = *linkCheck_;
+    LinkCheckState& s = *linkCheckState_;
     s.links.clear();
     s.results.clear();
     if (s.list) {
@@ -227,11 +227,11 @@ void TfMain::EndLinkCheck() {
         s.list->deleteLater();
         s.list = nullptr;
     }
-    LinkGrid->viewport()->update();
+    linkGrid_->viewport()->update();
 }
 
 void TfMain::ShowLinkCheckList() {
-    LinkCheckState& s = *linkCheck_;
+    LinkCheckState& s = *linkCheckState_;
     std::vector<LinkCheckEntry> entries;
     std::array<int, 6> counts{};
     int checked = 0;
@@ -312,9 +312,9 @@ void TfMain::MoveLinkCheckRow(int line) {
     ok.status = LinkStatus::Ok;
     ok.finalAddress.clear();
     ok.redirects = 0;
-    linkCheck_->results[address] = ok;
+    linkCheckState_->results[address] = ok;
     list->MarkMoved(line);
-    LinkGrid->viewport()->update();
+    linkGrid_->viewport()->update();
 }
 
 } // namespace rowquill

@@ -50,30 +50,30 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     CreateMenus();
     CreateToolBar();
     CreatePages();
-    StatusText = new QLabel(StatusBar1);
-    StatusBar1->addWidget(StatusText, 1);
-    ReadingText = new QLabel(StatusBar1);
-    ReadingText->setObjectName(QStringLiteral("ReadingText"));
-    StatusBar1->addPermanentWidget(ReadingText);
+    statusText_ = new QLabel(statusBar1_);
+    statusBar1_->addWidget(statusText_, 1);
+    readingText_ = new QLabel(statusBar1_);
+    readingText_->setObjectName(QStringLiteral("ReadingText"));
+    statusBar1_->addPermanentWidget(readingText_);
     CreateStatusIndicators();
 
     // The grid's stored form first: its headings go with it to the document it then shows.
-    LinkGrid->LoadDesignedLayout();
+    linkGrid_->LoadDesignedLayout();
     WireDocument();
     CreateClipboardActions(editMenu_);
     CreateFindBar(editMenu_);
     // Editing starts at the first row's address.
-    LinkGrid->FocusCell(0, 1);
-    LinkGrid->hide();
-    LinkGrid->installEventFilter(this);
-    LinkGrid->viewport()->installEventFilter(this);
-    LinkGrid->OnBeep = [this](QObject*) { dialogs().beep(); };
-    LinkGrid->OnRefuseChar = [this](QObject*, int, QChar refused) {
-        StatusBar1->showMessage(refused == u'<' ? QString::fromUtf8(kNoLessThan)
-                                                : QString::fromUtf8(kNotInAddress).arg(refused),
-                                kRefusalShownMs);
+    linkGrid_->FocusCell(0, 1);
+    linkGrid_->hide();
+    linkGrid_->installEventFilter(this);
+    linkGrid_->viewport()->installEventFilter(this);
+    linkGrid_->OnBeep = [this](QObject*) { dialogs().beep(); };
+    linkGrid_->OnRefuseChar = [this](QObject*, int, QChar refused) {
+        statusBar1_->showMessage(refused == u'<' ? QString::fromUtf8(kNoLessThan)
+                                                 : QString::fromUtf8(kNotInAddress).arg(refused),
+                                 kRefusalShownMs);
     };
-    LinkGrid->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int, int) {
+    linkGrid_->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int, int) {
         LinkGridMouseMove();
     };
     FormCreate();
@@ -85,23 +85,23 @@ void TfMain::FormCreate() {
                 if (state == Qt::ApplicationActive)
                     ApplicationActivated();
             });
-    FileName.clear();
-    TempFile.clear();
+    fileName_.clear();
+    tempFile_.clear();
 
     WindowSettings window;
-    window.GridLineWidth = LinkGrid->GridLineWidth();
-    LoadSettings(services_.iniPath, settings, window);
+    window.GridLineWidth = linkGrid_->GridLineWidth();
+    LoadSettings(services_.iniPath, settings_, window);
     ApplyWindowSettings(window);
     UpdateRecentMenu();
 
-    WinDir = QStringLiteral("/usr");
-    IEexecute->setEnabled(!settings.IE.empty());
-    NSexecute->setEnabled(!settings.NS.empty());
-    editer->setEnabled(!settings.editer.empty());
+    winDir_ = QStringLiteral("/usr");
+    ieExecute_->setEnabled(!settings_.IE.empty());
+    nsExecute_->setEnabled(!settings_.NS.empty());
+    editer_->setEnabled(!settings_.editer.empty());
     setAcceptDrops(true);
 
     for (const QString& page : services_.pages) {
-        FileName = LongFileName(QDir::cleanPath(QFileInfo(page).absoluteFilePath()));
+        fileName_ = LongFileName(QDir::cleanPath(QFileInfo(page).absoluteFilePath()));
         LoadDocument();
         UpdateActions();
     }
@@ -110,8 +110,8 @@ void TfMain::FormCreate() {
 void TfMain::ApplyWindowSettings(const WindowSettings& window) {
     move(window.Left, window.Top);
     resize(window.Width, window.Height);
-    LinkGrid->SetColWidths(0, window.Col0Width);
-    LinkGrid->SetColWidths(1, window.Col1Width);
+    linkGrid_->SetColWidths(0, window.Col0Width);
+    linkGrid_->SetColWidths(1, window.Col1Width);
 }
 
 WindowSettings TfMain::CurrentWindowSettings() const {
@@ -120,17 +120,17 @@ WindowSettings TfMain::CurrentWindowSettings() const {
     window.Top = pos().y();
     window.Width = width();
     window.Height = height();
-    window.Col0Width = LinkGrid->ColWidths(0);
-    window.Col1Width = LinkGrid->ColWidths(1);
-    window.GridLineWidth = LinkGrid->GridLineWidth();
+    window.Col0Width = linkGrid_->ColWidths(0);
+    window.Col1Width = linkGrid_->ColWidths(1);
+    window.GridLineWidth = linkGrid_->GridLineWidth();
     return window;
 }
 
 bool TfMain::FormClose() {
-    SaveSettings(services_.iniPath, settings, CurrentWindowSettings());
+    SaveSettings(services_.iniPath, settings_, CurrentWindowSettings());
     CommitEdit();
     bool saved = true;
-    const bool exists = QFileInfo::exists(FileName);
+    const bool exists = QFileInfo::exists(fileName_);
     if (Modified() && exists) {
         // Cancel, Escape or the box's close button keep the window open with its edits.
         const std::optional<bool> answer =
@@ -139,7 +139,7 @@ bool TfMain::FormClose() {
             return false;
         if (*answer)
             saved = SaveOpenPage();
-    } else if (!FileName.isEmpty() && !(exists && document_->changedOnDisk())) {
+    } else if (!fileName_.isEmpty() && !(exists && document_->changedOnDisk())) {
         // An unchanged page whose file another program has rewritten meanwhile is left alone,
         // so closing never overwrites that change.
         saved = SaveOpenPage();
@@ -150,8 +150,8 @@ bool TfMain::FormClose() {
         closeSaveFailed_ = true;
         return false;
     }
-    if (!TempFile.isEmpty() && QFile::exists(TempFile))
-        QFile::remove(TempFile);
+    if (!tempFile_.isEmpty() && QFile::exists(tempFile_))
+        QFile::remove(tempFile_);
     return true;
 }
 
@@ -174,14 +174,14 @@ void TfMain::quitExecute() {
 }
 
 void TfMain::UpdateActions() {
-    const bool tablePage = PageControl1->currentIndex() == 0;
-    urlRead->setEnabled(tablePage && DocumentOpen());
-    Duplicates1->setEnabled(tablePage && DocumentOpen());
-    Insert2->setEnabled(tablePage);
-    Delete2->setEnabled(tablePage);
-    MoveUp1->setEnabled(tablePage);
-    MoveDown1->setEnabled(tablePage);
-    for (QAction* a : {back1, next1, stop1, home1})
+    const bool tablePage = pageControl1_->currentIndex() == 0;
+    urlRead_->setEnabled(tablePage && DocumentOpen());
+    duplicates1_->setEnabled(tablePage && DocumentOpen());
+    insert2_->setEnabled(tablePage);
+    delete2_->setEnabled(tablePage);
+    moveUp1_->setEnabled(tablePage);
+    moveDown1_->setEnabled(tablePage);
+    for (QAction* a : {back1_, next1_, stop1_, home1_})
         a->setEnabled(!tablePage);
     UpdateFindActions(tablePage);
     UpdateClipboardActions(tablePage);
@@ -193,12 +193,12 @@ void TfMain::UpdateActions() {
 }
 
 void TfMain::FocusLinkGrid() {
-    if (LinkGrid->isHidden() || LinkGrid->RowCount() <= LinkGrid->FixedRows())
+    if (linkGrid_->isHidden() || linkGrid_->RowCount() <= linkGrid_->FixedRows())
         return;
-    const int col = std::clamp(LinkGrid->Col(), 0, LinkGrid->ColCount() - 1);
-    const int row = std::clamp(LinkGrid->Row(), LinkGrid->FixedRows(), LinkGrid->RowCount() - 1);
-    LinkGrid->FocusCell(col, row);
-    LinkGrid->setFocus(Qt::OtherFocusReason);
+    const int col = std::clamp(linkGrid_->Col(), 0, linkGrid_->ColCount() - 1);
+    const int row = std::clamp(linkGrid_->Row(), linkGrid_->FixedRows(), linkGrid_->RowCount() - 1);
+    linkGrid_->FocusCell(col, row);
+    linkGrid_->setFocus(Qt::OtherFocusReason);
 }
 
 void TfMain::GoToLinkRow(int row) {
@@ -206,18 +206,18 @@ void TfMain::GoToLinkRow(int row) {
         dialogs().beep();
         return;
     }
-    PageControl1->setCurrentIndex(0);
+    pageControl1_->setCurrentIndex(0);
     CommitEdit();
-    LinkGrid->FocusCell(0, row);
+    linkGrid_->FocusCell(0, row);
     activateWindow();
-    LinkGrid->setFocus(Qt::OtherFocusReason);
+    linkGrid_->setFocus(Qt::OtherFocusReason);
 }
 
 void TfMain::FormResize() {
-    const int line = LinkGrid->GridLineWidth();
-    const int rest =
-        LinkGrid->viewport()->width() - 4 * line - LinkGrid->ColWidths(0) - LinkGrid->ColWidths(1);
-    LinkGrid->SetColWidths(2, rest > 0 ? rest : 0);
+    const int line = linkGrid_->GridLineWidth();
+    const int rest = linkGrid_->viewport()->width() - 4 * line - linkGrid_->ColWidths(0) -
+                     linkGrid_->ColWidths(1);
+    linkGrid_->SetColWidths(2, rest > 0 ? rest : 0);
 }
 
 void TfMain::LinkGridMouseMove() {
@@ -233,19 +233,19 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event) {
     // The grid takes its new size after the window's resize has run, and its viewport after the
     // grid (also when the scroll bar comes or goes); follow the viewport, which the last column
     // fills.
-    if ((watched == LinkGrid && event->type() == QEvent::Show) ||
-        (watched == LinkGrid->viewport() && event->type() == QEvent::Resize))
+    if ((watched == linkGrid_ && event->type() == QEvent::Show) ||
+        (watched == linkGrid_->viewport() && event->type() == QEvent::Resize))
         FormResize();
     return QMainWindow::eventFilter(watched, event);
 }
 
 void TfMain::CommitEdit() {
-    if (LinkGrid->EditorMode())
-        LinkGrid->HideEditor();
+    if (linkGrid_->EditorMode())
+        linkGrid_->HideEditor();
 }
 
 void TfMain::SyncGridEncoding() {
-    LinkGrid->FollowDocumentEncoding();
+    linkGrid_->FollowDocumentEncoding();
 }
 
 void TfMain::dragEnterEvent(QDragEnterEvent* event) {

@@ -107,52 +107,51 @@ void TfMain::CreateActions() {
         QIcon icon;
     };
     const Spec specs[] = {
-        {&NewFile, "NewFile", "新規作成(&N)", "リンクテーブル新規作成",
+        {&newFile_, "NewFile", "新規作成(&N)", "リンクテーブル新規作成",
          QKeySequence(Qt::CTRL | Qt::Key_N), true, standard(QStyle::SP_FileIcon)},
-        {&FileOpen, "FileOpen", "開く(&O)...", "リンクテーブルを開く",
+        {&fileOpen_, "FileOpen", "開く(&O)...", "リンクテーブルを開く",
          QKeySequence(Qt::CTRL | Qt::Key_O), true, standard(QStyle::SP_DialogOpenButton)},
-        {&FileSave, "FileSave", "上書き保存(&S)", "リンクテーブルを上書き保存",
+        {&fileSave_, "FileSave", "上書き保存(&S)", "リンクテーブルを上書き保存",
          QKeySequence(Qt::CTRL | Qt::Key_S), true, standard(QStyle::SP_DialogSaveButton)},
-        {&SaveAsName, "SaveAsName", "名前をつけて保存(&A)", "", QKeySequence(), true,
+        {&saveAsName_, "SaveAsName", "名前をつけて保存(&A)", "", QKeySequence(), true,
          standard(QStyle::SP_DriveFDIcon)},
-        {&Printer1, "Printer1", "印刷", "リンクテーブルを印刷する",
+        {&printer1_, "Printer1", "印刷", "リンクテーブルを印刷する",
          QKeySequence(Qt::CTRL | Qt::Key_P), true, drawnIcon(Drawn::Print)},
-        {&PageSet1, "PageSet1", "ページ設定", "ページ設定", QKeySequence(), true,
+        {&pageSet1_, "PageSet1", "ページ設定", "ページ設定", QKeySequence(), true,
          drawnIcon(Drawn::PageSetup)},
-        {&quit, "quit", "終了(&X)", "終了", QKeySequence(Qt::CTRL | Qt::Key_Q), true,
+        {&quit_, "quit", "終了(&X)", "終了", QKeySequence(Qt::CTRL | Qt::Key_Q), true,
          standard(QStyle::SP_DialogCloseButton)},
-        {&Insert2, "Insert2", "行挿入", "行を挿入します。", QKeySequence(Qt::Key_Insert), false,
+        {&insert2_, "Insert2", "行挿入", "行を挿入します。", QKeySequence(Qt::Key_Insert), false,
          drawnIcon(Drawn::InsertRow)},
-        {&Delete2, "Delete2", "行削除", "行を削除します。",
-         QKeySequence(Qt::CTRL | Qt::Key_Delete), false,
-         drawnIcon(Drawn::DeleteRow)},
-        {&MoveUp1, "MoveUp1", "上へ移動", "行を上へ移動します。", QKeySequence(Qt::ALT | Qt::Key_Up),
-         false, standard(QStyle::SP_ArrowUp)},
-        {&MoveDown1, "MoveDown1", "下へ移動", "行を下へ移動します。",
+        {&delete2_, "Delete2", "行削除", "行を削除します。",
+         QKeySequence(Qt::CTRL | Qt::Key_Delete), false, drawnIcon(Drawn::DeleteRow)},
+        {&moveUp1_, "MoveUp1", "上へ移動", "行を上へ移動します。",
+         QKeySequence(Qt::ALT | Qt::Key_Up), false, standard(QStyle::SP_ArrowUp)},
+        {&moveDown1_, "MoveDown1", "下へ移動", "行を下へ移動します。",
          QKeySequence(Qt::ALT | Qt::Key_Down), false, standard(QStyle::SP_ArrowDown)},
-        {&Duplicates1, "Duplicates1", "重複アドレス(&D)", "同じアドレスの行を一覧にします",
+        {&duplicates1_, "Duplicates1", "重複アドレス(&D)", "同じアドレスの行を一覧にします",
          QKeySequence(Qt::CTRL | Qt::Key_D), false, standard(QStyle::SP_FileDialogContentsView)},
-        {&urlRead, "urlRead", "URL 読込", "リンクアドレスの取得", QKeySequence(Qt::Key_F8), false,
+        {&urlRead_, "urlRead", "URL 読込", "リンクアドレスの取得", QKeySequence(Qt::Key_F8), false,
          drawnIcon(Drawn::UrlRead)},
-        {&IEexecute, "IEexecute", "InternetExplorer　起動", "IE起動",
+        {&ieExecute_, "IEexecute", "InternetExplorer　起動", "IE起動",
          QKeySequence(Qt::CTRL | Qt::Key_I), false, drawnIcon(Drawn::Browser1)},
-        {&NSexecute, "NSexecute", "NetScape　起動", "NE起動", QKeySequence(Qt::CTRL | Qt::Key_N),
+        {&nsExecute_, "NSexecute", "NetScape　起動", "NE起動", QKeySequence(Qt::CTRL | Qt::Key_N),
          false, drawnIcon(Drawn::Browser2)},
-        {&editer, "editer", "Htmlエディタ起動", "Htmlエディタ起動",
+        {&editer_, "editer", "Htmlエディタ起動", "Htmlエディタ起動",
          QKeySequence(Qt::CTRL | Qt::Key_E), false, drawnIcon(Drawn::Editor)},
-        {&Init, "Init", "初期設定(&I)...", "", QKeySequence(), true,
+        {&init_, "Init", "初期設定(&I)...", "", QKeySequence(), true,
          standard(QStyle::SP_FileDialogDetailedView)},
-        {&back1, "back1", "戻る", "一つ戻る", QKeySequence(), false,
+        {&back1_, "back1", "戻る", "一つ戻る", QKeySequence(), false,
          standard(QStyle::SP_ArrowBack)},
-        {&next1, "next1", "進む", "一つ進む", QKeySequence(), false,
+        {&next1_, "next1", "進む", "一つ進む", QKeySequence(), false,
          standard(QStyle::SP_ArrowForward)},
-        {&stop1, "stop1", "読込中止", "中止", QKeySequence(), false,
+        {&stop1_, "stop1", "読込中止", "中止", QKeySequence(), false,
          standard(QStyle::SP_BrowserStop)},
-        {&home1, "home1", "ホーム", "作成中のリンク", QKeySequence(), false,
+        {&home1_, "home1", "ホーム", "作成中のリンク", QKeySequence(), false,
          standard(QStyle::SP_DirHomeIcon)},
-        {&help, "help", "目次(&C)", "", QKeySequence(Qt::Key_F1), true,
+        {&help_, "help", "目次(&C)", "", QKeySequence(Qt::Key_F1), true,
          standard(QStyle::SP_DialogHelpButton)},
-        {&About, "About", "バージョン情報(&A)", "", QKeySequence(), true,
+        {&about_, "About", "バージョン情報(&A)", "", QKeySequence(), true,
          standard(QStyle::SP_MessageBoxInformation)},
     };
     for (const Spec& s : specs) {
@@ -168,25 +167,25 @@ void TfMain::CreateActions() {
     }
     // NSexecute carries NewFile's Ctrl+N as well; it answers only where it is itself the focus,
     // so the key always starts a new page, as the file menu comes first.
-    NSexecute->setShortcutContext(Qt::WidgetShortcut);
+    nsExecute_->setShortcutContext(Qt::WidgetShortcut);
 
-    connect(NewFile, &QAction::triggered, this, &TfMain::NewFileExecute);
-    connect(FileOpen, &QAction::triggered, this, &TfMain::FileOpenExecute);
-    connect(FileSave, &QAction::triggered, this, &TfMain::FileSaveExecute);
-    connect(SaveAsName, &QAction::triggered, this, &TfMain::SaveAsNameExecute);
-    connect(quit, &QAction::triggered, this, &TfMain::quitExecute);
-    connect(Insert2, &QAction::triggered, this, &TfMain::Insert2Execute);
-    connect(Delete2, &QAction::triggered, this, &TfMain::Delete2Execute);
-    connect(MoveUp1, &QAction::triggered, this, &TfMain::MoveUp1Execute);
-    connect(MoveDown1, &QAction::triggered, this, &TfMain::MoveDown1Execute);
-    connect(home1, &QAction::triggered, this, &TfMain::home1Execute);
-    connect(back1, &QAction::triggered, this, &TfMain::back1Execute);
-    connect(next1, &QAction::triggered, this, &TfMain::next1Execute);
-    connect(stop1, &QAction::triggered, this, &TfMain::stop1Execute);
-    connect(About, &QAction::triggered, this, &TfMain::AboutExecute);
-    connect(Init, &QAction::triggered, this, &TfMain::InitExecute);
-    connect(help, &QAction::triggered, this, &TfMain::helpExecute);
-    connect(Duplicates1, &QAction::triggered, this, &TfMain::Duplicates1Execute);
+    connect(newFile_, &QAction::triggered, this, &TfMain::NewFileExecute);
+    connect(fileOpen_, &QAction::triggered, this, &TfMain::FileOpenExecute);
+    connect(fileSave_, &QAction::triggered, this, &TfMain::FileSaveExecute);
+    connect(saveAsName_, &QAction::triggered, this, &TfMain::SaveAsNameExecute);
+    connect(quit_, &QAction::triggered, this, &TfMain::quitExecute);
+    connect(insert2_, &QAction::triggered, this, &TfMain::Insert2Execute);
+    connect(delete2_, &QAction::triggered, this, &TfMain::Delete2Execute);
+    connect(moveUp1_, &QAction::triggered, this, &TfMain::MoveUp1Execute);
+    connect(moveDown1_, &QAction::triggered, this, &TfMain::MoveDown1Execute);
+    connect(home1_, &QAction::triggered, this, &TfMain::home1Execute);
+    connect(back1_, &QAction::triggered, this, &TfMain::back1Execute);
+    connect(next1_, &QAction::triggered, this, &TfMain::next1Execute);
+    connect(stop1_, &QAction::triggered, this, &TfMain::stop1Execute);
+    connect(about_, &QAction::triggered, this, &TfMain::AboutExecute);
+    connect(init_, &QAction::triggered, this, &TfMain::InitExecute);
+    connect(help_, &QAction::triggered, this, &TfMain::helpExecute);
+    connect(duplicates1_, &QAction::triggered, this, &TfMain::Duplicates1Execute);
     CreateUndoActions();
     CreatePrintActions();
     ConnectBrowserActions();
@@ -196,86 +195,86 @@ void TfMain::CreateActions() {
 void TfMain::CreateMenus() {
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
-    file->addActions({NewFile, FileOpen, FileSave, SaveAsName});
+    file->addActions({newFile_, fileOpen_, fileSave_, saveAsName_});
     file->addSeparator();
-    file->addActions({Printer1, Preview1, PageSet1});
+    file->addActions({printer1_, preview1_, pageSet1_});
     file->addSeparator();
-    file->addAction(quit);
-    CreateRecentMenu(file, quit);
+    file->addAction(quit_);
+    CreateRecentMenu(file, quit_);
     QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
-    edit->addActions({Undo1, Redo1});
+    edit->addActions({undo1_, redo1_});
     edit->addSeparator();
-    edit->addActions({Insert2, Delete2, MoveUp1, MoveDown1});
+    edit->addActions({insert2_, delete2_, moveUp1_, moveDown1_});
     editMenu_ = edit;
     QMenu* ops = bar->addMenu(QStringLiteral("操作(&A)"));
-    ops->addActions({urlRead, linkCheck, Duplicates1});
+    ops->addActions({urlRead_, linkCheck_, duplicates1_});
     ops->addSeparator();
-    ops->addActions({IEexecute, NSexecute});
+    ops->addActions({ieExecute_, nsExecute_});
     ops->addSeparator();
-    ops->addAction(editer);
+    ops->addAction(editer_);
     ops->addSeparator();
-    ops->addAction(Init);
+    ops->addAction(init_);
     QMenu* browse = bar->addMenu(QStringLiteral("ブラウザ(&W)"));
-    browse->addActions({back1, next1, home1, stop1});
+    browse->addActions({back1_, next1_, home1_, stop1_});
     QMenu* helpMenu = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
-    helpMenu->addActions({help, About});
+    helpMenu->addActions({help_, about_});
 }
 
 void TfMain::CreateToolBar() {
-    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setIconSize(QSize(16, 16));
-    ToolBar1->addAction(quit);
-    ToolBar1->addSeparator();
-    ToolBar1->addActions({NewFile, FileOpen, FileSave});
-    ToolBar1->addSeparator();
-    ToolBar1->addActions({urlRead, linkCheck});
-    addToolGap(ToolBar1);
-    ToolBar1->addActions({IEexecute, NSexecute});
-    addToolGap(ToolBar1);
-    ToolBar1->addAction(editer);
-    addToolGap(ToolBar1);
-    ToolBar1->addActions({Insert2, Delete2, MoveUp1, MoveDown1});
-    addToolGap(ToolBar1);
-    ToolBar1->addActions({Undo1, Redo1});
-    ToolBar1->addSeparator();
-    ToolBar1->addActions({back1, next1, stop1, home1});
+    toolBar1_ = addToolBar(QStringLiteral("ToolBar1"));
+    toolBar1_->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar1_->setMovable(false);
+    toolBar1_->setIconSize(QSize(16, 16));
+    toolBar1_->addAction(quit_);
+    toolBar1_->addSeparator();
+    toolBar1_->addActions({newFile_, fileOpen_, fileSave_});
+    toolBar1_->addSeparator();
+    toolBar1_->addActions({urlRead_, linkCheck_});
+    addToolGap(toolBar1_);
+    toolBar1_->addActions({ieExecute_, nsExecute_});
+    addToolGap(toolBar1_);
+    toolBar1_->addAction(editer_);
+    addToolGap(toolBar1_);
+    toolBar1_->addActions({insert2_, delete2_, moveUp1_, moveDown1_});
+    addToolGap(toolBar1_);
+    toolBar1_->addActions({undo1_, redo1_});
+    toolBar1_->addSeparator();
+    toolBar1_->addActions({back1_, next1_, stop1_, home1_});
 }
 
 void TfMain::CreatePages() {
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setTabPosition(QTabWidget::South);
-    PageControl1->setDocumentMode(true);
+    pageControl1_ = new QTabWidget(this);
+    pageControl1_->setObjectName(QStringLiteral("PageControl1"));
+    pageControl1_->setTabPosition(QTabWidget::South);
+    pageControl1_->setDocumentMode(true);
 
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    auto* l1 = new QVBoxLayout(TabSheet1);
+    tabSheet1_ = new QWidget;
+    tabSheet1_->setObjectName(QStringLiteral("TabSheet1"));
+    auto* l1 = new QVBoxLayout(tabSheet1_);
     l1->setContentsMargins(0, 0, 0, 0);
-    LinkGrid = new TLinkGrid(TabSheet1);
-    LinkGrid->setObjectName(QStringLiteral("LinkGrid"));
-    l1->addWidget(LinkGrid);
+    linkGrid_ = new TLinkGrid(tabSheet1_);
+    linkGrid_->setObjectName(QStringLiteral("LinkGrid"));
+    l1->addWidget(linkGrid_);
     CreateGridPrinter();
 
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    auto* l2 = new QVBoxLayout(TabSheet2);
+    tabSheet2_ = new QWidget;
+    tabSheet2_->setObjectName(QStringLiteral("TabSheet2"));
+    auto* l2 = new QVBoxLayout(tabSheet2_);
     l2->setContentsMargins(0, 0, 0, 0);
-    browser_ = services_.makeBrowser(TabSheet2);
+    browser_ = services_.makeBrowser(tabSheet2_);
     l2->addWidget(browser_->widget());
 
-    PageControl1->addTab(TabSheet1, QStringLiteral("リンク　テーブル"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("簡易ブラウザ"));
-    setCentralWidget(PageControl1);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
+    pageControl1_->addTab(tabSheet1_, QStringLiteral("リンク　テーブル"));
+    pageControl1_->addTab(tabSheet2_, QStringLiteral("簡易ブラウザ"));
+    setCentralWidget(pageControl1_);
+    connect(pageControl1_, &QTabWidget::currentChanged, this, [this](int) {
         PageControl1Changing(activePage_);
-        activePage_ = PageControl1->currentIndex();
+        activePage_ = pageControl1_->currentIndex();
         PageControl1Change();
     });
 
-    StatusBar1 = statusBar();
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar1_ = statusBar();
+    statusBar1_->setObjectName(QStringLiteral("StatusBar1"));
     InstallLinkDrops();
 }
 

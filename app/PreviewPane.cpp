@@ -11,7 +11,7 @@ void TfMain::PageControl1Changing(int leavingPage) {
         return;
     CommitEdit();
     WritePreviewCopy();
-    browser_->Navigate(TempFile);
+    browser_->Navigate(tempFile_);
 }
 
 void TfMain::PageControl1Change() {
@@ -20,7 +20,7 @@ void TfMain::PageControl1Change() {
 
 // The browser raises no errors of its own here; a step that has nowhere to go does nothing.
 void TfMain::home1Execute() {
-    browser_->Navigate(TempFile);
+    browser_->Navigate(tempFile_);
 }
 void TfMain::back1Execute() {
     browser_->GoBack();

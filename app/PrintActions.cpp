@@ -43,19 +43,19 @@ QString u8(const char* text) {
 } // namespace
 
 void TfMain::CreateGridPrinter() {
-    GridPrinter1 = CreateGridPrinter1(this, *LinkGrid);
+    gridPrinter1_ = CreateGridPrinter1(this, *linkGrid_);
 }
 
 void TfMain::CreatePrintActions() {
-    Preview1 = new QAction(QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                           u8(kPreviewCaption), this);
-    Preview1->setObjectName(QStringLiteral("Preview1"));
-    Preview1->setStatusTip(u8(kPreviewCaption));
-    Preview1->setToolTip(u8(kPreviewCaption));
-    addAction(Preview1);
-    connect(Printer1, &QAction::triggered, this, &TfMain::Printer1Execute);
-    connect(PageSet1, &QAction::triggered, this, &TfMain::PageSet1Execute);
-    connect(Preview1, &QAction::triggered, this, &TfMain::Preview1Execute);
+    preview1_ = new QAction(QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                            u8(kPreviewCaption), this);
+    preview1_->setObjectName(QStringLiteral("Preview1"));
+    preview1_->setStatusTip(u8(kPreviewCaption));
+    preview1_->setToolTip(u8(kPreviewCaption));
+    addAction(preview1_);
+    connect(printer1_, &QAction::triggered, this, &TfMain::Printer1Execute);
+    connect(pageSet1_, &QAction::triggered, this, &TfMain::PageSet1Execute);
+    connect(preview1_, &QAction::triggered, this, &TfMain::Preview1Execute);
 }
 
 void TfMain::PreparePrintout() {
@@ -63,12 +63,12 @@ void TfMain::PreparePrintout() {
     QString title =
         DocumentOpen() ? PageTitleOf(document_->text(), document_->encoding()) : QString();
     if (title.isEmpty())
-        title = QFileInfo(FileName).fileName();
-    GridPrinter1->PageTitle = title;
+        title = QFileInfo(fileName_).fileName();
+    gridPrinter1_->PageTitle = title;
 }
 
 void TfMain::Printer1Execute() {
-    if (GridPrinter1->Busy()) {
+    if (gridPrinter1_->Busy()) {
         dialogs().information(this, u8(kPrintingMessage));
         return;
     }
@@ -105,12 +105,12 @@ void TfMain::PageSet1Execute() {
 }
 
 void TfMain::Preview1Execute() {
-    if (GridPrinter1->Busy()) {
+    if (gridPrinter1_->Busy()) {
         dialogs().information(this, u8(kPrintingMessage));
         return;
     }
     PreparePrintout();
-    TfPrintPreview preview(*GridPrinter1, CurrentPrinter(), *LinkGrid, this);
+    TfPrintPreview preview(*gridPrinter1_, CurrentPrinter(), *linkGrid_, this);
     QString error;
     if (!preview.Load(error)) {
         dialogs().information(this, error);
@@ -121,14 +121,14 @@ void TfMain::Preview1Execute() {
 }
 
 bool TfMain::PrintLinkTable(QPrinter& printer) {
-    if (GridPrinter1->Busy()) {
+    if (gridPrinter1_->Busy()) {
         dialogs().information(this, u8(kPrintingMessage));
         return false;
     }
     // What is being typed into a cell is printed as well.
     PreparePrintout();
     QProgressDialog progress(u8(kProgressLabel), u8(kProgressCancel), 0,
-                             std::max(1, LinkGrid->RowCount()), this);
+                             std::max(1, linkGrid_->RowCount()), this);
     progress.setObjectName(QStringLiteral("PrintProgress"));
     progress.setWindowTitle(u8(kProgressTitle));
     // The grid must not change under a run, and the window must not close during one.
@@ -136,20 +136,20 @@ bool TfMain::PrintLinkTable(QPrinter& printer) {
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    connect(&progress, &QProgressDialog::canceled, GridPrinter1,
-            [this] { GridPrinter1->RequestCancel(); });
+    connect(&progress, &QProgressDialog::canceled, gridPrinter1_,
+            [this] { gridPrinter1_->RequestCancel(); });
     QTimer tick;
     tick.setInterval(100);
     connect(&tick, &QTimer::timeout, &progress,
-            [this, &progress] { progress.setValue(GridPrinter1->CurrentRow()); });
+            [this, &progress] { progress.setValue(gridPrinter1_->CurrentRow()); });
     progress.show();
     tick.start();
 
     QString failure;
     bool cancelled = false;
     try {
-        GridPrinter1->Print(printer);
-        cancelled = GridPrinter1->CancelRequested();
+        gridPrinter1_->Print(printer);
+        cancelled = gridPrinter1_->CancelRequested();
     } catch (const EInvalidOperation& e) {
         failure = e.Message();
     } catch (const EPrintJobError& e) {

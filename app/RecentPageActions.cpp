@@ -35,7 +35,7 @@ void TfMain::CreateRecentMenu(QMenu* file, QAction* before) {
         file->insertAction(before, a);
         const int index = static_cast<int>(i);
         connect(a, &QAction::triggered, this, [this, index] { OpenRecentPage(index); });
-        RecentActions.push_back(a);
+        recentActions_.push_back(a);
     }
     recentSeparator_ = file->insertSeparator(before);
     // Another window may have opened pages since.
@@ -43,13 +43,13 @@ void TfMain::CreateRecentMenu(QMenu* file, QAction* before) {
 }
 
 void TfMain::UpdateRecentMenu() {
-    if (RecentActions.empty())
+    if (recentActions_.empty())
         return;
     const RecentPages pages = LoadRecentPages(services_.iniPath);
     const std::vector<std::string>& paths = pages.Paths();
     const QFontMetrics metrics(font());
-    for (std::size_t i = 0; i < RecentActions.size(); ++i) {
-        QAction* a = RecentActions[i];
+    for (std::size_t i = 0; i < recentActions_.size(); ++i) {
+        QAction* a = recentActions_[i];
         if (i >= paths.size()) {
             a->setVisible(false);
             a->setData(QVariant());
@@ -76,9 +76,9 @@ void TfMain::RememberRecentPage(const QString& path) {
 }
 
 void TfMain::OpenRecentPage(int index) {
-    if (index < 0 || index >= static_cast<int>(RecentActions.size()))
+    if (index < 0 || index >= static_cast<int>(recentActions_.size()))
         return;
-    const QString path = RecentActions[static_cast<std::size_t>(index)]->data().toString();
+    const QString path = recentActions_[static_cast<std::size_t>(index)]->data().toString();
     if (path.isEmpty())
         return;
     // A page that is gone is dropped before anything is asked: there is nothing to open.
@@ -92,7 +92,7 @@ void TfMain::OpenRecentPage(int index) {
     }
     if (!OfferSave())
         return;
-    FileName = path;
+    fileName_ = path;
     LoadDocument();
     UpdateActions();
 }

@@ -32,15 +32,15 @@ std::string toShiftJis(const QString& text) {
 
 void TfMain::Insert2Execute() {
     CommitEdit();
-    const int row = document_->insertRow(LinkGrid->Row());
-    if (row >= 1 && row < LinkGrid->RowCount())
-        LinkGrid->FocusCell(LinkGrid->Col(), row);
+    const int row = document_->insertRow(linkGrid_->Row());
+    if (row >= 1 && row < linkGrid_->RowCount())
+        linkGrid_->FocusCell(linkGrid_->Col(), row);
 }
 
 void TfMain::Delete2Execute() {
     CommitEdit();
-    const int r = LinkGrid->Row();
-    if (r >= LinkGrid->RowCount() - 1 || r < 1) {
+    const int r = linkGrid_->Row();
+    if (r >= linkGrid_->RowCount() - 1 || r < 1) {
         dialogs().beep();
         dialogs().information(this, QString::fromUtf8(LinkTableEngine::kCannotDeleteMessage));
         return;
@@ -58,13 +58,13 @@ void TfMain::MoveDown1Execute() {
 
 void TfMain::MoveCurrentRow(int delta) {
     CommitEdit();
-    const int row = document_->moveRow(LinkGrid->Row(), delta);
+    const int row = document_->moveRow(linkGrid_->Row(), delta);
     if (row < 0) {
         // The first row cannot go up, the last one (or the trailing row) not down.
         dialogs().beep();
         return;
     }
-    LinkGrid->FocusCell(LinkGrid->Col(), row);
+    linkGrid_->FocusCell(linkGrid_->Col(), row);
 }
 
 void TfMain::NewFileExecute() {
@@ -86,11 +86,11 @@ void TfMain::NewFileExecute() {
 
     CommitEdit();
     EndLinkCheck();
-    FileName = QString::fromUtf8(kNewPageName);
+    fileName_ = QString::fromUtf8(kNewPageName);
     // No file of that name is expected yet; the document takes its stamp, which keeps the reload
     // question quiet.
     document_->newPage(toShiftJis(title.Edit1->text()), toShiftJis(title.Edit2->text()),
-                       title.center->isChecked(), PathBytes(FileName));
+                       title.center->isChecked(), PathBytes(fileName_));
     SyncGridEncoding();
     SaveAsNameExecute();
     UpdateActions();

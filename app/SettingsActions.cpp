@@ -6,7 +6,7 @@
 namespace rowquill {
 
 void TfMain::InitExecute() {
-    TfInit form(nullptr, settings, dialogs(), WinDir, this);
+    TfInit form(nullptr, settings_, dialogs(), winDir_, this);
     dialogs().execDialog(form);
 }
 

@@ -17,29 +17,29 @@ const char* const kRowCount = "%1 行";
 } // namespace
 
 void TfMain::CreateStatusIndicators() {
-    ModifiedLabel = new QLabel(StatusBar1);
-    ModifiedLabel->setObjectName(QStringLiteral("ModifiedLabel"));
-    RowCountLabel = new QLabel(StatusBar1);
-    RowCountLabel->setObjectName(QStringLiteral("RowCountLabel"));
-    StatusBar1->addPermanentWidget(ModifiedLabel);
-    StatusBar1->addPermanentWidget(RowCountLabel);
+    modifiedLabel_ = new QLabel(statusBar1_);
+    modifiedLabel_->setObjectName(QStringLiteral("ModifiedLabel"));
+    rowCountLabel_ = new QLabel(statusBar1_);
+    rowCountLabel_->setObjectName(QStringLiteral("RowCountLabel"));
+    statusBar1_->addPermanentWidget(modifiedLabel_);
+    statusBar1_->addPermanentWidget(rowCountLabel_);
 }
 
 void TfMain::UpdateStatusIndicators() {
-    if (!ModifiedLabel)
+    if (!modifiedLabel_)
         return;
     if (!DocumentOpen() || !document_->isOpen()) {
         justSaved_ = false;
-        ModifiedLabel->clear();
-        RowCountLabel->clear();
+        modifiedLabel_->clear();
+        rowCountLabel_->clear();
         return;
     }
     if (Modified())
         justSaved_ = false;
-    ModifiedLabel->setText(Modified()   ? QString::fromUtf8(kModifiedState)
-                           : justSaved_ ? QString::fromUtf8(kSavedState)
-                                        : QString());
-    RowCountLabel->setText(QString::fromUtf8(kRowCount).arg(document_->rowCount()));
+    modifiedLabel_->setText(Modified()   ? QString::fromUtf8(kModifiedState)
+                            : justSaved_ ? QString::fromUtf8(kSavedState)
+                                         : QString());
+    rowCountLabel_->setText(QString::fromUtf8(kRowCount).arg(document_->rowCount()));
 }
 
 void TfMain::ShowSaved() {

@@ -74,35 +74,35 @@ QString TfMain::UndoHint(bool redo) const {
 
 void TfMain::CreateUndoActions() {
     QStyle* style = QApplication::style();
-    Undo1 = new QAction(
+    undo1_ = new QAction(
         QIcon::fromTheme(QStringLiteral("edit-undo"), style->standardIcon(QStyle::SP_ArrowBack)),
         QString::fromUtf8(kUndoCaption), this);
-    Undo1->setObjectName(QStringLiteral("Undo1"));
-    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Redo1 = new QAction(
+    undo1_->setObjectName(QStringLiteral("Undo1"));
+    undo1_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redo1_ = new QAction(
         QIcon::fromTheme(QStringLiteral("edit-redo"), style->standardIcon(QStyle::SP_ArrowForward)),
         QString::fromUtf8(kRedoCaption), this);
-    Redo1->setObjectName(QStringLiteral("Redo1"));
-    Redo1->setShortcuts(
+    redo1_->setObjectName(QStringLiteral("Redo1"));
+    redo1_->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    for (QAction* a : {Undo1, Redo1}) {
+    for (QAction* a : {undo1_, redo1_}) {
         a->setEnabled(false);
         addAction(a);
     }
-    setHint(Undo1, QString::fromUtf8(kUndoHint));
-    setHint(Redo1, QString::fromUtf8(kRedoHint));
-    connect(Undo1, &QAction::triggered, this, &TfMain::Undo1Execute);
-    connect(Redo1, &QAction::triggered, this, &TfMain::Redo1Execute);
+    setHint(undo1_, QString::fromUtf8(kUndoHint));
+    setHint(redo1_, QString::fromUtf8(kRedoHint));
+    connect(undo1_, &QAction::triggered, this, &TfMain::Undo1Execute);
+    connect(redo1_, &QAction::triggered, this, &TfMain::Redo1Execute);
 }
 
 void TfMain::UpdateUndoActions() {
-    if (!Undo1)
+    if (!undo1_)
         return;
-    const bool tablePage = PageControl1 && PageControl1->currentIndex() == 0;
-    Undo1->setEnabled(tablePage && document_->canUndo());
-    Redo1->setEnabled(tablePage && document_->canRedo());
-    setHint(Undo1, UndoHint(false));
-    setHint(Redo1, UndoHint(true));
+    const bool tablePage = pageControl1_ && pageControl1_->currentIndex() == 0;
+    undo1_->setEnabled(tablePage && document_->canUndo());
+    redo1_->setEnabled(tablePage && document_->canRedo());
+    setHint(undo1_, UndoHint(false));
+    setHint(redo1_, UndoHint(true));
 }
 
 void TfMain::Undo1Execute() {

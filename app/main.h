@@ -63,77 +63,86 @@ public:
     ~TfMain() override;
 
     // --- document state (the face of the document) ---
-    QString FileName; // the open page; empty when none; "新規link.html" for an unnamed page
-    QString TempFile; // the preview copy; empty exactly when no document is shown
+    // The open page; empty when none; "新規link.html" for an unnamed page.
+    const QString& FileName() const { return fileName_; }
+    // Names the open page `path` for what the window shows and hands to other programs; the
+    // document keeps the file it read and saves to.
+    void SetFileName(const QString& path) { fileName_ = path; }
+    // The preview copy; empty exactly when no document is shown.
+    const QString& TempFile() const { return tempFile_; }
     // The modification time (seconds since the epoch) of the page's file as last read or written;
     // -1 when it has none.
     long long FileStamp() const;
     // The document's modified flag.
     bool Modified() const;
-    QString WinDir;
+    const QString& WinDir() const { return winDir_; }
     int TableIndex() const;
-    bool DocumentOpen() const { return !TempFile.isEmpty(); }
+    bool DocumentOpen() const { return !tempFile_.isEmpty(); }
 
-    Settings settings;
+    // The settings for the run: read at creation, changed by the settings dialog, written at close.
+    Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
     LinkDocument& Document() { return *document_; }
     const LinkTableEngine& Engine() const;
-    TLinkGrid* LinkGrid = nullptr;
+    TLinkGrid* LinkGrid() const { return linkGrid_; }
     TPreviewBrowser& WebBrowser1() { return *browser_; }
 
     // --- controls ---
-    QToolBar* ToolBar1 = nullptr;
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    QWidget* TabSheet2 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QLabel* StatusText = nullptr; // the status bar's one simple text
+    QToolBar* ToolBar1() const { return toolBar1_; }
+    QTabWidget* PageControl1() const { return pageControl1_; }
+    QWidget* TabSheet1() const { return tabSheet1_; }
+    QWidget* TabSheet2() const { return tabSheet2_; }
+    QStatusBar* StatusBar1() const { return statusBar1_; }
+    QLabel* StatusText() const { return statusText_; } // the status bar's one simple text
     // Beside it: how the open page's rows were found (written by hand, or none found).
-    QLabel* ReadingText = nullptr;
+    QLabel* ReadingText() const { return readingText_; }
     void SetStatusText(const QString& text);
     QString StatusTextValue() const;
-    QLabel* ModifiedLabel = nullptr; // "変更あり", "保存しました" after a save, else empty
-    QLabel* RowCountLabel = nullptr; // the number of link rows
+    // "変更あり", "保存しました" after a save, else empty.
+    QLabel* ModifiedLabel() const { return modifiedLabel_; }
+    QLabel* RowCountLabel() const { return rowCountLabel_; } // the number of link rows
 
     // The name of a new page not yet saved under a name of its own.
     static const char* const kNewPageName;
 
     // --- actions ---
-    QAction* NewFile = nullptr;
-    QAction* FileOpen = nullptr;
-    QAction* FileSave = nullptr;
-    QAction* SaveAsName = nullptr;
-    QAction* Printer1 = nullptr;
-    QAction* PageSet1 = nullptr;
-    QAction* quit = nullptr;
-    QAction* Insert2 = nullptr;
-    QAction* Delete2 = nullptr;
-    QAction* MoveUp1 = nullptr;   // "上へ移動" (Alt+Up), after Delete2
-    QAction* MoveDown1 = nullptr; // "下へ移動" (Alt+Down)
-    QAction* urlRead = nullptr;
-    QAction* IEexecute = nullptr;
-    QAction* NSexecute = nullptr;
-    QAction* editer = nullptr;
-    QAction* Init = nullptr;
-    QAction* back1 = nullptr;
-    QAction* next1 = nullptr;
-    QAction* stop1 = nullptr;
-    QAction* home1 = nullptr;
-    QAction* help = nullptr;
-    QAction* About = nullptr;
-    QAction* Preview1 = nullptr; // the print preview, after Printer1 in the File menu
+    QAction* NewFile() const { return newFile_; }
+    QAction* FileOpen() const { return fileOpen_; }
+    QAction* FileSave() const { return fileSave_; }
+    QAction* SaveAsName() const { return saveAsName_; }
+    QAction* Printer1() const { return printer1_; }
+    QAction* PageSet1() const { return pageSet1_; }
+    QAction* quit() const { return quit_; }
+    QAction* Insert2() const { return insert2_; }
+    QAction* Delete2() const { return delete2_; }
+    QAction* MoveUp1() const { return moveUp1_; }     // "上へ移動" (Alt+Up), after Delete2
+    QAction* MoveDown1() const { return moveDown1_; } // "下へ移動" (Alt+Down)
+    QAction* urlRead() const { return urlRead_; }
+    QAction* IEexecute() const { return ieExecute_; }
+    QAction* NSexecute() const { return nsExecute_; }
+    QAction* editer() const { return editer_; }
+    QAction* Init() const { return init_; }
+    QAction* back1() const { return back1_; }
+    QAction* next1() const { return next1_; }
+    QAction* stop1() const { return stop1_; }
+    QAction* home1() const { return home1_; }
+    QAction* help() const { return help_; }
+    QAction* About() const { return about_; }
+    // The print preview, after Printer1 in the File menu.
+    QAction* Preview1() const { return preview1_; }
     // Finding in the link rows (FindActions.cpp): the bar over the grid and its actions.
-    TFindBar* FindBar = nullptr;
-    QAction* Find1 = nullptr;
-    QAction* FindNext1 = nullptr;
-    QAction* FindPrevious1 = nullptr;
-    QAction* Replace1 = nullptr;
-    QAction* linkCheck = nullptr; // "リンク切れチェック" (F9), after urlRead
+    TFindBar* FindBar() const { return findBar_; }
+    QAction* Find1() const { return find1_; }
+    QAction* FindNext1() const { return findNext1_; }
+    QAction* FindPrevious1() const { return findPrevious1_; }
+    QAction* Replace1() const { return replace1_; }
+    QAction* linkCheck() const { return linkCheck_; } // "リンク切れチェック" (F9), after urlRead
     // Undo and redo of the changes to the rows (UndoActions.cpp), first in the Edit menu.
-    QAction* Undo1 = nullptr;
-    QAction* Redo1 = nullptr;
+    QAction* Undo1() const { return undo1_; }
+    QAction* Redo1() const { return redo1_; }
 
     // --- printing ---
-    TLinkTablePrinter* GridPrinter1 = nullptr; // bound to LinkGrid
+    TLinkTablePrinter* GridPrinter1() const { return gridPrinter1_; } // bound to LinkGrid
     // Shows the print dialog (with a preview button) and prints the link table on confirmation.
     void Printer1Execute();
     // Shows the page-setup dialog; its printer, paper and orientation apply to every later print.
@@ -208,15 +217,16 @@ public:
     QString LinkCheckToolTipAt(int row) const;
     // The list of the last finished check (nullptr when none is open).
     TLinkCheckList* LinkCheckList() const;
-    QProgressBar* LinkCheckProgress = nullptr; // in the status bar while a check runs
-    QPushButton* LinkCheckStop = nullptr;      // "中止", beside it
+    // In the status bar while a check runs.
+    QProgressBar* LinkCheckProgress() const { return linkCheckProgress_; }
+    QPushButton* LinkCheckStop() const { return linkCheckStop_; } // "中止", beside it
 
     // --- the cells' clipboard (CellClipboardActions.cpp) ---
     // Keys in the link grid (Ctrl+X, Ctrl+C, Ctrl+V, Delete) and entries of the Edit menu.
-    QAction* Cut1 = nullptr;
-    QAction* Copy1 = nullptr;
-    QAction* Paste1 = nullptr;
-    QAction* ClearCells1 = nullptr;
+    QAction* Cut1() const { return cut1_; }
+    QAction* Copy1() const { return copy1_; }
+    QAction* Paste1() const { return paste1_; }
+    QAction* ClearCells1() const { return clearCells1_; }
     // Puts the selected cells on the clipboard as tab-separated lines, one a row.
     void Copy1Execute();
     // Copies the selected cells, then empties them (one edit).
@@ -230,7 +240,8 @@ public:
     void ClearCells1Execute();
 
     // --- rows sharing an address (DuplicateActions.cpp) ---
-    QAction* Duplicates1 = nullptr; // "重複アドレス" (Ctrl+D), after linkCheck
+    // "重複アドレス" (Ctrl+D), after linkCheck.
+    QAction* Duplicates1() const { return duplicates1_; }
     // Lists the rows whose addresses lead to the same place, in a list window of its own (not
     // modal) whose lines go to their rows. A list already open is replaced.
     void Duplicates1Execute();
@@ -240,7 +251,7 @@ public:
     // --- recent pages (RecentPageActions.cpp) ---
     // The file menu's entries for the pages opened last, newest first; the unused ones hidden.
     // Each holds its page's path as data.
-    std::vector<QAction*> RecentActions;
+    const std::vector<QAction*>& RecentActions() const { return recentActions_; }
     // Opens the page of entry `index`, asking to save the open page first. A page that is gone
     // is removed from the list, and the user told, without that question.
     void OpenRecentPage(int index);
@@ -369,6 +380,76 @@ private:
     // `kind` names the change for undo (a capture or a drop).
     bool PlaceLinkRow(const std::string& address, const std::string& title, EditKind kind);
 
+    // Document state.
+    QString fileName_;
+    QString tempFile_;
+    QString winDir_;
+    Settings settings_;
+    TLinkGrid* linkGrid_ = nullptr;
+
+    // Controls.
+    QToolBar* toolBar1_ = nullptr;
+    QTabWidget* pageControl1_ = nullptr;
+    QWidget* tabSheet1_ = nullptr;
+    QWidget* tabSheet2_ = nullptr;
+    QStatusBar* statusBar1_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    QLabel* readingText_ = nullptr;
+    QLabel* modifiedLabel_ = nullptr;
+    QLabel* rowCountLabel_ = nullptr;
+
+    // Actions.
+    QAction* newFile_ = nullptr;
+    QAction* fileOpen_ = nullptr;
+    QAction* fileSave_ = nullptr;
+    QAction* saveAsName_ = nullptr;
+    QAction* printer1_ = nullptr;
+    QAction* pageSet1_ = nullptr;
+    QAction* quit_ = nullptr;
+    QAction* insert2_ = nullptr;
+    QAction* delete2_ = nullptr;
+    QAction* moveUp1_ = nullptr;
+    QAction* moveDown1_ = nullptr;
+    QAction* urlRead_ = nullptr;
+    QAction* ieExecute_ = nullptr;
+    QAction* nsExecute_ = nullptr;
+    QAction* editer_ = nullptr;
+    QAction* init_ = nullptr;
+    QAction* back1_ = nullptr;
+    QAction* next1_ = nullptr;
+    QAction* stop1_ = nullptr;
+    QAction* home1_ = nullptr;
+    QAction* help_ = nullptr;
+    QAction* about_ = nullptr;
+    QAction* preview1_ = nullptr;
+    TFindBar* findBar_ = nullptr;
+    QAction* find1_ = nullptr;
+    QAction* findNext1_ = nullptr;
+    QAction* findPrevious1_ = nullptr;
+    QAction* replace1_ = nullptr;
+    QAction* linkCheck_ = nullptr;
+    QAction* undo1_ = nullptr;
+    QAction* redo1_ = nullptr;
+
+    // Printing.
+    TLinkTablePrinter* gridPrinter1_ = nullptr;
+
+    // Link check.
+    QProgressBar* linkCheckProgress_ = nullptr;
+    QPushButton* linkCheckStop_ = nullptr;
+
+    // The cells' clipboard.
+    QAction* cut1_ = nullptr;
+    QAction* copy1_ = nullptr;
+    QAction* paste1_ = nullptr;
+    QAction* clearCells1_ = nullptr;
+
+    // Rows sharing an address.
+    QAction* duplicates1_ = nullptr;
+
+    // Recent pages.
+    std::vector<QAction*> recentActions_;
+
     TfMainServices services_;
     std::unique_ptr<LinkDocument> document_;
     // Repaints the link grid when the rows it views change.
@@ -387,7 +468,7 @@ private:
         void operator()(LinkCheckState* state) const;
     };
     // Last, so that a running check stops before anything else of the window goes.
-    std::unique_ptr<LinkCheckState, LinkCheckStateDeleter> linkCheck_;
+    std::unique_ptr<LinkCheckState, LinkCheckStateDeleter> linkCheckState_;
 };
 
 } // namespace rowquill

@@ -35,9 +35,9 @@ protected:
         services.browsers.dde = &dde;
         services.browsers.windows = &windows;
         window = std::make_unique<TfMain>(services);
-        window->settings.IE = "/opt/ie/iexplore.exe";
-        window->settings.NS = "/opt/My Browsers/netscape";
-        window->settings.editer = "/usr/bin/html editor";
+        window->settings().IE = "/opt/ie/iexplore.exe";
+        window->settings().NS = "/opt/My Browsers/netscape";
+        window->settings().editer = "/usr/bin/html editor";
         show();
     }
     void openFive() {
@@ -56,7 +56,7 @@ protected:
     // from another program; true when the drop was taken.
     bool dropOnGrid(const QMimeData& mime) {
         QWindow* handle = window->windowHandle();
-        const QPointF at = window->LinkGrid->viewport()->mapTo(window.get(), QPoint(20, 40));
+        const QPointF at = window->LinkGrid()->viewport()->mapTo(window.get(), QPoint(20, 40));
         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(handle, &enter);
         QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -127,7 +127,7 @@ TEST_F(BrowserActionsTest, NSexecuteAsksTheServiceOfItsGeneration) {
     openFive();
     for (const auto& [ver, service] : cases) {
         SCOPED_TRACE(service);
-        window->settings.NetscapeVer = ver;
+        window->settings().NetscapeVer = ver;
         dde.log.clear();
         dde.answers = {true};
         dde.next = 0;
@@ -165,7 +165,7 @@ TEST_F(BrowserActionsTest, BothBrowsersStartTheProgramAsSetOnThePage) {
     const std::string program = "/usr/local/bin/ie.sh";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        window->settings.*c.program = program;
+        window->settings().*c.program = program;
         dde = FakeDdeBackend();
         dde.answers = {false, false};
         (window.get()->*c.action)();
@@ -197,7 +197,7 @@ TEST_F(BrowserActionsTest, IEexecuteHandsThePageToAScriptBrowserThroughTheRealLa
     services.browsers.dde = &backend;
     services.browsers.windows = &windows;
     window = std::make_unique<TfMain>(services);
-    window->settings.IE = script.toStdString();
+    window->settings().IE = script.toStdString();
     show();
     window->IEexecuteExecute();
     const auto pageReached = [&] { return read(log).find(pagePath()) != std::string::npos; };
@@ -234,7 +234,7 @@ TEST_F(BrowserActionsTest, AStartedBrowserGetsThePageAndAPressWhileOneIsUnderWay
 
 TEST_F(BrowserActionsTest, NSexecuteWithAGenerationOutsideOneToThreeStopsWithAMessage) {
     openFive();
-    window->settings.NetscapeVer = 7;
+    window->settings().NetscapeVer = 7;
     window->Document().setModified(true);
     host.answerYesNo(false);
     window->NSexecuteExecute();
@@ -252,7 +252,7 @@ TEST_F(BrowserActionsTest, NSexecuteWithAGenerationOutsideOneToThreeStopsWithAMe
 TEST_F(BrowserActionsTest, CaptureFromARowWithAnAddressAppendsAtTheEnd) {
     openFive();
     browserShows("新しいページ — Mozilla Firefox", "http://new.example/a?b=1&c=2");
-    ASSERT_TRUE(window->LinkGrid->FocusCell(2, 2));
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(2, 2));
     window->urlReadExecute();
     EXPECT_TRUE(host.records().empty());
     ASSERT_EQ(rows(), 8);
@@ -283,11 +283,11 @@ TEST_F(BrowserActionsTest, CaptureFromARowWithAnAddressAppendsAtTheEnd) {
 
 TEST_F(BrowserActionsTest, CaptureFillsAnEmptyRowInPlaceAndKeepsItsDescription) {
     openFive();
-    ASSERT_TRUE(window->LinkGrid->FocusCell(0, 3));
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(0, 3));
     window->Insert2Execute(); // an empty row 3 above Gamma
     typeCell(2, 3, QStringLiteral("my note"));
     const int tokens = window->Engine().TagGrid.rowCount();
-    ASSERT_TRUE(window->LinkGrid->FocusCell(0, 3));
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(0, 3));
     browserShows("Filled - Chromium", "http://filled.example/");
     window->urlReadExecute();
     ASSERT_EQ(rows(), 8);
@@ -315,7 +315,7 @@ TEST_F(BrowserActionsTest, FillingAnEmptyRowOfAnotherLayoutKeepsTheNextRow) {
     createWith({page});
     ASSERT_EQ(rows(), 5);
     ASSERT_EQ(cell(0, 2), QString());
-    ASSERT_TRUE(window->LinkGrid->FocusCell(0, 2));
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(0, 2));
     browserShows("Mid - Chromium", "http://mid.example/");
     window->urlReadExecute();
     EXPECT_EQ(cell(0, 2), QStringLiteral("http://mid.example/"));
@@ -401,7 +401,7 @@ TEST_F(BrowserActionsTest, CaptureKeepsEditsTypedIntoOtherRows) {
     openFive();
     typeCell(2, 1, QStringLiteral("typed before"));
     browserShows("T - Chromium", "http://t.example/");
-    ASSERT_TRUE(window->LinkGrid->FocusCell(0, 1));
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(0, 1));
     window->urlReadExecute();
     EXPECT_EQ(cell(2, 1), QStringLiteral("typed before"));
     EXPECT_EQ(cell(0, 6), QStringLiteral("http://t.example/"));
@@ -447,7 +447,7 @@ TEST_F(BrowserActionsTest, AFileDroppedOnTheGridStillOpensAsAPage) {
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(other)});
     EXPECT_TRUE(dropOnGrid(mime));
-    EXPECT_EQ(window->FileName, other);
+    EXPECT_EQ(window->FileName(), other);
     EXPECT_EQ(rows(), 3);
 }
 

@@ -19,14 +19,14 @@ protected:
         create({page});
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->LinkGrid->setFocus();
+        window->LinkGrid()->setFocus();
     }
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
     }
     // Selects from (col, row) as far as the arrows with Shift take it.
     void select(int col, int row, int right, int down) {
-        ASSERT_TRUE(window->LinkGrid->FocusCell(col, row));
+        ASSERT_TRUE(window->LinkGrid()->FocusCell(col, row));
         for (int i = 0; i < right; ++i)
             press(Qt::Key_Right, Qt::ShiftModifier);
         for (int i = 0; i < down; ++i)
@@ -72,10 +72,10 @@ TEST_F(CellClipboardTest, DeleteEmptiesTheSelectedCellsButTheEditorKeepsItsKey) 
     EXPECT_EQ(table()[1], (std::vector<QString>{"http://b.example/", "", ""}));
     EXPECT_EQ(cell(1, 3), QStringLiteral("Gamma"));
 
-    ASSERT_TRUE(window->LinkGrid->FocusCell(1, 3));
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(1, 3));
     press(Qt::Key_F2);
-    ASSERT_NE(window->LinkGrid->InplaceEditor(), nullptr);
-    ASSERT_TRUE(window->LinkGrid->InplaceEditor()->isVisible());
+    ASSERT_NE(window->LinkGrid()->InplaceEditor(), nullptr);
+    ASSERT_TRUE(window->LinkGrid()->InplaceEditor()->isVisible());
     press(Qt::Key_Home);
     press(Qt::Key_Delete);
     press(Qt::Key_Return);
@@ -129,11 +129,11 @@ TEST_F(CellClipboardTest, PastedLinesFillTheCellsAndAppendRows) {
         openPage(
             {{"http://a.example/", "Alpha", "first"}, {"http://b.example/", "Beta", "second"}});
         clipboard()->setText(QString::fromUtf8(c.text));
-        ASSERT_TRUE(window->LinkGrid->FocusCell(c.col, c.row));
+        ASSERT_TRUE(window->LinkGrid()->FocusCell(c.col, c.row));
         press(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(table(), c.rows);
         EXPECT_TRUE(window->Modified());
-        const TGridRect selected = window->LinkGrid->Selection();
+        const TGridRect selected = window->LinkGrid()->Selection();
         EXPECT_EQ(selected, c.pasted) << selected.Left << "," << selected.Top << " - "
                                       << selected.Right << "," << selected.Bottom;
         window->FileSaveExecute();
@@ -164,7 +164,7 @@ TEST_F(CellClipboardTest, EachChangeIsOneUndoStep) {
         select(0, 4, 1, 1);
         press(c.key, c.key == Qt::Key_Delete ? Qt::NoModifier : Qt::ControlModifier);
         ASSERT_NE(table(), before);
-        EXPECT_EQ(window->Undo1->statusTip(), u8(c.undoHint));
+        EXPECT_EQ(window->Undo1()->statusTip(), u8(c.undoHint));
         press(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(table(), before);
         EXPECT_FALSE(window->Modified());
@@ -193,10 +193,10 @@ TEST_F(CellClipboardTest, RefusedTextChangesNothingAndSaysWhy) {
         SCOPED_TRACE(c.name);
         openPage();
         clipboard()->setText(QString::fromUtf8(c.text));
-        ASSERT_TRUE(window->LinkGrid->FocusCell(c.col, 1));
+        ASSERT_TRUE(window->LinkGrid()->FocusCell(c.col, 1));
         press(Qt::Key_V, Qt::ControlModifier);
-        EXPECT_TRUE(window->StatusBar1->currentMessage().contains(QString::fromUtf8(c.message)))
-            << window->StatusBar1->currentMessage().toStdString();
+        EXPECT_TRUE(window->StatusBar1()->currentMessage().contains(QString::fromUtf8(c.message)))
+            << window->StatusBar1()->currentMessage().toStdString();
         EXPECT_FALSE(window->Modified());
         EXPECT_EQ(cell(0, 1), QStringLiteral("http://a.example/"));
         EXPECT_EQ(cell(1, 1), QStringLiteral("Alpha"));
@@ -206,7 +206,7 @@ TEST_F(CellClipboardTest, RefusedTextChangesNothingAndSaysWhy) {
     // A quote is fine in a title.
     openPage();
     clipboard()->setText(QStringLiteral("say \"hi\""));
-    ASSERT_TRUE(window->LinkGrid->FocusCell(2, 1));
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(2, 1));
     press(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(cell(2, 1), QStringLiteral("say \"hi\""));
 }
@@ -214,25 +214,25 @@ TEST_F(CellClipboardTest, RefusedTextChangesNothingAndSaysWhy) {
 // The find bar's field keeps the clipboard keys for its own text.
 TEST_F(CellClipboardTest, TheFindFieldKeepsItsOwnClipboardKeys) {
     openPage();
-    window->Find1->trigger();
-    ASSERT_EQ(QApplication::focusWidget(), window->FindBar->FindEdit);
+    window->Find1()->trigger();
+    ASSERT_EQ(QApplication::focusWidget(), window->FindBar()->FindEdit);
     clipboard()->setText(QStringLiteral("Gamma"));
     press(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(window->FindBar->FindEdit->text(), QStringLiteral("Gamma"));
+    EXPECT_EQ(window->FindBar()->FindEdit->text(), QStringLiteral("Gamma"));
     EXPECT_FALSE(window->Modified());
     EXPECT_EQ(window->Document().rowCount(), 5);
 }
 
 TEST_F(CellClipboardTest, TheActionsAreInTheEditMenuAndNeedAPage) {
     create();
-    for (QAction* a : {window->Cut1, window->Copy1, window->Paste1, window->ClearCells1}) {
+    for (QAction* a : {window->Cut1(), window->Copy1(), window->Paste1(), window->ClearCells1()}) {
         ASSERT_NE(a, nullptr);
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     }
-    EXPECT_EQ(window->Paste1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
-    EXPECT_EQ(window->ClearCells1->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(window->Paste1()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EXPECT_EQ(window->ClearCells1()->shortcut(), QKeySequence(Qt::Key_Delete));
     open(write(QStringLiteral("links.html"), linkPage(fiveLinks())));
-    for (QAction* a : {window->Cut1, window->Copy1, window->Paste1, window->ClearCells1})
+    for (QAction* a : {window->Cut1(), window->Copy1(), window->Paste1(), window->ClearCells1()})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
 

@@ -28,12 +28,12 @@ TEST_F(DocumentLifecycleTest, OpenShowsTheRowsThePreviewCopyAndTheFileName) {
     EXPECT_EQ(req.initialFolder, dir);
     EXPECT_EQ(req.defaultExtension, QStringLiteral("html"));
 
-    EXPECT_EQ(window->FileName, page);
-    EXPECT_EQ(window->TempFile, previewPath());
+    EXPECT_EQ(window->FileName(), page);
+    EXPECT_EQ(window->TempFile(), previewPath());
     EXPECT_EQ(read(previewPath()), linkPage(fiveLinks()));
     EXPECT_EQ(browser().address, previewPath());
     EXPECT_EQ(window->StatusTextValue(), u8("【htmlファイル名】") + page);
-    EXPECT_FALSE(window->LinkGrid->isHidden());
+    EXPECT_FALSE(window->LinkGrid()->isHidden());
     EXPECT_EQ(rows(), 7);
     EXPECT_EQ(cell(0, 1), QStringLiteral("http://a.example/"));
     EXPECT_EQ(cell(1, 5), QStringLiteral("Epsilon"));
@@ -47,7 +47,7 @@ TEST_F(DocumentLifecycleTest, CancelledOpenChangesNothing) {
     create({page});
     host.answerOpenFile(std::nullopt);
     window->FileOpenExecute();
-    EXPECT_EQ(window->FileName, page);
+    EXPECT_EQ(window->FileName(), page);
     EXPECT_EQ(rows(), 7);
 }
 
@@ -63,7 +63,7 @@ TEST_F(DocumentLifecycleTest, OpenAnotherAfterAChangeAnsweredNoLeavesTheFirstFil
     EXPECT_EQ(host.messages(),
               (std::vector<QString>{u8("編集中のファイルを上書き保存しますか？")}));
     EXPECT_EQ(read(first), linkPage(fiveLinks()));
-    EXPECT_EQ(window->FileName, second);
+    EXPECT_EQ(window->FileName(), second);
     EXPECT_EQ(cell(1, 1), QStringLiteral("X"));
     EXPECT_FALSE(window->Modified());
 }
@@ -79,7 +79,7 @@ TEST_F(DocumentLifecycleTest, CancellingTheSaveQuestionKeepsThePageAndItsEdits) 
     open(second);
     EXPECT_EQ(host.messages(),
               (std::vector<QString>{u8("編集中のファイルを上書き保存しますか？")}));
-    EXPECT_EQ(window->FileName, first);
+    EXPECT_EQ(window->FileName(), first);
     EXPECT_EQ(cell(1, 2), QStringLiteral("Typed"));
     EXPECT_TRUE(window->Modified());
     EXPECT_EQ(read(first), linkPage(fiveLinks())) << "nothing was saved";
@@ -96,7 +96,7 @@ TEST_F(DocumentLifecycleTest, OpenAnotherAfterAChangeAnsweredYesSavesTheTypedEdi
     std::vector<Link> expected = fiveLinks();
     expected[1].title = "Typed";
     EXPECT_EQ(read(first), linkPage(expected));
-    EXPECT_EQ(window->FileName, second);
+    EXPECT_EQ(window->FileName(), second);
 }
 
 TEST_F(DocumentLifecycleTest, SaveWritesTheRowsAndTakesTheNewStamp) {
@@ -122,7 +122,7 @@ TEST_F(DocumentLifecycleTest, AFailedSaveShowsTheErrorAndKeepsFileAndModified) {
     EXPECT_FALSE(window->SaveAsNameExecute());
     ASSERT_EQ(host.count(Kind::Information), 1);
     EXPECT_FALSE(host.records().back().text.isEmpty());
-    EXPECT_EQ(window->FileName, page);
+    EXPECT_EQ(window->FileName(), page);
     EXPECT_TRUE(window->Modified());
     EXPECT_EQ(read(page), linkPage(fiveLinks()));
     // A failed save while opening another page stops the open, so the edit is not lost.
@@ -134,7 +134,7 @@ TEST_F(DocumentLifecycleTest, AFailedSaveShowsTheErrorAndKeepsFileAndModified) {
     window->FileOpenExecute();
     EXPECT_EQ(host.count(Kind::Information), 1);
     EXPECT_EQ(host.count(Kind::OpenFile), 0);
-    EXPECT_EQ(window->FileName, page);
+    EXPECT_EQ(window->FileName(), page);
     EXPECT_TRUE(window->Modified());
     EXPECT_EQ(cell(1, 1), QStringLiteral("Typed"));
 }
@@ -190,7 +190,7 @@ TEST_F(DocumentLifecycleTest, APageThatIsNotARegularFileIsRefused) {
     ASSERT_EQ(host.count(Kind::Information), 1);
     EXPECT_TRUE(host.records().back().text.contains(u8("通常のファイルではない")));
     EXPECT_FALSE(window->DocumentOpen());
-    EXPECT_TRUE(window->FileName.isEmpty());
+    EXPECT_TRUE(window->FileName().isEmpty());
 }
 
 TEST_F(DocumentLifecycleTest, SaveAsOntoAnExistingFileAsksFirst) {
@@ -206,14 +206,14 @@ TEST_F(DocumentLifecycleTest, SaveAsOntoAnExistingFileAsksFirst) {
     EXPECT_EQ(req.proposedName, QStringLiteral("links.html"));
     EXPECT_EQ(host.messages(), (std::vector<QString>{u8("上書きしてよいですか？")}));
     EXPECT_EQ(read(other), "keep me");
-    EXPECT_EQ(window->FileName, page);
+    EXPECT_EQ(window->FileName(), page);
 
     host.clearRecords();
     host.answerSaveFile(other);
     host.answerYesNo(true);
     EXPECT_TRUE(window->SaveAsNameExecute());
     EXPECT_EQ(read(other), linkPage(fiveLinks()));
-    EXPECT_EQ(window->FileName, other);
+    EXPECT_EQ(window->FileName(), other);
     EXPECT_EQ(window->StatusTextValue(), u8("【htmlファイル名】") + other);
     EXPECT_EQ(rows(), 7);
     EXPECT_FALSE(window->Modified());
@@ -261,8 +261,8 @@ TEST_F(DocumentLifecycleTest, ReloadQuestionWhenTheFileWasDeleted) {
     EXPECT_EQ(host.messages()[0], u8("ファイルが更新されていますが、読み込み直しますか？"));
     // The page cannot be read: the error is shown and no document is left open.
     EXPECT_FALSE(window->DocumentOpen());
-    EXPECT_TRUE(window->FileName.isEmpty());
-    EXPECT_TRUE(window->LinkGrid->isHidden());
+    EXPECT_TRUE(window->FileName().isEmpty());
+    EXPECT_TRUE(window->LinkGrid()->isHidden());
 }
 
 TEST_F(DocumentLifecycleTest, APageWithoutAClosedTableLeavesNoDocument) {
@@ -272,9 +272,9 @@ TEST_F(DocumentLifecycleTest, APageWithoutAClosedTableLeavesNoDocument) {
     open(page);
     EXPECT_EQ(host.messages(),
               (std::vector<QString>{u8("このhtmlファイルは、リンクテーブルがありません。")}));
-    EXPECT_TRUE(window->FileName.isEmpty());
+    EXPECT_TRUE(window->FileName().isEmpty());
     EXPECT_FALSE(window->DocumentOpen());
-    EXPECT_TRUE(window->LinkGrid->isHidden());
+    EXPECT_TRUE(window->LinkGrid()->isHidden());
     EXPECT_FALSE(QFile::exists(previewPath()));
     EXPECT_EQ(window->StatusTextValue(), u8("【htmlファイル名】"));
 }
@@ -295,7 +295,7 @@ TEST_F(DocumentLifecycleTest, DroppedFilesOpenOnlyTheFirstAfterTheSaveQuestion) 
     QCoreApplication::sendEvent(window.get(), &drop);
     EXPECT_EQ(host.messages(),
               (std::vector<QString>{u8("編集中のファイルを上書き保存しますか？")}));
-    EXPECT_EQ(window->FileName, a);
+    EXPECT_EQ(window->FileName(), a);
     EXPECT_EQ(cell(1, 1), QStringLiteral("A"));
     EXPECT_FALSE(window->Modified());
 }
@@ -310,7 +310,7 @@ TEST_F(DocumentLifecycleTest, ADroppedPathIsTakenWhole) {
     ASSERT_GT(page.size(), 255);
     create();
     window->DropFiles({page});
-    EXPECT_EQ(window->FileName, page);
+    EXPECT_EQ(window->FileName(), page);
     EXPECT_EQ(rows(), 7);
 }
 
@@ -372,7 +372,7 @@ TEST_F(DocumentLifecycleTest, TheChoiceDialogPicksTheLinkTable) {
     EXPECT_EQ(host.messages(), (std::vector<QString>{u8("htmlファイルの読込を中止しました。")}));
     EXPECT_EQ(host.unexpected, 0);
     EXPECT_FALSE(window->DocumentOpen());
-    EXPECT_TRUE(window->FileName.isEmpty());
+    EXPECT_TRUE(window->FileName().isEmpty());
     EXPECT_EQ(read(page), twoTablePage());
 }
 

@@ -40,9 +40,9 @@ protected:
 TEST_F(DuplicateActionsTest, ListsRowsSharingAnAddressAndGoesToTheOneDoubleClicked) {
     const QString page = write(QStringLiteral("links.html"), linkPage(links()));
     create({page});
-    ASSERT_TRUE(window->Duplicates1->isEnabled());
-    EXPECT_EQ(window->Duplicates1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
-    window->Duplicates1->trigger();
+    ASSERT_TRUE(window->Duplicates1()->isEnabled());
+    EXPECT_EQ(window->Duplicates1()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    window->Duplicates1()->trigger();
 
     TDuplicateList* list = window->DuplicateList();
     ASSERT_NE(list, nullptr);
@@ -65,18 +65,18 @@ TEST_F(DuplicateActionsTest, ListsRowsSharingAnAddressAndGoesToTheOneDoubleClick
     QSignalSpy asked(list, &TDuplicateList::goToRow);
     doubleClick(tree, second->child(1));
     EXPECT_EQ(asked.count(), 1);
-    EXPECT_EQ(window->LinkGrid->Row(), 5);
-    EXPECT_EQ(window->LinkGrid->Col(), 0);
+    EXPECT_EQ(window->LinkGrid()->Row(), 5);
+    EXPECT_EQ(window->LinkGrid()->Col(), 0);
     // Return on a line goes to its row as well, and the list stays open for the next one.
     list->activateWindow();
     tree->setFocus();
     tree->setCurrentItem(first->child(1));
     QTest::keyClick(tree, Qt::Key_Return);
-    EXPECT_EQ(window->LinkGrid->Row(), 4);
+    EXPECT_EQ(window->LinkGrid()->Row(), 4);
     EXPECT_TRUE(list->isVisible());
     // A heading goes to its first row and stays open.
     doubleClick(tree, first);
-    EXPECT_EQ(window->LinkGrid->Row(), 1);
+    EXPECT_EQ(window->LinkGrid()->Row(), 1);
     EXPECT_TRUE(first->isExpanded());
     // The list only reads: the page is unchanged.
     EXPECT_FALSE(window->Modified());
@@ -88,28 +88,28 @@ TEST_F(DuplicateActionsTest, ListsRowsSharingAnAddressAndGoesToTheOneDoubleClick
 TEST_F(DuplicateActionsTest, ALineFindsItsRowAfterRowsMoved) {
     const QString page = write(QStringLiteral("links.html"), linkPage(links()));
     create({page});
-    window->Duplicates1->trigger();
+    window->Duplicates1()->trigger();
     TDuplicateList* list = window->DuplicateList();
     ASSERT_NE(list, nullptr);
     QTreeWidgetItem* gamma = list->List->topLevelItem(1);
 
-    window->LinkGrid->FocusCell(0, 1);
+    window->LinkGrid()->FocusCell(0, 1);
     window->Insert2Execute();
     doubleClick(list->List, gamma->child(2));
-    EXPECT_EQ(window->LinkGrid->Row(), 7) << "row 6 moved down one";
+    EXPECT_EQ(window->LinkGrid()->Row(), 7) << "row 6 moved down one";
 
     typeCell(0, 4, QStringLiteral("http://elsewhere.example/"));
-    window->LinkGrid->FocusCell(1, 2);
+    window->LinkGrid()->FocusCell(1, 2);
     host.clearRecords();
     doubleClick(list->List, gamma->child(0));
     EXPECT_EQ(host.count(Kind::Beep), 1);
-    EXPECT_EQ(window->LinkGrid->Row(), 2) << "the current cell stays";
+    EXPECT_EQ(window->LinkGrid()->Row(), 2) << "the current cell stays";
 }
 
 TEST_F(DuplicateActionsTest, APageWithoutDuplicatesSaysSo) {
     const QString page = write(QStringLiteral("links.html"), linkPage(fiveLinks()));
     create({page});
-    window->Duplicates1->trigger();
+    window->Duplicates1()->trigger();
     TDuplicateList* list = window->DuplicateList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->Summary->text(), u8("同じアドレスの行はありません。"));
@@ -120,15 +120,15 @@ TEST_F(DuplicateActionsTest, APageWithoutDuplicatesSaysSo) {
 // nothing to list without a page.
 TEST_F(DuplicateActionsTest, TheListClosesWithItsPage) {
     create();
-    EXPECT_FALSE(window->Duplicates1->isEnabled());
+    EXPECT_FALSE(window->Duplicates1()->isEnabled());
     const QString page = write(QStringLiteral("links.html"), linkPage(links()));
     open(page);
-    ASSERT_TRUE(window->Duplicates1->isEnabled());
-    window->Duplicates1->trigger();
+    ASSERT_TRUE(window->Duplicates1()->isEnabled());
+    window->Duplicates1()->trigger();
     QPointer<TDuplicateList> list = window->DuplicateList();
     ASSERT_FALSE(list.isNull());
     // Triggered again, the list is made afresh rather than stacked.
-    window->Duplicates1->trigger();
+    window->Duplicates1()->trigger();
     EXPECT_NE(window->DuplicateList(), list.data());
     EXPECT_TRUE(list.isNull() || !list->isVisible());
     list = window->DuplicateList();

@@ -24,18 +24,18 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
     }
     std::pair<int, int> current() const {
-        return {window->LinkGrid->Col(), window->LinkGrid->Row()};
+        return {window->LinkGrid()->Col(), window->LinkGrid()->Row()};
     }
     QString page;
 };
 
 TEST_F(FindBarTest, CtrlFFindsInAnyColumnCaseBlindForwardAndBackWithWrapping) {
     openPage();
-    ASSERT_TRUE(window->LinkGrid->FocusCell(0, 1));
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(0, 1));
     press(Qt::Key_F, Qt::ControlModifier);
-    ASSERT_TRUE(window->FindBar->isVisible());
-    ASSERT_EQ(QApplication::focusWidget(), window->FindBar->FindEdit);
-    QTest::keyClicks(window->FindBar->FindEdit, QStringLiteral("alpha"));
+    ASSERT_TRUE(window->FindBar()->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), window->FindBar()->FindEdit);
+    QTest::keyClicks(window->FindBar()->FindEdit, QStringLiteral("alpha"));
     press(Qt::Key_Return);
     EXPECT_EQ(current(), std::make_pair(1, 1)) << "the title Alpha";
     press(Qt::Key_F3);
@@ -53,12 +53,12 @@ TEST_F(FindBarTest, CtrlFFindsInAnyColumnCaseBlindForwardAndBackWithWrapping) {
 
 TEST_F(FindBarTest, NotFoundSaysSoAndKeepsTheCurrentCell) {
     openPage();
-    ASSERT_TRUE(window->LinkGrid->FocusCell(1, 3));
-    window->Find1->trigger();
-    window->FindBar->FindEdit->setText(u8("無い"));
-    EXPECT_FALSE(window->FindBar->FindNext());
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(1, 3));
+    window->Find1()->trigger();
+    window->FindBar()->FindEdit->setText(u8("無い"));
+    EXPECT_FALSE(window->FindBar()->FindNext());
     EXPECT_EQ(current(), std::make_pair(1, 3));
-    EXPECT_EQ(window->FindBar->Result->text(), u8("見つかりません"));
+    EXPECT_EQ(window->FindBar()->Result->text(), u8("見つかりません"));
     EXPECT_EQ(host.count(ScriptedDialogHost::Kind::Beep), 1);
 }
 
@@ -69,21 +69,21 @@ TEST_F(FindBarTest, TheMatchIsScrolledIntoView) {
     links.push_back({"http://needle.example/", "Needle", ""});
     page = write(QStringLiteral("long.html"), linkPage(links));
     create({page});
-    window->Find1->trigger();
-    window->FindBar->FindEdit->setText(QStringLiteral("needle"));
-    ASSERT_TRUE(window->FindBar->FindNext());
-    EXPECT_EQ(window->LinkGrid->Row(), 81);
-    EXPECT_FALSE(window->LinkGrid->CellRect(0, 81).isEmpty());
+    window->Find1()->trigger();
+    window->FindBar()->FindEdit->setText(QStringLiteral("needle"));
+    ASSERT_TRUE(window->FindBar()->FindNext());
+    EXPECT_EQ(window->LinkGrid()->Row(), 81);
+    EXPECT_FALSE(window->LinkGrid()->CellRect(0, 81).isEmpty());
 }
 
 TEST_F(FindBarTest, CtrlHReplacesInEveryMatchingCellThroughTheDocument) {
     openPage();
     typeCell(2, 4, QStringLiteral("typed alpha")); // an open edit is kept
     press(Qt::Key_H, Qt::ControlModifier);
-    ASSERT_TRUE(window->FindBar->ReplaceEdit->isVisible());
-    window->FindBar->FindEdit->setText(QStringLiteral("Alpha"));
-    window->FindBar->ReplaceEdit->setText(u8("アルファ"));
-    EXPECT_EQ(window->FindBar->ReplaceAll(), 4);
+    ASSERT_TRUE(window->FindBar()->ReplaceEdit->isVisible());
+    window->FindBar()->FindEdit->setText(QStringLiteral("Alpha"));
+    window->FindBar()->ReplaceEdit->setText(u8("アルファ"));
+    EXPECT_EQ(window->FindBar()->ReplaceAll(), 4);
     EXPECT_EQ(cell(1, 1), u8("アルファ"));
     EXPECT_EQ(cell(2, 2), u8("see アルファ notes"));
     EXPECT_EQ(cell(2, 4), u8("typed アルファ"));
@@ -92,18 +92,19 @@ TEST_F(FindBarTest, CtrlHReplacesInEveryMatchingCellThroughTheDocument) {
     EXPECT_TRUE(window->Modified());
     window->FileSaveExecute();
     EXPECT_EQ(QString::fromStdString(toUtf8(read(page), Encoding::ShiftJis)).count(u8("アルファ")),
-              5) << "the title is written in the anchor's TITLE and text";
+              5)
+        << "the title is written in the anchor's TITLE and text";
 }
 
 TEST_F(FindBarTest, AReplacementWithARefusedCharacterChangesNothing) {
     openPage();
-    window->Replace1->trigger();
-    window->FindBar->FindEdit->setText(QStringLiteral("Beta"));
-    window->FindBar->ReplaceEdit->setText(QStringLiteral("<b>"));
-    EXPECT_EQ(window->FindBar->ReplaceAll(), 0);
+    window->Replace1()->trigger();
+    window->FindBar()->FindEdit->setText(QStringLiteral("Beta"));
+    window->FindBar()->ReplaceEdit->setText(QStringLiteral("<b>"));
+    EXPECT_EQ(window->FindBar()->ReplaceAll(), 0);
     EXPECT_EQ(cell(1, 2), QStringLiteral("Beta"));
     EXPECT_FALSE(window->Modified());
-    EXPECT_EQ(window->FindBar->Result->text(), u8("< は使えません"));
+    EXPECT_EQ(window->FindBar()->Result->text(), u8("< は使えません"));
 }
 
 } // namespace

@@ -26,10 +26,10 @@ protected:
 
 TEST_F(HelpActions, HelpOpensTheManualBesideTheExecutableAndIsSilentWithoutIt) {
     createWithFakes();
-    window->help->trigger(); // no manual: no message, nothing opened
+    window->help()->trigger(); // no manual: no message, nothing opened
     EXPECT_TRUE(opened.isEmpty());
     write(QStringLiteral("rowquill.html"), "<html></html>");
-    window->help->trigger();
+    window->help()->trigger();
     EXPECT_EQ(opened,
               QStringList{QUrl::fromLocalFile(dir + QStringLiteral("rowquill.html")).toString()});
     EXPECT_EQ(qApp->property("helpFile").toString(), dir + QStringLiteral("rowquill.html"));
@@ -44,7 +44,7 @@ TEST_F(HelpActions, AboutShowsTheBoxModallyWithTheVersion) {
         QTest::mouseClick(box.Url, Qt::LeftButton);
         return int(QDialog::Accepted);
     });
-    window->About->trigger();
+    window->About()->trigger();
     EXPECT_EQ(version, QStringLiteral("Ver 0.2"));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].startsWith(QStringLiteral("https://")));

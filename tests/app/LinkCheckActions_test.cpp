@@ -55,11 +55,11 @@ protected:
 
 TEST_F(LinkCheckWindowTest, TheActionIsInTheOperationsMenuAndTheToolBar) {
     create();
-    QAction* a = window->linkCheck;
+    QAction* a = window->linkCheck();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->text(), u8("リンク切れチェック"));
     EXPECT_EQ(a->shortcut(), QKeySequence(Qt::Key_F9));
-    EXPECT_TRUE(window->ToolBar1->actions().contains(a));
+    EXPECT_TRUE(window->ToolBar1()->actions().contains(a));
     bool inMenu = false;
     for (QAction* menu : window->menuBar()->actions())
         if (menu->text() == u8("操作(&A)"))
@@ -79,16 +79,16 @@ TEST_F(LinkCheckWindowTest, F9ChecksThePageWhileTheUserEdits) {
     const std::string bytes = read(page);
     // A relative address, typed in: looked up beside the page.
     typeCell(0, 6, QStringLiteral("here.html"));
-    ASSERT_TRUE(window->linkCheck->isEnabled());
+    ASSERT_TRUE(window->linkCheck()->isEnabled());
 
     QTest::keyClick(window.get(), Qt::Key_F9);
     ASSERT_TRUE(window->LinkCheckRunning());
-    QProgressBar* progress = window->LinkCheckProgress;
+    QProgressBar* progress = window->LinkCheckProgress();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->isVisible());
-    EXPECT_TRUE(window->LinkCheckStop->isVisible());
-    EXPECT_EQ(window->LinkCheckStop->text(), u8("中止"));
-    EXPECT_FALSE(window->linkCheck->isEnabled());
+    EXPECT_TRUE(window->LinkCheckStop()->isVisible());
+    EXPECT_EQ(window->LinkCheckStop()->text(), u8("中止"));
+    EXPECT_FALSE(window->linkCheck()->isEnabled());
 
     // All but the slow link answer; the slow one waits for its timeout.
     ASSERT_TRUE(waitFor([&] { return progress->value() == 5; }));
@@ -97,8 +97,8 @@ TEST_F(LinkCheckWindowTest, F9ChecksThePageWhileTheUserEdits) {
     const LinkResult* first = window->LinkCheckResultAt(1);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->status, LinkStatus::Ok);
-    EXPECT_TRUE(window->LinkGrid->AddressColor(1).isValid());
-    EXPECT_NE(window->LinkGrid->AddressColor(1), window->LinkGrid->AddressColor(4));
+    EXPECT_TRUE(window->LinkGrid()->AddressColor(1).isValid());
+    EXPECT_NE(window->LinkGrid()->AddressColor(1), window->LinkGrid()->AddressColor(4));
     EXPECT_TRUE(window->LinkCheckToolTipAt(4).contains(QStringLiteral("404")));
     EXPECT_TRUE(window->LinkCheckToolTipAt(4).contains(u8("リンク切れ")));
     EXPECT_EQ(window->LinkCheckResultAt(6)->status, LinkStatus::Ok);
@@ -107,9 +107,9 @@ TEST_F(LinkCheckWindowTest, F9ChecksThePageWhileTheUserEdits) {
     typeCell(0, 5, QString::fromStdString(server.url("/gone")));
     ASSERT_TRUE(waitFor([&] { return !window->LinkCheckRunning(); }));
     EXPECT_FALSE(progress->isVisible());
-    EXPECT_FALSE(window->LinkCheckStop->isVisible());
+    EXPECT_FALSE(window->LinkCheckStop()->isVisible());
     EXPECT_EQ(window->LinkCheckResultAt(5), nullptr);
-    EXPECT_FALSE(window->LinkGrid->AddressColor(5).isValid());
+    EXPECT_FALSE(window->LinkGrid()->AddressColor(5).isValid());
     // The check itself never writes the page.
     EXPECT_EQ(read(page), bytes);
 
@@ -132,15 +132,15 @@ TEST_F(LinkCheckWindowTest, F9ChecksThePageWhileTheUserEdits) {
     // A double-click as the item view sees one: a click, then the second press.
     QTest::mouseClick(list->List->viewport(), Qt::LeftButton, {}, deadRect.center());
     QTest::mouseDClick(list->List->viewport(), Qt::LeftButton, {}, deadRect.center());
-    EXPECT_EQ(window->LinkGrid->Row(), 4);
-    EXPECT_EQ(window->LinkGrid->Col(), 0);
+    EXPECT_EQ(window->LinkGrid()->Row(), 4);
+    EXPECT_EQ(window->LinkGrid()->Col(), 0);
     // Return on a line goes to its row as well, presses no button and leaves the list open.
     const int stepsBefore = window->Document().undoStack().count();
     list->activateWindow();
     list->List->setFocus();
     list->List->setCurrentItem(list->List->topLevelItem(0));
     QTest::keyClick(list->List, Qt::Key_Return);
-    EXPECT_EQ(window->LinkGrid->Row(), 2);
+    EXPECT_EQ(window->LinkGrid()->Row(), 2);
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(window->Document().undoStack().count(), stepsBefore) << "the move was not pressed";
 
@@ -154,7 +154,7 @@ TEST_F(LinkCheckWindowTest, F9ChecksThePageWhileTheUserEdits) {
     EXPECT_EQ(cell(0, 2), QString::fromStdString(server.url("/ok")));
     EXPECT_TRUE(window->Modified());
     EXPECT_EQ(window->Document().undoStack().count(), steps + 1) << "one step to undo";
-    EXPECT_EQ(window->Undo1->toolTip(), u8("アドレスの更新を元に戻す"));
+    EXPECT_EQ(window->Undo1()->toolTip(), u8("アドレスの更新を元に戻す"));
     EXPECT_FALSE(list->MoveButton->isEnabled());
     EXPECT_EQ(window->LinkCheckResultAt(2)->status, LinkStatus::Ok);
     EXPECT_EQ(read(page), bytes);
@@ -169,10 +169,10 @@ TEST_F(LinkCheckWindowTest, TheStopButtonCancelsTheCheck) {
     window->linkCheckExecute();
     // Two at once to one host: the third waits for them.
     ASSERT_TRUE(waitFor([&] { return server.requests().size() >= 2; }));
-    QTest::mouseClick(window->LinkCheckStop, Qt::LeftButton);
+    QTest::mouseClick(window->LinkCheckStop(), Qt::LeftButton);
     EXPECT_FALSE(window->LinkCheckRunning());
-    EXPECT_FALSE(window->LinkCheckProgress->isVisible());
-    EXPECT_TRUE(window->linkCheck->isEnabled());
+    EXPECT_FALSE(window->LinkCheckProgress()->isVisible());
+    EXPECT_TRUE(window->linkCheck()->isEnabled());
     // Results already in stay; no list opens for a cancelled check.
     QCoreApplication::processEvents();
     EXPECT_EQ(window->LinkCheckList(), nullptr);

@@ -24,7 +24,7 @@ protected:
     }
     // Types `keys` into a cell as the user does: the first character opens the editor.
     void typeInto(int col, int row, const QString& keys) {
-        TLinkGrid* g = window->LinkGrid;
+        TLinkGrid* g = window->LinkGrid();
         ASSERT_TRUE(g->FocusCell(col, row));
         g->setFocus();
         QTest::keyClicks(g, keys.left(1));
@@ -66,7 +66,7 @@ TEST_F(LinkGridInputTest, TypedCharactersThePageCannotCarryAreRefusedWithABeep) 
 }
 
 TEST_F(LinkGridInputTest, PastedAndCommittedTextsWithSuchCharactersLeaveTheCellAsItWas) {
-    TLinkGrid* g = window->LinkGrid;
+    TLinkGrid* g = window->LinkGrid();
     QGuiApplication::clipboard()->setText(QStringLiteral("<B>bold"));
     ASSERT_TRUE(g->FocusCell(1, 1));
     g->ShowEditor();
@@ -84,7 +84,7 @@ TEST_F(LinkGridInputTest, PastedAndCommittedTextsWithSuchCharactersLeaveTheCellA
 }
 
 TEST_F(LinkGridInputTest, ACellThatAlreadyHoldsSuchACharacterStaysEditable) {
-    TLinkGrid* g = window->LinkGrid;
+    TLinkGrid* g = window->LinkGrid();
     // Read so from the page (any change of the rows goes through the document).
     window->Document().setCell(2, 1, "a<b");
     ASSERT_TRUE(g->FocusCell(2, 1));
@@ -99,7 +99,7 @@ TEST_F(LinkGridInputTest, ACellThatAlreadyHoldsSuchACharacterStaysEditable) {
 
 // The user is told why: the status bar names the refused character, for typing and pasting alike.
 TEST_F(LinkGridInputTest, RefusedCharactersAreExplainedInTheStatusBar) {
-    TLinkGrid* g = window->LinkGrid;
+    TLinkGrid* g = window->LinkGrid();
     const auto paste = [&](int col, int row, const char* text) {
         QGuiApplication::clipboard()->setText(u8(text));
         ASSERT_TRUE(g->FocusCell(col, row));
@@ -124,10 +124,10 @@ TEST_F(LinkGridInputTest, RefusedCharactersAreExplainedInTheStatusBar) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        window->StatusBar1->clearMessage();
+        window->StatusBar1()->clearMessage();
         host.clearRecords();
         c.input();
-        EXPECT_EQ(window->StatusBar1->currentMessage(), u8(c.message));
+        EXPECT_EQ(window->StatusBar1()->currentMessage(), u8(c.message));
         EXPECT_EQ(host.count(Kind::Beep), 1);
         EXPECT_EQ(cell(c.col, c.row), u8(c.kept));
     }
@@ -136,7 +136,7 @@ TEST_F(LinkGridInputTest, RefusedCharactersAreExplainedInTheStatusBar) {
 // Tab and Shift+Tab store the edit and go to the next or previous cell, row after row, and
 // Return stores it and goes down; the keyboard stays in the grid.
 TEST_F(LinkGridInputTest, TabShiftTabAndReturnStoreTheEditAndMoveOn) {
-    TLinkGrid* g = window->LinkGrid;
+    TLinkGrid* g = window->LinkGrid();
     const auto typeThen = [&](const QString& keys, int key, Qt::KeyboardModifiers mods) {
         g->setFocus();
         QTest::keyClicks(g, keys.left(1));

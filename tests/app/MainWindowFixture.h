@@ -123,7 +123,7 @@ protected:
 
     // Types `text` into a cell as the user would: the editor opens, takes the text and closes.
     void typeCell(int col, int row, const QString& text) {
-        TLinkGrid* grid = window->LinkGrid;
+        TLinkGrid* grid = window->LinkGrid();
         ASSERT_TRUE(grid->FocusCell(col, row));
         grid->ShowEditor();
         ASSERT_NE(grid->InplaceEditor(), nullptr);
@@ -131,7 +131,7 @@ protected:
         grid->HideEditor();
     }
 
-    QString cell(int col, int row) const { return window->LinkGrid->CellText(col, row); }
+    QString cell(int col, int row) const { return window->LinkGrid()->CellText(col, row); }
     int rows() const { return window->Engine().LinkGrid.rowCount(); }
     FakePreviewBrowser& browser() {
         return dynamic_cast<FakePreviewBrowser&>(window->WebBrowser1());

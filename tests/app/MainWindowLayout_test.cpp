@@ -28,7 +28,7 @@ protected:
         show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        ASSERT_EQ(QApplication::focusWidget(), window->LinkGrid);
+        ASSERT_EQ(QApplication::focusWidget(), window->LinkGrid());
     }
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
@@ -43,12 +43,12 @@ protected:
 
 TEST_F(EditorKeys, InsertAndCtrlDeleteInsertAndDeleteRowsAsTheEditMenuDoes) {
     openFive();
-    ASSERT_TRUE(window->LinkGrid->FocusCell(1, 2));
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(1, 2));
     press(Qt::Key_Insert);
     EXPECT_EQ(rows(), 8);
     EXPECT_EQ(cell(1, 2), QString());
     EXPECT_EQ(cell(1, 3), QStringLiteral("Beta"));
-    ASSERT_TRUE(window->LinkGrid->FocusCell(1, 3));
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(1, 3));
     press(Qt::Key_Delete, Qt::ControlModifier);
     press(Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(rows(), 6);
@@ -56,8 +56,8 @@ TEST_F(EditorKeys, InsertAndCtrlDeleteInsertAndDeleteRowsAsTheEditMenuDoes) {
     EXPECT_EQ(cell(1, 2), QString());
     EXPECT_EQ(cell(1, 3), QStringLiteral("Delta"));
     EXPECT_TRUE(window->Modified());
-    EXPECT_EQ(shown(window->Insert2), QStringLiteral("Ins"));
-    EXPECT_EQ(shown(window->Delete2), QStringLiteral("Ctrl+Del"));
+    EXPECT_EQ(shown(window->Insert2()), QStringLiteral("Ins"));
+    EXPECT_EQ(shown(window->Delete2()), QStringLiteral("Ctrl+Del"));
 }
 
 TEST_F(EditorKeys, F1OpensTheManual) {
@@ -65,7 +65,7 @@ TEST_F(EditorKeys, F1OpensTheManual) {
     press(Qt::Key_F1);
     EXPECT_EQ(opened,
               QStringList{QUrl::fromLocalFile(dir + QStringLiteral("rowquill.html")).toString()});
-    EXPECT_EQ(shown(window->help), QStringLiteral("F1"));
+    EXPECT_EQ(shown(window->help()), QStringLiteral("F1"));
 }
 
 TEST_F(EditorKeys, CtrlQAsksAboutUnsavedEditsAndCancelKeepsTheWindow) {
@@ -82,7 +82,7 @@ TEST_F(EditorKeys, CtrlQAsksAboutUnsavedEditsAndCancelKeepsTheWindow) {
     press(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window->isVisible());
     EXPECT_NE(read(page).find(">Changed</A>"), std::string::npos);
-    EXPECT_EQ(shown(window->quit), QStringLiteral("Ctrl+Q"));
+    EXPECT_EQ(shown(window->quit()), QStringLiteral("Ctrl+Q"));
 }
 
 } // namespace

@@ -34,37 +34,38 @@ TEST_F(MainWindowTest, ActionsShowTheirCaptionsHintsShortcutsAndStartingState) {
     };
     TfMain& w = *window;
     const Case cases[] = {
-        {w.NewFile, "新規作成(&N)", "リンクテーブル新規作成", QKeySequence(Qt::CTRL | Qt::Key_N),
+        {w.NewFile(), "新規作成(&N)", "リンクテーブル新規作成", QKeySequence(Qt::CTRL | Qt::Key_N),
          true},
-        {w.FileOpen, "開く(&O)...", "リンクテーブルを開く", QKeySequence(Qt::CTRL | Qt::Key_O),
+        {w.FileOpen(), "開く(&O)...", "リンクテーブルを開く", QKeySequence(Qt::CTRL | Qt::Key_O),
          true},
-        {w.FileSave, "上書き保存(&S)", "リンクテーブルを上書き保存",
+        {w.FileSave(), "上書き保存(&S)", "リンクテーブルを上書き保存",
          QKeySequence(Qt::CTRL | Qt::Key_S), true},
-        {w.SaveAsName, "名前をつけて保存(&A)", "", QKeySequence(), true},
-        {w.Printer1, "印刷", "リンクテーブルを印刷する", QKeySequence(Qt::CTRL | Qt::Key_P), true},
-        {w.PageSet1, "ページ設定", "ページ設定", QKeySequence(), true},
-        {w.quit, "終了(&X)", "終了", QKeySequence(Qt::CTRL | Qt::Key_Q), true},
-        {w.Insert2, "行挿入", "行を挿入します。", QKeySequence(Qt::Key_Insert), false},
-        {w.Delete2, "行削除", "行を削除します。", QKeySequence(Qt::CTRL | Qt::Key_Delete),
+        {w.SaveAsName(), "名前をつけて保存(&A)", "", QKeySequence(), true},
+        {w.Printer1(), "印刷", "リンクテーブルを印刷する", QKeySequence(Qt::CTRL | Qt::Key_P),
+         true},
+        {w.PageSet1(), "ページ設定", "ページ設定", QKeySequence(), true},
+        {w.quit(), "終了(&X)", "終了", QKeySequence(Qt::CTRL | Qt::Key_Q), true},
+        {w.Insert2(), "行挿入", "行を挿入します。", QKeySequence(Qt::Key_Insert), false},
+        {w.Delete2(), "行削除", "行を削除します。", QKeySequence(Qt::CTRL | Qt::Key_Delete), false},
+        {w.MoveUp1(), "上へ移動", "行を上へ移動します。", QKeySequence(Qt::ALT | Qt::Key_Up),
          false},
-        {w.MoveUp1, "上へ移動", "行を上へ移動します。", QKeySequence(Qt::ALT | Qt::Key_Up), false},
-        {w.MoveDown1, "下へ移動", "行を下へ移動します。", QKeySequence(Qt::ALT | Qt::Key_Down),
+        {w.MoveDown1(), "下へ移動", "行を下へ移動します。", QKeySequence(Qt::ALT | Qt::Key_Down),
          false},
-        {w.Undo1, "元に戻す(&U)", "元に戻す", QKeySequence(Qt::CTRL | Qt::Key_Z), false},
-        {w.Redo1, "やり直し(&R)", "やり直し", QKeySequence(Qt::CTRL | Qt::Key_Y), false},
-        {w.urlRead, "URL 読込", "リンクアドレスの取得", QKeySequence(Qt::Key_F8), false},
-        {w.IEexecute, "InternetExplorer　起動", "IE起動", QKeySequence(Qt::CTRL | Qt::Key_I),
+        {w.Undo1(), "元に戻す(&U)", "元に戻す", QKeySequence(Qt::CTRL | Qt::Key_Z), false},
+        {w.Redo1(), "やり直し(&R)", "やり直し", QKeySequence(Qt::CTRL | Qt::Key_Y), false},
+        {w.urlRead(), "URL 読込", "リンクアドレスの取得", QKeySequence(Qt::Key_F8), false},
+        {w.IEexecute(), "InternetExplorer　起動", "IE起動", QKeySequence(Qt::CTRL | Qt::Key_I),
          false},
-        {w.NSexecute, "NetScape　起動", "NE起動", QKeySequence(Qt::CTRL | Qt::Key_N), false},
-        {w.editer, "Htmlエディタ起動", "Htmlエディタ起動", QKeySequence(Qt::CTRL | Qt::Key_E),
+        {w.NSexecute(), "NetScape　起動", "NE起動", QKeySequence(Qt::CTRL | Qt::Key_N), false},
+        {w.editer(), "Htmlエディタ起動", "Htmlエディタ起動", QKeySequence(Qt::CTRL | Qt::Key_E),
          false},
-        {w.Init, "初期設定(&I)...", "", QKeySequence(), true},
-        {w.back1, "戻る", "一つ戻る", QKeySequence(), false},
-        {w.next1, "進む", "一つ進む", QKeySequence(), false},
-        {w.stop1, "読込中止", "中止", QKeySequence(), false},
-        {w.home1, "ホーム", "作成中のリンク", QKeySequence(), false},
-        {w.help, "目次(&C)", "", QKeySequence(Qt::Key_F1), true},
-        {w.About, "バージョン情報(&A)", "", QKeySequence(), true},
+        {w.Init(), "初期設定(&I)...", "", QKeySequence(), true},
+        {w.back1(), "戻る", "一つ戻る", QKeySequence(), false},
+        {w.next1(), "進む", "一つ進む", QKeySequence(), false},
+        {w.stop1(), "読込中止", "中止", QKeySequence(), false},
+        {w.home1(), "ホーム", "作成中のリンク", QKeySequence(), false},
+        {w.help(), "目次(&C)", "", QKeySequence(Qt::Key_F1), true},
+        {w.About(), "バージョン情報(&A)", "", QKeySequence(), true},
     };
     // Every action is an entry of a menu under its caption, with its shortcut shown beside it;
     // pointing at it shows its hint in the status bar; a disabled one is greyed.
@@ -79,9 +80,9 @@ TEST_F(MainWindowTest, ActionsShowTheirCaptionsHintsShortcutsAndStartingState) {
         EXPECT_EQ(c.action->shortcut(), c.shortcut);
         EXPECT_EQ(c.action->isEnabled(), c.enabled);
         EXPECT_FALSE(c.action->icon().isNull());
-        w.StatusBar1->clearMessage();
+        w.StatusBar1()->clearMessage();
         c.action->showStatusText(&w);
-        EXPECT_EQ(w.StatusBar1->currentMessage(), u8(c.hint));
+        EXPECT_EQ(w.StatusBar1()->currentMessage(), u8(c.hint));
     }
 }
 
@@ -102,7 +103,7 @@ TEST_F(MainWindowTest, WindowIsComposedAsTheUserSeesIt) {
                            "Preview1", "PageSet1", "-", "Recent1", "Recent2", "Recent3", "Recent4",
                            "Recent5", "Recent6", "Recent7", "Recent8", "-", "quit"}));
     QStringList tools;
-    for (QAction* a : w.ToolBar1->actions())
+    for (QAction* a : w.ToolBar1()->actions())
         tools << (a->isSeparator()            ? QStringLiteral("|")
                   : a->objectName().isEmpty() ? QStringLiteral(" ")
                                               : a->objectName());
@@ -112,9 +113,9 @@ TEST_F(MainWindowTest, WindowIsComposedAsTheUserSeesIt) {
                            "editer",  " ",         "Insert2", "Delete2",   "MoveUp1",   "MoveDown1",
                            " ",       "Undo1",     "Redo1",   "|",         "back1",     "next1",
                            "stop1",   "home1"}));
-    EXPECT_EQ(w.PageControl1->tabPosition(), QTabWidget::South);
-    EXPECT_EQ(w.PageControl1->tabText(0), u8("リンク　テーブル"));
-    EXPECT_EQ(w.PageControl1->tabText(1), u8("簡易ブラウザ"));
+    EXPECT_EQ(w.PageControl1()->tabPosition(), QTabWidget::South);
+    EXPECT_EQ(w.PageControl1()->tabText(0), u8("リンク　テーブル"));
+    EXPECT_EQ(w.PageControl1()->tabText(1), u8("簡易ブラウザ"));
     EXPECT_EQ(cell(0, 0), u8("リンク　アドレス"));
     EXPECT_EQ(cell(1, 0), u8("リンク先　タイトル"));
     EXPECT_EQ(cell(2, 0), u8("説　　明"));
@@ -122,17 +123,17 @@ TEST_F(MainWindowTest, WindowIsComposedAsTheUserSeesIt) {
 
 TEST_F(MainWindowTest, StartWithoutArgumentsShowsNoDocument) {
     create();
-    EXPECT_TRUE(window->FileName.isEmpty());
+    EXPECT_TRUE(window->FileName().isEmpty());
     EXPECT_FALSE(window->DocumentOpen());
-    EXPECT_TRUE(window->LinkGrid->isHidden());
+    EXPECT_TRUE(window->LinkGrid()->isHidden());
     EXPECT_TRUE(window->StatusTextValue().isEmpty());
-    EXPECT_FALSE(window->urlRead->isEnabled());
+    EXPECT_FALSE(window->urlRead()->isEnabled());
     EXPECT_TRUE(host.records().empty());
     // A fresh start has the default bounds and column widths.
-    EXPECT_EQ(window->LinkGrid->ColWidths(0), 193);
-    EXPECT_EQ(window->LinkGrid->ColWidths(1), 193);
-    EXPECT_EQ(window->settings.IniDir, dir.toStdString());
-    EXPECT_EQ(window->settings.NetscapeVer, 3);
+    EXPECT_EQ(window->LinkGrid()->ColWidths(0), 193);
+    EXPECT_EQ(window->LinkGrid()->ColWidths(1), 193);
+    EXPECT_EQ(window->settings().IniDir, dir.toStdString());
+    EXPECT_EQ(window->settings().NetscapeVer, 3);
 }
 
 TEST_F(MainWindowTest, CtrlNStartsANewPageRatherThanTheSecondBrowser) {
@@ -149,13 +150,13 @@ TEST_F(MainWindowTest, StartupOpensEachArgumentUnderItsStoredSpellingAndKeepsThe
         write(QStringLiteral("Pages/Second.html"), linkPage({{"http://x.example/", "X", "x"}}));
     const QString typed = dir + QStringLiteral("pages/second.HTML");
     create({first, typed});
-    EXPECT_EQ(window->FileName, second);
+    EXPECT_EQ(window->FileName(), second);
     EXPECT_EQ(window->StatusTextValue(), u8("【htmlファイル名】") + second);
     EXPECT_EQ(cell(1, 1), QStringLiteral("X"));
     EXPECT_EQ(rows(), 3);
     EXPECT_FALSE(window->Modified());
     EXPECT_TRUE(host.records().empty()) << "no question about the first page";
-    EXPECT_TRUE(window->urlRead->isEnabled());
+    EXPECT_TRUE(window->urlRead()->isEnabled());
 }
 
 TEST_F(MainWindowTest, ProgramActionsFollowTheSettings) {
@@ -164,16 +165,16 @@ TEST_F(MainWindowTest, ProgramActionsFollowTheSettings) {
         ini << "[Filename]\neditor=x\nediter=/usr/bin/true\n";
     }
     create();
-    EXPECT_TRUE(window->editer->isEnabled());
-    EXPECT_FALSE(window->IEexecute->isEnabled());
-    EXPECT_FALSE(window->NSexecute->isEnabled());
+    EXPECT_TRUE(window->editer()->isEnabled());
+    EXPECT_FALSE(window->IEexecute()->isEnabled());
+    EXPECT_FALSE(window->NSexecute()->isEnabled());
 }
 
 TEST_F(MainWindowTest, ClosingWritesTheSettingsFileAndDeletesThePreviewCopy) {
     const QString page = write(QStringLiteral("page.html"), linkPage(fiveLinks()));
     create({page});
     ASSERT_TRUE(QFile::exists(previewPath()));
-    window->LinkGrid->SetColWidths(0, 150);
+    window->LinkGrid()->SetColWidths(0, 150);
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(QFile::exists(previewPath()));
     Settings s;
@@ -257,11 +258,11 @@ TEST_F(MainWindowTest, UpdateActionsFollowsTheActivePage) {
         bool urlRead, rows, browse;
     } cases[] = {{1, false, false, true}, {0, true, true, false}};
     for (const Case& c : cases) {
-        window->PageControl1->setCurrentIndex(c.page);
-        EXPECT_EQ(window->urlRead->isEnabled(), c.urlRead) << c.page;
-        EXPECT_EQ(window->Insert2->isEnabled(), c.rows) << c.page;
-        EXPECT_EQ(window->Delete2->isEnabled(), c.rows) << c.page;
-        for (QAction* a : {window->back1, window->next1, window->stop1, window->home1})
+        window->PageControl1()->setCurrentIndex(c.page);
+        EXPECT_EQ(window->urlRead()->isEnabled(), c.urlRead) << c.page;
+        EXPECT_EQ(window->Insert2()->isEnabled(), c.rows) << c.page;
+        EXPECT_EQ(window->Delete2()->isEnabled(), c.rows) << c.page;
+        for (QAction* a : {window->back1(), window->next1(), window->stop1(), window->home1()})
             EXPECT_EQ(a->isEnabled(), c.browse) << c.page;
     }
 }
@@ -269,7 +270,7 @@ TEST_F(MainWindowTest, UpdateActionsFollowsTheActivePage) {
 TEST_F(MainWindowTest, TheDescriptionColumnFillsTheRestOfTheGrid) {
     const QString page = write(QStringLiteral("page.html"), linkPage(fiveLinks()));
     create({page});
-    TLinkGrid* g = window->LinkGrid;
+    TLinkGrid* g = window->LinkGrid();
     const int expected =
         g->viewport()->width() - 4 * g->GridLineWidth() - g->ColWidths(0) - g->ColWidths(1);
     EXPECT_EQ(g->ColWidths(2), expected);
@@ -301,7 +302,7 @@ class MainWindowStartTest : public MainWindowFixture {
 protected:
     // The column widths are compared after the window has been shown and laid out.
     void expectDescriptionFillsTheRest() {
-        TLinkGrid* g = window->LinkGrid;
+        TLinkGrid* g = window->LinkGrid();
         QCoreApplication::processEvents();
         ASSERT_FALSE(g->isHidden());
         EXPECT_GT(g->ColWidths(2), 0);
@@ -345,7 +346,7 @@ TEST_F(MainWindowStartTest, TheDescriptionColumnFollowsTheScrollBar) {
     create({page});
     window->resize(700, 400);
     QCoreApplication::processEvents();
-    TLinkGrid* g = window->LinkGrid;
+    TLinkGrid* g = window->LinkGrid();
     const int without = g->ColWidths(2);
     // Enough rows for the vertical scroll bar to take its room.
     while (g->RowCount() < 60)
@@ -360,7 +361,7 @@ TEST_F(MainWindowStartTest, AfterALoadTheKeysGoToTheGridsCurrentCell) {
     create({page});
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    TLinkGrid* g = window->LinkGrid;
+    TLinkGrid* g = window->LinkGrid();
     ASSERT_EQ(QApplication::focusWidget(), g);
     // The first row's address is current.
     EXPECT_EQ(g->Col(), 0);
@@ -369,14 +370,14 @@ TEST_F(MainWindowStartTest, AfterALoadTheKeysGoToTheGridsCurrentCell) {
     EXPECT_EQ(g->Row(), 2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     EXPECT_EQ(g->Col(), 1);
-    EXPECT_EQ(window->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(window->PageControl1()->currentIndex(), 0);
 
     // The same after opening a page while another control had the keys.
-    window->PageControl1->tabBar()->setFocus();
+    window->PageControl1()->tabBar()->setFocus();
     open(page);
     EXPECT_EQ(QApplication::focusWidget(), g);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_EQ(window->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(window->PageControl1()->currentIndex(), 0);
     EXPECT_GT(g->Row(), g->FixedRows());
 }
 

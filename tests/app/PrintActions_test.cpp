@@ -57,9 +57,9 @@ protected:
 
 TEST_F(PrintActionsTest, GridPrinter1IsBoundToTheLinkGridWithTheWindowsMargins) {
     create();
-    const TGridPrinter& p = *window->GridPrinter1;
+    const TGridPrinter& p = *window->GridPrinter1();
     EXPECT_EQ(p.objectName(), QStringLiteral("GridPrinter1"));
-    EXPECT_EQ(p.Grid(), window->LinkGrid);
+    EXPECT_EQ(p.Grid(), window->LinkGrid());
     EXPECT_TRUE(p.IsComboGrid());
     EXPECT_EQ(p.LeftMargin(), 10);
     EXPECT_EQ(p.RightMargin(), 10);
@@ -69,9 +69,9 @@ TEST_F(PrintActionsTest, GridPrinter1IsBoundToTheLinkGridWithTheWindowsMargins) 
     EXPECT_EQ(p.HeaderMargin(), 0);
     EXPECT_EQ(p.LineHeight(), 24);
     EXPECT_TRUE(p.HKeisen() && p.VKeisen() && p.FixedLineDraw());
-    EXPECT_EQ(window->Preview1->text(), u8("印刷プレビュー"));
+    EXPECT_EQ(window->Preview1()->text(), u8("印刷プレビュー"));
     // The stored bytes are what the form writer writes for these settings.
-    EXPECT_EQ(SaveGridPrinter(*window->GridPrinter1), std::string(GridPrinter1Stream()));
+    EXPECT_EQ(SaveGridPrinter(*window->GridPrinter1()), std::string(GridPrinter1Stream()));
 }
 
 TEST_F(PrintActionsTest, PrintingPutsTheLinkTableUnderItsHeadingOnEveryPage) {
@@ -84,7 +84,7 @@ TEST_F(PrintActionsTest, PrintingPutsTheLinkTableUnderItsHeadingOnEveryPage) {
         EXPECT_NE(dynamic_cast<QPrintDialog*>(&d), nullptr);
         return QDialog::Accepted;
     });
-    window->Printer1->trigger();
+    window->Printer1()->trigger();
     EXPECT_EQ(dialogName, QStringLiteral("PrintDialog1"));
     EXPECT_TRUE(hasPreviewButton);
     EXPECT_TRUE(host.messages().empty());
@@ -118,7 +118,7 @@ TEST_F(PrintActionsTest, PageSetupAppliesToLaterPrints) {
             setup->printer()->setPageOrientation(QPageLayout::Landscape);
         return QDialog::Accepted;
     });
-    window->PageSet1->trigger();
+    window->PageSet1()->trigger();
     EXPECT_EQ(dialogName, QStringLiteral("PrinterSetupDialog1"));
     host.answerDialog(accept);
     window->Printer1Execute();
@@ -205,7 +205,7 @@ TEST_F(PrintActionsTest, ThePreviewPagesThroughThePrintoutAndPrintsOnRequest) {
 // The preview's sheet is the printed page: its rules and heading match a rendering of the PDF.
 TEST_F(PrintActionsTest, ThePreviewSheetShowsTheHeadingRowOnEveryPage) {
     openLinks(60);
-    TfPrintPreview preview(*window->GridPrinter1, CurrentPrinter(), *window->LinkGrid);
+    TfPrintPreview preview(*window->GridPrinter1(), CurrentPrinter(), *window->LinkGrid());
     QString error;
     ASSERT_TRUE(preview.Load(error));
     ASSERT_EQ(preview.PageCount(), 2);
@@ -229,7 +229,7 @@ TEST_F(PrintActionsTest, ASecondRunIsRefusedAndCancelStopsTheRunLeavingNoFile) {
         auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("PrintProgress"));
         ASSERT_NE(progress, nullptr);
         EXPECT_TRUE(progress->isVisible());
-        rowAtCancel = window->GridPrinter1->CurrentRow();
+        rowAtCancel = window->GridPrinter1()->CurrentRow();
         // The user presses Cancel.
         auto* cancel = progress->findChild<QPushButton*>();
         ASSERT_NE(cancel, nullptr);
@@ -237,10 +237,10 @@ TEST_F(PrintActionsTest, ASecondRunIsRefusedAndCancelStopsTheRunLeavingNoFile) {
     });
     window->Printer1Execute();
     EXPECT_EQ(host.messages(), std::vector<QString>{u8("印刷中です。")});
-    EXPECT_FALSE(window->GridPrinter1->Busy());
-    EXPECT_TRUE(window->GridPrinter1->CancelRequested());
-    EXPECT_FALSE(window->GridPrinter1->Finished());
-    EXPECT_EQ(window->GridPrinter1->CurrentRow(), rowAtCancel + 1);
+    EXPECT_FALSE(window->GridPrinter1()->Busy());
+    EXPECT_TRUE(window->GridPrinter1()->CancelRequested());
+    EXPECT_FALSE(window->GridPrinter1()->Finished());
+    EXPECT_EQ(window->GridPrinter1()->CurrentRow(), rowAtCancel + 1);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(window->findChild<QProgressDialog*>(QStringLiteral("PrintProgress")), nullptr);
 
@@ -270,14 +270,14 @@ TEST_F(PrintActionsTest, TheTableFillsThePrintableWidthInEitherOrientation) {
     create();
     open(write(QStringLiteral("links.html"), linkPage({{"http://a.example/", "Alpha", longText},
                                                        {"http://b.example/", "Beta", "x"}})));
-    const int dpi = window->LinkGrid->logicalDpiX();
+    const int dpi = window->LinkGrid()->logicalDpiX();
     const QPageLayout::Orientation orientations[] = {QPageLayout::Portrait, QPageLayout::Landscape};
     for (const QPageLayout::Orientation o : orientations) {
         SCOPED_TRACE(o == QPageLayout::Portrait ? "portrait" : "landscape");
         CurrentPrinter().setPageOrientation(o);
         for (const int descriptionWidth : {60, 3000}) {
             SCOPED_TRACE(descriptionWidth);
-            window->LinkGrid->SetColWidths(2, descriptionWidth);
+            window->LinkGrid()->SetColWidths(2, descriptionWidth);
             host.answerDialog(accept);
             window->Printer1Execute();
             const QImage page = pdfPageImage(pdf, 1, dpi, dir + QStringLiteral("page"));
@@ -315,8 +315,8 @@ TEST_F(PrintActionsTest, EveryPageCarriesTheTitleAndItsNumberAndNoEmptyTrailingR
 
     // Three links under the heading: the table's last rule is four rows below its top.
     openLinks(3);
-    TGridPrinter& printer = *window->GridPrinter1;
-    const QRect area = printableAt(window->LinkGrid->logicalDpiX());
+    TGridPrinter& printer = *window->GridPrinter1();
+    const QRect area = printableAt(window->LinkGrid()->logicalDpiX());
     QImage sheet = blankPage(area.width(), area.height());
     ASSERT_EQ(printer.PreviewPage(sheet, true), 1);
     EXPECT_EQ(printer.PageCount(), 1);

@@ -196,9 +196,9 @@ void RealBrowsersTest::handsOverAndCaptures(QString program, bool ie, const std:
     create({first});
     ASSERT_TRUE(window->DocumentOpen());
     if (ie)
-        window->settings.IE = program.toStdString();
+        window->settings().IE = program.toStdString();
     else
-        window->settings.NS = program.toStdString();
+        window->settings().NS = program.toStdString();
     const auto handOver = [&] {
         if (ie)
             window->IEexecuteExecute();
@@ -215,7 +215,7 @@ void RealBrowsersTest::handsOverAndCaptures(QString program, bool ie, const std:
 
     // Running: the page goes to the same instance; here the page's address on a web site, so
     // that its capture makes a link row.
-    window->FileName = server.address(QStringLiteral("second.html"));
+    window->SetFileName(server.address(QStringLiteral("second.html")));
     handOver();
     const WindowHandle again = waitForWindow("Second page" + marker);
     ASSERT_NE(again, 0u) << name << " did not show the second page; windows: " << titles();
@@ -224,14 +224,14 @@ void RealBrowsersTest::handsOverAndCaptures(QString program, bool ie, const std:
     EXPECT_TRUE(host.records().empty());
 
     // The capture appends the shown page as a row, and the page saves with it.
-    window->FileName = first;
-    ASSERT_TRUE(window->LinkGrid->FocusCell(0, 1));
+    window->SetFileName(first);
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(0, 1));
     window->urlReadExecute();
     EXPECT_TRUE(host.records().empty());
     ASSERT_EQ(window->Engine().LinkGrid.rowCount(), 8) << "nothing captured from " << name;
-    EXPECT_EQ(window->LinkGrid->CellText(1, 6), QStringLiteral("Second page"));
+    EXPECT_EQ(window->LinkGrid()->CellText(1, 6), QStringLiteral("Second page"));
     const QString address = server.address(QStringLiteral("second.html"));
-    EXPECT_EQ(window->LinkGrid->CellText(0, 6), address);
+    EXPECT_EQ(window->LinkGrid()->CellText(0, 6), address);
     window->FileSaveExecute();
     const std::string saved = read(first);
     EXPECT_NE(saved.find("<A HREF=\"" + address.toStdString() + "\" TITLE=\"Second page\">"),
@@ -271,7 +271,7 @@ TEST_F(RealBrowsersTest, TheEditorStartsOnThePageAndAddressesOpenInTheDefaultBro
                                   QStringLiteral("printf '%s\\n' \"$@\" > '%1'").arg(noted));
     const QString first = page(QStringLiteral("first.html"), "First page", fiveLinks());
     create({first});
-    window->settings.editer = editor.toStdString();
+    window->settings().editer = editor.toStdString();
     window->editerExecute();
     ASSERT_TRUE(WaitUntil([&] { return QFile::exists(noted) && read(noted).size() > 1; }, 30000))
         << "the editor did not start";

@@ -25,7 +25,7 @@ protected:
                 paths << a->data().toString();
         return paths;
     }
-    QAction* entry(int index) const { return window->RecentActions.at(index); }
+    QAction* entry(int index) const { return window->RecentActions().at(index); }
     void restart() {
         window.reset();
         create();
@@ -57,7 +57,7 @@ TEST_F(RecentPageActionsTest, PagesOpenedAreListedNewestFirstAndReadBackAfterARe
     EXPECT_FALSE(window->DocumentOpen());
     EXPECT_EQ(listed(), (QStringList{a, c, b}));
     entry(2)->trigger();
-    EXPECT_EQ(window->FileName, b);
+    EXPECT_EQ(window->FileName(), b);
     EXPECT_EQ(cell(1, 1), QStringLiteral("Alpha"));
     EXPECT_EQ(listed(), (QStringList{b, a, c}));
     EXPECT_TRUE(host.records().empty()) << "an unchanged page is left without a question";
@@ -98,14 +98,14 @@ TEST_F(RecentPageActionsTest, AnEntryAsksToSaveTheChangedPageFirst) {
     entry(1)->trigger();
     EXPECT_EQ(host.messages(),
               (std::vector<QString>{u8("編集中のファイルを上書き保存しますか？")}));
-    EXPECT_EQ(window->FileName, a) << "cancelled: the changed page stays";
+    EXPECT_EQ(window->FileName(), a) << "cancelled: the changed page stays";
     EXPECT_EQ(cell(1, 1), QStringLiteral("Typed"));
 
     host.clearRecords();
     host.answerYesNoCancel(true);
     entry(1)->trigger();
     EXPECT_EQ(host.count(Kind::YesNoCancel), 1);
-    EXPECT_EQ(window->FileName, b);
+    EXPECT_EQ(window->FileName(), b);
     EXPECT_EQ(cell(1, 1), QStringLiteral("Beta"));
     EXPECT_NE(read(a).find(">Typed</A>"), std::string::npos) << "saved before the other opened";
     EXPECT_EQ(host.unexpected, 0);
@@ -130,7 +130,7 @@ TEST_F(RecentPageActionsTest, AMissingPageIsRemovedWithAMessage) {
     EXPECT_TRUE(text.contains(gone)) << text.toStdString();
     EXPECT_EQ(listed(), (QStringList{c, a}));
     EXPECT_FALSE(entry(2)->isVisible());
-    EXPECT_EQ(window->FileName, c);
+    EXPECT_EQ(window->FileName(), c);
     EXPECT_EQ(cell(1, 1), QStringLiteral("Typed"));
     EXPECT_TRUE(window->Modified());
 

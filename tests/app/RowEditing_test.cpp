@@ -22,7 +22,7 @@ protected:
 TEST_F(RowEditingTest, InsertKeepsEditsTypedIntoOtherRows) {
     openFive();
     typeCell(1, 3, QStringLiteral("Typed title"));
-    ASSERT_TRUE(window->LinkGrid->FocusCell(0, 1));
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(0, 1));
     window->Insert2Execute();
     EXPECT_EQ(rows(), 8);
     EXPECT_EQ(cell(0, 1), QString());
@@ -40,7 +40,7 @@ TEST_F(RowEditingTest, InsertKeepsEditsTypedIntoOtherRows) {
 TEST_F(RowEditingTest, DeleteKeepsEditsTypedIntoOtherRows) {
     openFive();
     typeCell(2, 4, QStringLiteral("typed"));
-    ASSERT_TRUE(window->LinkGrid->FocusCell(0, 1));
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(0, 1));
     window->Delete2Execute();
     EXPECT_EQ(rows(), 6);
     EXPECT_EQ(cell(1, 1), QStringLiteral("Beta"));
@@ -55,7 +55,7 @@ TEST_F(RowEditingTest, DeleteKeepsEditsTypedIntoOtherRows) {
 
 TEST_F(RowEditingTest, DeleteOnTheTrailingRowBeepsAndRefuses) {
     openFive();
-    ASSERT_TRUE(window->LinkGrid->FocusCell(0, 6));
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(0, 6));
     window->Delete2Execute();
     ASSERT_EQ(host.records().size(), 2u);
     EXPECT_EQ(host.records()[0].kind, Kind::Beep);
@@ -66,7 +66,7 @@ TEST_F(RowEditingTest, DeleteOnTheTrailingRowBeepsAndRefuses) {
 
 TEST_F(RowEditingTest, InsertOnTheTrailingRowAsksWhereToAdd) {
     openFive();
-    ASSERT_TRUE(window->LinkGrid->FocusCell(0, 6));
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(0, 6));
     host.answerYesNo(true);
     window->Insert2Execute();
     EXPECT_EQ(host.messages(), (std::vector<QString>{u8("選択行より下に追加しますか？")}));
@@ -82,7 +82,7 @@ TEST_F(RowEditingTest, TextTypedIntoTheTrailingRowBecomesALinkRow) {
     openFive();
     typeCell(0, 6, QStringLiteral("http://f.example/"));
     EXPECT_EQ(rows(), 8);
-    EXPECT_EQ(window->LinkGrid->RowCount(), 8);
+    EXPECT_EQ(window->LinkGrid()->RowCount(), 8);
     EXPECT_EQ(cell(0, 6), QStringLiteral("http://f.example/"));
     EXPECT_EQ(cell(0, 7), QString());
     EXPECT_TRUE(window->Modified());
@@ -124,7 +124,7 @@ TEST_F(NewFileTest, NewPageWithoutADocumentAsksForTitleThenAName) {
     const FileDialogRequest& req = host.records()[1].request;
     EXPECT_EQ(req.initialFolder, dir);
     EXPECT_EQ(req.proposedName, u8("新規link.html"));
-    EXPECT_EQ(window->FileName, target);
+    EXPECT_EQ(window->FileName(), target);
     EXPECT_TRUE(window->DocumentOpen());
     EXPECT_FALSE(window->Modified());
     EXPECT_EQ(rows(), 2);
@@ -133,7 +133,7 @@ TEST_F(NewFileTest, NewPageWithoutADocumentAsksForTitleThenAName) {
     EXPECT_NE(text.find("<CENTER><H1>リンク集</H1></CENTER>\r\n"), std::string::npos);
 
     // The new page takes rows like any page.
-    ASSERT_TRUE(window->LinkGrid->FocusCell(0, 1));
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(0, 1));
     window->Insert2Execute();
     typeCell(0, 1, QStringLiteral("http://n.example/"));
     typeCell(1, 1, QStringLiteral("New"));
@@ -154,7 +154,7 @@ TEST_F(NewFileTest, AbortAndCancelLeaveTheOpenPageAsItWas) {
     host.answerYesNoAbort(DialogAnswer::No);
     host.answerDialog([](QDialog&) { return int(QDialog::Rejected); });
     window->NewFileExecute();
-    EXPECT_EQ(window->FileName, page);
+    EXPECT_EQ(window->FileName(), page);
     EXPECT_TRUE(window->Modified());
     EXPECT_EQ(cell(1, 1), QStringLiteral("Typed"));
     EXPECT_EQ(read(page), linkPage(fiveLinks()));
@@ -174,7 +174,7 @@ TEST_F(NewFileTest, CancelledNameKeepsTheNewPageInMemoryWithoutAReloadQuestion) 
     fillTitle(QStringLiteral("T"), QStringLiteral("H"), false);
     host.answerSaveFile(std::nullopt);
     window->NewFileExecute();
-    EXPECT_EQ(window->FileName, u8("新規link.html"));
+    EXPECT_EQ(window->FileName(), u8("新規link.html"));
     EXPECT_FALSE(window->DocumentOpen());
     host.clearRecords();
     window->ApplicationActivated();
@@ -197,7 +197,7 @@ TEST_F(RowEditingTest, AltUpAndAltDownMoveTheCurrentRowKeepingItsBytes) {
     create({page});
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    TLinkGrid* g = window->LinkGrid;
+    TLinkGrid* g = window->LinkGrid();
     const auto press = [](int key) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
     };
@@ -213,16 +213,16 @@ TEST_F(RowEditingTest, AltUpAndAltDownMoveTheCurrentRowKeepingItsBytes) {
     EXPECT_EQ(host.count(Kind::Beep), 0);
     press(Qt::Key_Down);
     EXPECT_EQ(host.count(Kind::Beep), 1) << "the last row goes no lower";
-    EXPECT_EQ(window->Undo1->toolTip(), u8("下へ移動を元に戻す"));
+    EXPECT_EQ(window->Undo1()->toolTip(), u8("下へ移動を元に戻す"));
     window->FileSaveExecute();
     EXPECT_EQ(read(page), pageOf({1, 2, 0}));
 
     press(Qt::Key_Up);
     EXPECT_EQ(g->Row(), 2);
-    EXPECT_EQ(window->Undo1->toolTip(), u8("上へ移動を元に戻す"));
-    window->Undo1->trigger();
-    window->Undo1->trigger();
-    window->Undo1->trigger();
+    EXPECT_EQ(window->Undo1()->toolTip(), u8("上へ移動を元に戻す"));
+    window->Undo1()->trigger();
+    window->Undo1()->trigger();
+    window->Undo1()->trigger();
     EXPECT_EQ(window->Document().text(), pageOf({0, 1, 2}));
     ASSERT_TRUE(g->FocusCell(1, 1));
     press(Qt::Key_Up);

@@ -23,9 +23,9 @@ TEST_F(MainWindowFixture, SettingsChosenInTheDialogReachTheSettingsFileAtClose) 
         form.reject(); // Cancel keeps what was chosen
         return int(QDialog::Rejected);
     });
-    window->Init->trigger();
-    EXPECT_EQ(window->settings.editer, "/usr/bin/true");
-    EXPECT_EQ(window->settings.NetscapeVer, 1);
+    window->Init()->trigger();
+    EXPECT_EQ(window->settings().editer, "/usr/bin/true");
+    EXPECT_EQ(window->settings().NetscapeVer, 1);
     EXPECT_EQ(host.unexpected, 0);
     const std::string before = read(QString::fromStdString(iniPath));
     EXPECT_EQ(before.find("/usr/bin/true"), std::string::npos) << "nothing is written before close";

@@ -12,8 +12,8 @@ protected:
         page = write(QStringLiteral("links.html"), linkPage(fiveLinks()));
         create({page});
     }
-    QString state() const { return window->ModifiedLabel->text(); }
-    QString count() const { return window->RowCountLabel->text(); }
+    QString state() const { return window->ModifiedLabel()->text(); }
+    QString count() const { return window->RowCountLabel()->text(); }
     QString page;
 };
 
@@ -26,7 +26,7 @@ TEST_F(StatusIndicators, ShowUnsavedEditsTheRowCountAndASaveBesideTheFileName) {
 
     typeCell(1, 2, QStringLiteral("Changed"));
     EXPECT_EQ(state(), u8("変更あり"));
-    ASSERT_TRUE(window->LinkGrid->FocusCell(0, 1));
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(0, 1));
     window->Insert2Execute();
     EXPECT_EQ(count(), u8("6 行"));
     typeCell(0, 7, QStringLiteral("http://f.example/"));
@@ -54,7 +54,7 @@ TEST_F(StatusIndicators, SaveAsSaysSavedToo) {
 
 TEST_F(StatusIndicators, TheCurrentCellIsFilledWithTheHighlight) {
     openFive();
-    TLinkGrid* grid = window->LinkGrid;
+    TLinkGrid* grid = window->LinkGrid();
     ASSERT_TRUE(grid->FocusCell(1, 3));
     QCoreApplication::processEvents();
     const QImage shot = grid->viewport()->grab().toImage();

@@ -50,15 +50,15 @@ protected:
         QMimeData mime;
         mime.setData(QStringLiteral("_NETSCAPE_URL"), netscapeUrl);
         QWindow* handle = window->windowHandle();
-        const QPointF at = window->LinkGrid->viewport()->mapTo(window.get(), QPoint(20, 40));
+        const QPointF at = window->LinkGrid()->viewport()->mapTo(window.get(), QPoint(20, 40));
         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(handle, &enter);
         QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(handle, &drop);
         return drop.isAccepted();
     }
-    QString undoHint() const { return window->Undo1->toolTip(); }
-    QString redoHint() const { return window->Redo1->toolTip(); }
+    QString undoHint() const { return window->Undo1()->toolTip(); }
+    QString redoHint() const { return window->Redo1()->toolTip(); }
 
     FakeWindowSystem windows;
     QString page;
@@ -66,9 +66,9 @@ protected:
 
 TEST_F(UndoActionsTest, UndoingEveryStepSavesThePageAsOpenedAndRedoingSavesTheEdits) {
     openPage();
-    TLinkGrid* g = window->LinkGrid;
-    EXPECT_FALSE(window->Undo1->isEnabled());
-    EXPECT_FALSE(window->Redo1->isEnabled());
+    TLinkGrid* g = window->LinkGrid();
+    EXPECT_FALSE(window->Undo1()->isEnabled());
+    EXPECT_FALSE(window->Redo1()->isEnabled());
 
     // Each change, and what the undo hint then names.
     typeCell(1, 1, QStringLiteral("Edited"));
@@ -82,7 +82,7 @@ TEST_F(UndoActionsTest, UndoingEveryStepSavesThePageAsOpenedAndRedoingSavesTheEd
     EXPECT_EQ(undoHint(), u8("行削除を元に戻す"));
     const WindowHandle edit = windows.addControl("Edit", "http://captured/");
     windows.addTopLevel("Captured - Mozilla Firefox", {windows.addControl("Toolbar"), edit});
-    window->urlRead->trigger();
+    window->urlRead()->trigger();
     EXPECT_EQ(undoHint(), u8("URL 読込を元に戻す"));
     ASSERT_TRUE(dropLink("http://dropped/\nDropped"));
     EXPECT_EQ(undoHint(), u8("リンクのドロップを元に戻す"));
@@ -99,11 +99,11 @@ TEST_F(UndoActionsTest, UndoingEveryStepSavesThePageAsOpenedAndRedoingSavesTheEd
 
     // Ctrl+Z takes every step back; the last one leaves nothing to undo.
     for (int i = 0; i < steps; ++i) {
-        ASSERT_TRUE(window->Undo1->isEnabled()) << i;
+        ASSERT_TRUE(window->Undo1()->isEnabled()) << i;
         press(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_TRUE(window->Redo1->isEnabled());
+        EXPECT_TRUE(window->Redo1()->isEnabled());
     }
-    EXPECT_FALSE(window->Undo1->isEnabled());
+    EXPECT_FALSE(window->Undo1()->isEnabled());
     EXPECT_EQ(redoHint(), u8("セル編集をやり直す"));
     EXPECT_EQ(cell(1, 1), QStringLiteral("Alpha"));
     EXPECT_EQ(rows(), 6);
@@ -113,12 +113,12 @@ TEST_F(UndoActionsTest, UndoingEveryStepSavesThePageAsOpenedAndRedoingSavesTheEd
 
     // Ctrl+Y and Ctrl+Shift+Z make them all again.
     for (int i = 0; i < steps; ++i) {
-        ASSERT_TRUE(window->Redo1->isEnabled()) << i;
+        ASSERT_TRUE(window->Redo1()->isEnabled()) << i;
         press(Qt::Key_Y, Qt::ControlModifier);
         if (++i < steps)
             press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     }
-    EXPECT_FALSE(window->Redo1->isEnabled());
+    EXPECT_FALSE(window->Redo1()->isEnabled());
     EXPECT_EQ(rows(), 9);
     press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(read(page), edited);
@@ -128,26 +128,26 @@ TEST_F(UndoActionsTest, UndoBackToTheSavedStateClearsModifiedAndANewPageEmptiesT
     openPage();
     typeCell(1, 2, QStringLiteral("Changed"));
     EXPECT_TRUE(window->Modified());
-    EXPECT_EQ(window->ModifiedLabel->text(), u8("変更あり"));
-    window->Undo1->trigger();
+    EXPECT_EQ(window->ModifiedLabel()->text(), u8("変更あり"));
+    window->Undo1()->trigger();
     EXPECT_FALSE(window->Modified());
-    EXPECT_EQ(window->ModifiedLabel->text(), QString());
+    EXPECT_EQ(window->ModifiedLabel()->text(), QString());
     EXPECT_EQ(cell(1, 2), QStringLiteral("Beta"));
-    window->Redo1->trigger();
+    window->Redo1()->trigger();
     EXPECT_TRUE(window->Modified());
     EXPECT_EQ(cell(1, 2), QStringLiteral("Changed"));
 
     // The browser page edits nothing: undo waits for the link table.
-    window->PageControl1->setCurrentIndex(1);
-    EXPECT_FALSE(window->Undo1->isEnabled());
-    window->PageControl1->setCurrentIndex(0);
-    EXPECT_TRUE(window->Undo1->isEnabled());
+    window->PageControl1()->setCurrentIndex(1);
+    EXPECT_FALSE(window->Undo1()->isEnabled());
+    window->PageControl1()->setCurrentIndex(0);
+    EXPECT_TRUE(window->Undo1()->isEnabled());
 
     // Reading the page again starts a new history.
     host.answerYesNoCancel(false);
     open(page);
-    EXPECT_FALSE(window->Undo1->isEnabled());
-    EXPECT_FALSE(window->Redo1->isEnabled());
+    EXPECT_FALSE(window->Undo1()->isEnabled());
+    EXPECT_FALSE(window->Redo1()->isEnabled());
     EXPECT_EQ(undoHint(), u8("元に戻す"));
     EXPECT_EQ(redoHint(), u8("やり直し"));
     EXPECT_EQ(cell(1, 2), QStringLiteral("Beta"));
@@ -155,13 +155,13 @@ TEST_F(UndoActionsTest, UndoBackToTheSavedStateClearsModifiedAndANewPageEmptiesT
 
 TEST_F(UndoActionsTest, AReplaceInManyCellsIsOneStep) {
     openPage();
-    window->FindBar->Open(true);
-    window->FindBar->FindEdit->setText(QStringLiteral("a"));
-    window->FindBar->ReplaceEdit->setText(QStringLiteral("A"));
-    ASSERT_GT(window->FindBar->ReplaceAll(), 1);
+    window->FindBar()->Open(true);
+    window->FindBar()->FindEdit->setText(QStringLiteral("a"));
+    window->FindBar()->ReplaceEdit->setText(QStringLiteral("A"));
+    ASSERT_GT(window->FindBar()->ReplaceAll(), 1);
     EXPECT_EQ(undoHint(), u8("置換を元に戻す"));
     EXPECT_EQ(window->Document().undoStack().count(), 1);
-    window->Undo1->trigger();
+    window->Undo1()->trigger();
     EXPECT_EQ(window->Document().text(), kPage);
 }
 
