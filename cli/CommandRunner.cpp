@@ -113,7 +113,8 @@ int CommandRunner::run(const CliArguments& args) {
             save();
             break;
         case CommandKind::Save:
-            open(args, true);
+            // Nothing changes the rows: they need not be read.
+            open(args, true, false);
             save();
             break;
         case CommandKind::Check:
@@ -132,10 +133,11 @@ int CommandRunner::run(const CliArguments& args) {
     }
 }
 
-void CommandRunner::open(const CliArguments& args, bool lock) {
+void CommandRunner::open(const CliArguments& args, bool lock, bool rows) {
     LinkDocument::OpenOptions options;
     options.table = args.table;
     options.lock = lock;
+    options.rows = rows;
     std::vector<int> offered;
     document_.onChooseTable = [&offered](const std::vector<int>& candidates) {
         offered = candidates;

@@ -15,14 +15,18 @@ class CommandRunner {
 public:
     enum ExitCode { Success = 0, Failure = 1, BadUsage = 2 };
 
-    CommandRunner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+    CommandRunner(std::ostream& out, std::ostream& err) : out_(out), err_(err) {
+        // One command makes one change and saves it: nothing is ever undone.
+        document_.setKeepsHistory(false);
+    }
 
     // Returns the process exit code.
     int run(const CliArguments& args);
 
 private:
-    // Opens the page and chooses its link table (--table or the one candidate).
-    void open(const CliArguments& args, bool lock);
+    // Opens the page and chooses its link table (--table or the one candidate); `rows` false
+    // leaves its rows unread (for a command that changes none).
+    void open(const CliArguments& args, bool lock, bool rows = true);
     void save();
     // The argument's UTF-8 text in the page's code page; fails for a character it cannot hold.
     std::string toPage(const std::string& utf8, const char* what) const;

@@ -1,16 +1,14 @@
 #include "linkcheck/LinkChecker.h"
 
+#include "linkcheck/CurlLibrary.h"
 #include "linkcheck/LinkAddress.h"
 #include "linkcheck/LinkProbe.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <deque>
-#include <mutex>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
@@ -22,11 +20,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const char* const kUserAgent = "Mozilla/5.0 (compatible; Rowquill link check)";
-
-void initialiseLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 LinkResult fileResult(const LinkTarget& target) {
     LinkResult r;
@@ -69,18 +62,18 @@ LinkResult settledResult(const LinkTarget& target) {
 }
 
 // The host a URL names (lower-case), for the per-host limit; nothing when it does not parse.
-std::optional<std::string> hostOf(const std::string& url) {
-    CURLU* u = curl_url();
+std::optional<std::string> hostOf(const CurlLibrary& curl, const std::string& url) {
+    CURLU* u = curl.url();
     std::optional<std::string> host;
     char* part = nullptr;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
+    if (curl.url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl.url_get(u, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
         host = part;
         std::transform(host->begin(), host->end(), host->begin(),
                        [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
     }
-    curl_free(part);
-    curl_url_cleanup(u);
+    curl.free(part);
+    curl.url_cleanup(u);
     return host;
 }
 
@@ -135,25 +128,25 @@ HttpAnswer::Failure failureOf(CURLcode rc, long osErrno) {
     }
 }
 
-HttpAnswer answerOf(Request& r, CURLcode rc) {
+HttpAnswer answerOf(const CurlLibrary& curl, Request& r, CURLcode rc) {
     HttpAnswer a;
     long code = 0;
-    curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &code);
+    curl.easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &code);
     // Once an answer's head has come, what happens to its body does not matter.
     if (rc == CURLE_OK || code > 0) {
         a.code = code;
         char* location = nullptr;
-        if (curl_easy_getinfo(r.easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+        if (curl.easy_getinfo(r.easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
             a.location = location;
         curl_off_t wait = 0;
-        if (curl_easy_getinfo(r.easy, CURLINFO_RETRY_AFTER, &wait) == CURLE_OK && wait > 0)
+        if (curl.easy_getinfo(r.easy, CURLINFO_RETRY_AFTER, &wait) == CURLE_OK && wait > 0)
             a.retryAfter = static_cast<double>(wait);
         return a;
     }
     long osErrno = 0;
-    curl_easy_getinfo(r.easy, CURLINFO_OS_ERRNO, &osErrno);
+    curl.easy_getinfo(r.easy, CURLINFO_OS_ERRNO, &osErrno);
     a.failure = failureOf(rc, osErrno);
-    a.text = r.error[0] ? r.error : curl_easy_strerror(rc);
+    a.text = r.error[0] ? r.error : curl.easy_strerror(rc);
     return a;
 }
 
@@ -166,35 +159,45 @@ struct Host {
 } // namespace
 
 struct LinkChecker::Transfers {
+    // Null when the library cannot be loaded (`loadError` tells why): web addresses then fail.
+    const CurlLibrary* curl = nullptr;
+    std::string loadError;
     CURLM* multi = nullptr;
     curl_slist* resolve = nullptr;
-    Transfers() {
-        initialiseLibrary();
-        multi = curl_multi_init();
+    explicit Transfers(const std::string& library) {
+        curl = loadCurlLibrary(library.empty() ? curlLibraryName() : library, loadError);
+        if (curl)
+            multi = curl->multi_init();
     }
     ~Transfers() {
-        curl_multi_cleanup(multi);
-        curl_slist_free_all(resolve);
+        if (!curl)
+            return;
+        curl->multi_cleanup(multi);
+        curl->slist_free_all(resolve);
     }
 };
 
 LinkChecker::LinkChecker(LinkCheckOptions options)
-    : options_(std::move(options)), transfers_(std::make_unique<Transfers>()) {
+    : options_(std::move(options)), transfers_(std::make_unique<Transfers>(options_.curlLibrary)) {
     options_.jobs = std::max(1, options_.jobs);
     options_.perHost = std::clamp(options_.perHost, 1, options_.jobs);
+    const CurlLibrary* curl = transfers_->curl;
+    if (!curl)
+        return;
     for (const std::string& entry : options_.hostAddresses)
-        transfers_->resolve = curl_slist_append(transfers_->resolve, entry.c_str());
+        transfers_->resolve = curl->slist_append(transfers_->resolve, entry.c_str());
     // The transfers never exceed `jobs`; the library is held to it too, so idle connections it
     // keeps for reuse are closed before new ones open.
-    curl_multi_setopt(transfers_->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, long(options_.jobs));
-    curl_multi_setopt(transfers_->multi, CURLMOPT_MAXCONNECTS, long(options_.jobs));
+    curl->multi_setopt(transfers_->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, long(options_.jobs));
+    curl->multi_setopt(transfers_->multi, CURLMOPT_MAXCONNECTS, long(options_.jobs));
 }
 
 LinkChecker::~LinkChecker() = default;
 
 void LinkChecker::cancel() {
     cancelled_ = true;
-    curl_multi_wakeup(transfers_->multi);
+    if (transfers_->curl)
+        transfers_->curl->multi_wakeup(transfers_->multi);
 }
 
 namespace {
@@ -202,9 +205,9 @@ namespace {
 // Runs the web requests of one check: a queue per host, started while the limits allow.
 class TransferLoop {
 public:
-    TransferLoop(CURLM* multi, curl_slist* resolve, const LinkCheckOptions& options,
-                 const std::atomic<bool>& cancelled)
-        : multi_(multi), resolve_(resolve), options_(options), cancelled_(cancelled) {}
+    TransferLoop(const CurlLibrary& curl, CURLM* multi, curl_slist* resolve,
+                 const LinkCheckOptions& options, const std::atomic<bool>& cancelled)
+        : curl_(curl), multi_(multi), resolve_(resolve), options_(options), cancelled_(cancelled) {}
     ~TransferLoop() {
         for (Request* r : all_)
             drop(*r);
@@ -224,15 +227,15 @@ public:
                 return false;
             startWaiting();
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            curl_.multi_perform(multi_, &running);
             bool progressed = false;
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            while (CURLMsg* msg = curl_.multi_info_read(multi_, &left)) {
                 if (msg->msg != CURLMSG_DONE)
                     continue;
                 progressed = true;
                 Request* r = nullptr;
-                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &r);
+                curl_.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &r);
                 if (complete(*r, msg->data.result)) {
                     ++finished;
                     onResult(r->probe->index(), r->probe->result());
@@ -241,7 +244,7 @@ public:
                 }
             }
             if (!progressed && finished < all_.size())
-                curl_multi_poll(multi_, nullptr, 0, waitMilliseconds(), nullptr);
+                curl_.multi_poll(multi_, nullptr, 0, waitMilliseconds(), nullptr);
         }
         return true;
     }
@@ -284,43 +287,43 @@ private:
 
     void start(Request& r) {
         if (!r.easy) {
-            r.easy = curl_easy_init();
+            r.easy = curl_.easy_init();
             CURL* e = r.easy;
             const long timeoutMs = std::max(1L, long(options_.timeoutSeconds * 1000));
-            curl_easy_setopt(e, CURLOPT_PRIVATE, &r);
-            curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r.error);
-            curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
-            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-            curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
-            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-            curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl_.easy_setopt(e, CURLOPT_PRIVATE, &r);
+            curl_.easy_setopt(e, CURLOPT_ERRORBUFFER, r.error);
+            curl_.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+            curl_.easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+            curl_.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+            curl_.easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
+            curl_.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+            curl_.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
             // Cookies a site sets while redirecting are sent back, as a browser would.
-            curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
+            curl_.easy_setopt(e, CURLOPT_COOKIEFILE, "");
             // A cancelled check must not wait for a name lookup to end.
-            curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
-            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, cutBody);
-            curl_easy_setopt(e, CURLOPT_WRITEDATA, &r);
+            curl_.easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+            curl_.easy_setopt(e, CURLOPT_WRITEFUNCTION, cutBody);
+            curl_.easy_setopt(e, CURLOPT_WRITEDATA, &r);
             if (resolve_)
-                curl_easy_setopt(e, CURLOPT_RESOLVE, resolve_);
+                curl_.easy_setopt(e, CURLOPT_RESOLVE, resolve_);
         }
         r.error[0] = '\0';
         r.bodyCut = false;
-        curl_easy_setopt(r.easy, CURLOPT_URL, r.probe->url().c_str());
+        curl_.easy_setopt(r.easy, CURLOPT_URL, r.probe->url().c_str());
         if (r.probe->useGet())
-            curl_easy_setopt(r.easy, CURLOPT_HTTPGET, 1L);
+            curl_.easy_setopt(r.easy, CURLOPT_HTTPGET, 1L);
         else
-            curl_easy_setopt(r.easy, CURLOPT_NOBODY, 1L);
-        curl_multi_add_handle(multi_, r.easy);
+            curl_.easy_setopt(r.easy, CURLOPT_NOBODY, 1L);
+        curl_.multi_add_handle(multi_, r.easy);
     }
 
     // Takes a finished request's answer; true when the address's result is settled.
     bool complete(Request& r, CURLcode rc) {
-        curl_multi_remove_handle(multi_, r.easy);
+        curl_.multi_remove_handle(multi_, r.easy);
         Host& h = hosts_[r.host];
         --h.active;
         --active_;
-        const HttpAnswer answer = answerOf(r, rc);
+        const HttpAnswer answer = answerOf(curl_, r, rc);
         if (answer.code == 429 || answer.code == 503) {
             // The host asks for rest: nothing more goes to it until then, retries or not.
             const double seconds = std::min(
@@ -341,7 +344,7 @@ private:
         case LinkProbe::Next::Again:
             break;
         }
-        const std::optional<std::string> host = hostOf(r.probe->url());
+        const std::optional<std::string> host = hostOf(curl_, r.probe->url());
         if (!host) {
             r.probe->fail(LinkProblem::BadRedirect, r.probe->url());
             drop(r);
@@ -355,11 +358,12 @@ private:
     void drop(Request& r) {
         if (!r.easy)
             return;
-        curl_multi_remove_handle(multi_, r.easy);
-        curl_easy_cleanup(r.easy);
+        curl_.multi_remove_handle(multi_, r.easy);
+        curl_.easy_cleanup(r.easy);
         r.easy = nullptr;
     }
 
+    const CurlLibrary& curl_;
     CURLM* multi_;
     curl_slist* resolve_;
     const LinkCheckOptions& options_;
@@ -392,7 +396,10 @@ bool LinkChecker::run(const std::vector<std::string>& addresses, const ResultHan
             onResult(j, r);
     };
 
-    TransferLoop loop(transfers_->multi, transfers_->resolve, options_, cancelled_);
+    const CurlLibrary* curl = transfers_->curl;
+    std::optional<TransferLoop> loop;
+    if (curl)
+        loop.emplace(*curl, transfers_->multi, transfers_->resolve, options_, cancelled_);
     for (std::size_t i = 0; i < addresses.size(); ++i) {
         if (cancelled_)
             return false;
@@ -406,16 +413,21 @@ bool LinkChecker::run(const std::vector<std::string>& addresses, const ResultHan
         auto request = std::make_unique<Request>();
         request->probe =
             std::make_unique<LinkProbe>(i, target.url, std::move(target.fragment), options_);
-        const std::optional<std::string> host = hostOf(target.url);
+        if (!curl) {
+            request->probe->fail(LinkProblem::Network, transfers_->loadError);
+            report(i, request->probe->result());
+            continue;
+        }
+        const std::optional<std::string> host = hostOf(*curl, target.url);
         if (!host) {
             request->probe->fail(LinkProblem::BadAddress, target.url);
             report(i, request->probe->result());
             continue;
         }
         request->host = *host;
-        loop.add(std::move(request));
+        loop->add(std::move(request));
     }
-    return loop.run(report) && !cancelled_;
+    return (!loop || loop->run(report)) && !cancelled_;
 }
 
 } // namespace rowquill

@@ -23,6 +23,9 @@ struct LinkCheckOptions {
     std::string pageFolder;
     // Fixed addresses for host names, "HOST:PORT:ADDRESS" each, as a hosts file would give.
     std::vector<std::string> hostAddresses;
+    // The libcurl to load (a file name or a path); empty: the one the program was built against.
+    // Where it cannot be loaded, every web address fails with the loader's reason.
+    std::string curlLibrary;
 };
 
 // Checks addresses: http and https with HEAD (GET where HEAD is refused), redirects followed one

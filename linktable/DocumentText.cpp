@@ -60,7 +60,7 @@ bool DocumentText::load(std::string bytes) {
     // Offsets are 32-bit; lines of a gigabyte or more cannot be held either.
     if (bytes.size() >= 0xFFFFFFFFu)
         return false;
-    buf_ = std::make_shared<const std::string>(std::move(bytes));
+    setBase(std::make_shared<const std::string>(std::move(bytes)));
     std::array<std::size_t, 4> counts{};
     const char* data = buf_->data();
     const std::size_t size = buf_->size();
@@ -126,9 +126,17 @@ bool DocumentText::load(std::string bytes) {
     return true;
 }
 
+void DocumentText::setBase(std::shared_ptr<const std::string> bytes) {
+    buf_ = std::move(bytes);
+    baseData_ = buf_->data();
+    baseSize_ = buf_->size();
+    added_ = std::make_shared<std::string>();
+    addedData_ = added_->data();
+}
+
 void DocumentText::clear() {
     touch();
-    buf_ = std::make_shared<const std::string>();
+    setBase(std::make_shared<const std::string>());
     lines_.clear();
     liveBytes_ = 0;
     usual_ = LineEnding::CRLF;
@@ -143,7 +151,7 @@ void DocumentText::deleteLines(int first, int count) {
     const bool removedLast = first + count == lineCount();
     const bool lastHadNoEnding = removedLast && ending(lineCount() - 1) == LineEnding::None;
     for (int i = first; i < first + count; ++i)
-        liveBytes_ -= lines_[static_cast<std::size_t>(i)].lenEnd & kMaxLineLength;
+        liveBytes_ -= std::min(liveBytes_, lineBytes(lines_[static_cast<std::size_t>(i)]));
     lines_.erase(lines_.begin() + first, lines_.begin() + first + count);
     // The line now last keeps the file's missing final line ending.
     if (lastHadNoEnding && !lines_.empty()) {
@@ -168,7 +176,7 @@ void DocumentText::appendLineTo(std::string& buf, LargeVector<Entry>& entries, i
     const Entry& e = lines_[static_cast<std::size_t>(i)];
     const std::size_t len = e.lenEnd & kMaxLineLength;
     entries.push_back(Entry{static_cast<std::uint32_t>(buf.size()), e.lenEnd});
-    buf.append(*buf_, e.offset, len);
+    buf.append(at(e.offset), len);
     buf.append(endingBytes(static_cast<LineEnding>(e.lenEnd >> 30)));
 }
 
@@ -178,24 +186,28 @@ void DocumentText::appendLinesTo(std::string& buf, LargeVector<Entry>& entries, 
     while (i < to) {
         // Lines that stand one after the other in the buffer, each with its own ending after it,
         // go over in one copy.
-        const std::size_t runStart = lines_[static_cast<std::size_t>(i)].offset;
+        const std::uint32_t runStart = lines_[static_cast<std::size_t>(i)].offset;
+        // A run stays inside the buffer it starts in.
+        const std::size_t end = bufferEnd(runStart);
         const std::size_t base = buf.size();
-        std::size_t at = runStart;
+        std::size_t next = runStart;
         int j = i;
         for (; j < to; ++j) {
             const Entry& e = lines_[static_cast<std::size_t>(j)];
             const std::size_t len = e.lenEnd & kMaxLineLength;
             const std::string_view ending = endingBytes(static_cast<LineEnding>(e.lenEnd >> 30));
-            if (e.offset != at || buf_->compare(at + len, ending.size(), ending) != 0)
+            if (e.offset != next || next + len + ending.size() > end ||
+                std::string_view(at(e.offset) + len, ending.size()) != ending)
                 break;
-            entries.push_back(Entry{static_cast<std::uint32_t>(base + (at - runStart)), e.lenEnd});
-            at += len + ending.size();
+            entries.push_back(
+                Entry{static_cast<std::uint32_t>(base + (next - runStart)), e.lenEnd});
+            next += len + ending.size();
         }
         if (j == i) {
             appendLineTo(buf, entries, i++);
             continue;
         }
-        buf.append(*buf_, runStart, at - runStart);
+        buf.append(at(runStart), next - runStart);
         i = j;
     }
 }
@@ -211,15 +223,21 @@ void DocumentText::replaceLines(int first, int count,
 
     std::size_t replacedBytes = 0;
     for (int i = first; i < first + count; ++i)
-        replacedBytes += lines_[static_cast<std::size_t>(i)].lenEnd & kMaxLineLength;
+        replacedBytes += lineBytes(lines_[static_cast<std::size_t>(i)]);
 
+    // A few lines are written on their own and put in place; most of the text is rebuilt into
+    // a new buffer in one pass.
+    const std::size_t room = std::max(added_->capacity() - added_->size(), baseSize_ / 16);
+    const bool fewLines = replacedBytes + replacedBytes / 8 + 64 <= room;
     std::string nb;
     LargeVector<Entry> ne;
-    // Room for what stays plus about as much again as what is replaced.
-    reserveWithLargePages(nb, liveBytes_ + replacedBytes / 8 + 64);
-    ne.reserve(lines_.size() + 16);
-    appendLinesTo(nb, ne, 0, first);
-    const std::size_t firstNew = ne.size();
+    std::size_t firstNew = 0;
+    if (!fewLines) {
+        reserveWithLargePages(nb, liveBytes_ + replacedBytes / 8 + 64);
+        ne.reserve(lines_.size() + 16);
+        appendLinesTo(nb, ne, 0, first);
+        firstNew = ne.size();
+    }
     {
         outBuf_ = &nb;
         outLines_ = &ne;
@@ -231,15 +249,79 @@ void DocumentText::replaceLines(int first, int count,
         outBuf_ = nullptr;
         outLines_ = nullptr;
     }
-    const bool wroteAny = ne.size() > firstNew;
-    appendLinesTo(nb, ne, first + count, total);
-    if (keepMissingEnding && wroteAny)
+    if (keepMissingEnding && ne.size() > firstNew)
         ne.back().lenEnd &= kMaxLineLength;
-    buf_ = std::make_shared<const std::string>(std::move(nb));
+    if (fewLines) {
+        if (replaceInPlace(first, count, nb, ne)) {
+            fixEndings();
+            return;
+        }
+        // No room left for them: the whole text goes into a new buffer after all.
+        std::string fresh;
+        LargeVector<Entry> freshLines;
+        fresh.swap(nb);
+        freshLines.swap(ne);
+        reserveWithLargePages(nb, liveBytes_ + fresh.size() + 64);
+        ne.reserve(lines_.size() + freshLines.size() + 16);
+        appendLinesTo(nb, ne, 0, first);
+        const std::size_t shift = nb.size();
+        nb.append(fresh);
+        for (Entry e : freshLines) {
+            e.offset += static_cast<std::uint32_t>(shift);
+            ne.push_back(e);
+        }
+    }
+    appendLinesTo(nb, ne, first + count, total);
+    setBase(std::make_shared<const std::string>(std::move(nb)));
     lines_.swap(ne);
     LargeVector<Entry>().swap(ne);
-    liveBytes_ = buf_->size();
+    liveBytes_ = baseSize_;
     fixEndings();
+}
+
+bool DocumentText::replaceInPlace(int first, int count, const std::string& freshBytes,
+                                  const LargeVector<Entry>& fresh) {
+    std::string& added = *added_;
+    const std::size_t offset = baseSize_ + added.size();
+    if (added.size() + freshBytes.size() > added.capacity() ||
+        offset + freshBytes.size() >= 0xFFFFFFFFu) {
+        // Room for this and later changes, reserved but not yet touched. Once a buffer of them
+        // is full, the whole text is rebuilt instead, which empties it.
+        const std::size_t room = std::max<std::size_t>(freshBytes.size() * 2, baseSize_ / 16);
+        if (!added.empty() || baseSize_ + room >= 0xFFFFFFFFu)
+            return false;
+        // Nobody can hold views into an empty buffer: it may be replaced.
+        auto fresher = std::make_shared<std::string>();
+        reserveWithLargePages(*fresher, std::max<std::size_t>(room, 4096));
+        added_ = std::move(fresher);
+        addedData_ = added_->data();
+        return replaceInPlace(first, count, freshBytes, fresh);
+    }
+    // Never beyond the capacity: the bytes views point at stay where they are.
+    added.append(freshBytes);
+    const auto shift = static_cast<std::uint32_t>(offset);
+    std::size_t removed = 0;
+    for (int i = first; i < first + count; ++i)
+        removed += lineBytes(lines_[static_cast<std::size_t>(i)]);
+    const auto common = std::min<std::size_t>(static_cast<std::size_t>(count), fresh.size());
+    auto out = lines_.begin() + first;
+    for (std::size_t i = 0; i < common; ++i, ++out)
+        *out = Entry{fresh[i].offset + shift, fresh[i].lenEnd};
+    if (fresh.size() < static_cast<std::size_t>(count)) {
+        lines_.erase(out, lines_.begin() + first + count);
+    } else if (fresh.size() > common) {
+        LargeVector<Entry> rest;
+        rest.reserve(fresh.size() - common);
+        for (std::size_t i = common; i < fresh.size(); ++i)
+            rest.push_back(Entry{fresh[i].offset + shift, fresh[i].lenEnd});
+        lines_.insert(out, rest.begin(), rest.end());
+    }
+    std::size_t written = 0;
+    for (const Entry& e : fresh)
+        written += lineBytes(e);
+    liveBytes_ = liveBytes_ - std::min(liveBytes_, removed) + written;
+    compactIfWasteful();
+    return true;
 }
 
 void DocumentText::touch() {
@@ -267,7 +349,8 @@ void DocumentText::fixEndings() {
 }
 
 void DocumentText::compactIfWasteful() {
-    const std::size_t waste = buf_->size() - liveBytes_;
+    const std::size_t held = baseSize_ + added_->size();
+    const std::size_t waste = held - std::min(held, liveBytes_);
     if (waste < (1u << 16) || waste < liveBytes_)
         return;
     std::string nb;
@@ -275,9 +358,9 @@ void DocumentText::compactIfWasteful() {
     LargeVector<Entry> ne;
     ne.reserve(lines_.size());
     appendLinesTo(nb, ne, 0, lineCount());
-    buf_ = std::make_shared<const std::string>(std::move(nb));
+    setBase(std::make_shared<const std::string>(std::move(nb)));
     lines_.swap(ne);
-    liveBytes_ = buf_->size();
+    liveBytes_ = baseSize_;
 }
 
 std::size_t DocumentText::byteSize() const {
@@ -290,34 +373,38 @@ std::size_t DocumentText::byteSize() const {
 
 void DocumentText::write(const ByteSink& sink) const {
     // Lines that follow each other in the buffer with their endings in place go out in one piece.
+    // Offsets run on from the base buffer into the added bytes; a run never crosses from one
+    // into the other.
     std::size_t runStart = 0;
     std::size_t runEnd = 0;
+    std::size_t runLimit = 0;
     bool haveRun = false;
-    std::string pending;
     auto flush = [&] {
         if (haveRun && runEnd > runStart)
-            sink(std::string_view(buf_->data() + runStart, runEnd - runStart));
+            sink(std::string_view(at(static_cast<std::uint32_t>(runStart)), runEnd - runStart));
         haveRun = false;
     };
     for (const Entry& e : lines_) {
         const std::size_t len = e.lenEnd & kMaxLineLength;
         const std::string_view end = endingBytes(static_cast<LineEnding>(e.lenEnd >> 30));
         const std::size_t after = e.offset + len;
+        const std::size_t limit = bufferEnd(e.offset);
+        const char* text = at(e.offset);
         const bool endingInPlace =
-            after + end.size() <= buf_->size() &&
-            (end.empty() || (buf_->data()[after] == end[0] &&
-                             (end.size() == 1 || buf_->data()[after + 1] == end[1])));
-        if (haveRun && e.offset == runEnd && endingInPlace) {
-            runEnd = e.offset + len + end.size();
+            after + end.size() <= limit &&
+            (end.empty() || (text[len] == end[0] && (end.size() == 1 || text[len + 1] == end[1])));
+        if (haveRun && e.offset == runEnd && limit == runLimit && endingInPlace) {
+            runEnd = after + end.size();
             continue;
         }
         flush();
         if (endingInPlace) {
             runStart = e.offset;
-            runEnd = e.offset + len + end.size();
+            runEnd = after + end.size();
+            runLimit = limit;
             haveRun = true;
         } else {
-            sink(std::string_view(buf_->data() + e.offset, len));
+            sink(std::string_view(text, len));
             if (!end.empty())
                 sink(end);
         }

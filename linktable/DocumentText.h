@@ -47,8 +47,10 @@ private:
 };
 
 // The lines of the open page, each with its own ending (LF, CR LF or CR), and whether the file
-// ended with one. The bytes live in one buffer and each line is an offset, a length and an
-// ending, so a page of a million lines costs little more than its bytes.
+// ended with one. The bytes live in the buffer read (or last compacted) and, for lines written
+// since, in a second buffer they are appended to; each line is an offset, a length and an
+// ending, so a page of a million lines costs little more than its bytes, and replacing a few
+// lines copies only those.
 class DocumentText {
 public:
     // Takes the file's bytes. Nothing but LF, CR LF and CR breaks a line. An empty file has no
@@ -63,7 +65,7 @@ public:
         if (i < 0 || i >= lineCount())
             return {};
         const Entry& e = lines_[static_cast<std::size_t>(i)];
-        return {buf_->data() + e.offset, e.lenEnd & kMaxLineLength};
+        return {at(e.offset), e.lenEnd & kMaxLineLength};
     }
     LineEnding ending(int i) const {
         if (i < 0 || i >= lineCount())
@@ -73,7 +75,7 @@ public:
     // The longest line length a line's entry holds (lengths take its low 30 bits).
     static constexpr std::uint32_t kMaxLineLength = (1u << 30) - 1;
     // Lines [first, first+count) as length (low 30 bits) and ending (top two bits) each.
-    void packedLines(int first, int count, std::vector<std::uint32_t>& out) const {
+    void packedLines(int first, int count, LargeVector<std::uint32_t>& out) const {
         out.clear();
         if (first < 0 || count <= 0 || first + count > lineCount())
             return;
@@ -99,8 +101,9 @@ public:
     // process, copies of one text aside.
     std::uint64_t revision() const { return revision_; }
 
-    // The buffer the lines are views into. It is never changed: a change of the text builds a
-    // new buffer, so holders of this one may keep views into it for as long as they hold it.
+    // The buffer the lines as loaded (or as last compacted) are views into; lines written since
+    // stand elsewhere. It is never changed: holders may keep views into it for as long as they
+    // hold it.
     const std::shared_ptr<const std::string>& bytes() const { return buf_; }
 
     std::size_t byteSize() const;
@@ -116,6 +119,25 @@ private:
     };
 
     static Entry makeEntry(std::size_t offset, std::size_t length, LineEnding e);
+    // A line's bytes with its ending.
+    static std::size_t lineBytes(const Entry& e) {
+        return (e.lenEnd & kMaxLineLength) +
+               endingBytes(static_cast<LineEnding>(e.lenEnd >> 30)).size();
+    }
+    // Offsets below the base buffer's size point into it, the others into the added bytes.
+    const char* at(std::uint32_t offset) const {
+        return offset < baseSize_ ? baseData_ + offset : addedData_ + (offset - baseSize_);
+    }
+    // The end of the buffer that holds `offset`, as an offset.
+    std::size_t bufferEnd(std::uint32_t offset) const {
+        return offset < baseSize_ ? baseSize_ : baseSize_ + added_->size();
+    }
+    // Makes `bytes` the base buffer and empties the added bytes.
+    void setBase(std::shared_ptr<const std::string> bytes);
+    // Replaces lines [first, first+count) by `fresh` (offsets into `freshBytes`) in place, the
+    // bytes appended to the added bytes; false, with nothing changed, when they do not fit.
+    bool replaceInPlace(int first, int count, const std::string& freshBytes,
+                        const LargeVector<Entry>& fresh);
     void appendLineTo(std::string& buf, LargeVector<Entry>& entries, int i) const;
     // Lines [from, to) appended as appendLineTo does, in one copy where they follow each other.
     void appendLinesTo(std::string& buf, LargeVector<Entry>& entries, int from, int to) const;
@@ -126,6 +148,12 @@ private:
 
     // Never changed in place: a change builds a new buffer, so views handed out by bytes() stay.
     std::shared_ptr<const std::string> buf_ = std::make_shared<const std::string>();
+    // Bytes of lines written since, only ever appended to within their capacity, so that views
+    // into them stay valid for as long as they are held (copies of this text share them).
+    std::shared_ptr<std::string> added_ = std::make_shared<std::string>();
+    const char* baseData_ = buf_->data();
+    std::size_t baseSize_ = 0;
+    const char* addedData_ = added_->data();
     LargeVector<Entry> lines_;
     std::uint64_t revision_ = 0;
     std::size_t liveBytes_ = 0;

@@ -92,12 +92,23 @@ void LinkDocument::resetHistory() {
         onUndoChanged();
 }
 
+void LinkDocument::setKeepsHistory(bool keep) {
+    if (keepsHistory_ == keep)
+        return;
+    keepsHistory_ = keep;
+    resetHistory();
+    // A history started on a modified page has no step at the state on disk.
+    if (modified_)
+        undo_.forgetClean();
+}
+
 void LinkDocument::beginStep(EditKind kind) {
     if (stepDepth_++ > 0)
         return;
     stepKind_ = kind;
     stepChanged_ = false;
-    stepBefore_ = current_ ? *current_ : capture();
+    if (keepsHistory_)
+        stepBefore_ = current_ ? *current_ : capture();
 }
 
 UndoStack::State LinkDocument::capture() const {
@@ -111,6 +122,11 @@ void LinkDocument::endStep(bool changed) {
     stepChanged_ = stepChanged_ || changed;
     if (stepDepth_ == 0 || --stepDepth_ > 0)
         return;
+    if (!keepsHistory_) {
+        if (stepChanged_)
+            setModified(true);
+        return;
+    }
     UndoStack::State before = std::move(stepBefore_);
     stepBefore_ = {};
     if (!stepChanged_) {
@@ -302,15 +318,16 @@ DocumentResult LinkDocument::chooseAndRead(DocumentResult r, const OpenOptions& 
                 // Tables the hand-written reading adds are known once every table is checked.
                 if (t >= engine_->TableGrid.rowCount())
                     engine_->MarkCandidates();
-                bool opened = t >= 0 && t < engine_->TableGrid.rowCount() && engine_->OpenTable(t);
+                bool opened = t >= 0 && t < engine_->TableGrid.rowCount() &&
+                              engine_->OpenTable(t, options.rows);
                 if (opened && !engine_->HandReading() && !engine_->IsLinkTable()) {
                     // No link table by the design's check: it may be a hand-written one.
                     engine_->MarkCandidates();
-                    opened = engine_->OpenTable(t);
+                    opened = engine_->OpenTable(t, options.rows);
                 }
                 if (!opened)
                     r = fail(DocumentError::NoSuchTable, path);
-            } else if (!engine_->ChooseLinkTable()) {
+            } else if (!engine_->ChooseLinkTable(options.rows)) {
                 r = fail(DocumentError::Cancelled, path);
             }
         }
@@ -322,6 +339,7 @@ DocumentResult LinkDocument::chooseAndRead(DocumentResult r, const OpenOptions& 
         forget();
         return r;
     }
+    rowsRead_ = options.rows;
     rowsRevision_ = engine_->LinkGrid.revision();
     resetHistory();
     setModified(false);
@@ -347,6 +365,7 @@ void LinkDocument::newPage(const std::string& title, const std::string& heading,
     engine_->OpenTable(0);
     path_ = path;
     open_ = true;
+    rowsRead_ = true;
     // The page has no file yet; should one stand under its name, the page replaces only that one.
     stamp_ = stampOfPath(path);
     fileBytes_.reset();
@@ -520,7 +539,7 @@ DocumentResult LinkDocument::writeCopy(const std::string& path) {
 }
 
 int LinkDocument::insertRow(int r) {
-    if (!open_)
+    if (!editable())
         return -1;
     beginStep(EditKind::Insert);
     storeEdits();
@@ -534,7 +553,7 @@ int LinkDocument::insertRow(int r) {
 }
 
 bool LinkDocument::deleteRow(int r) {
-    if (!open_ || r < 1 || r > rowCount())
+    if (!editable() || r < 1 || r > rowCount())
         return false;
     beginStep(EditKind::Delete);
     storeEdits();
@@ -548,7 +567,7 @@ bool LinkDocument::deleteRow(int r) {
 }
 
 int LinkDocument::moveRow(int r, int delta) {
-    if (!open_ || (delta != -1 && delta != 1) || r < 1 || r > rowCount() || r + delta < 1 ||
+    if (!editable() || (delta != -1 && delta != 1) || r < 1 || r > rowCount() || r + delta < 1 ||
         r + delta > rowCount())
         return -1;
     beginStep(delta < 0 ? EditKind::MoveUp : EditKind::MoveDown);
@@ -564,7 +583,7 @@ int LinkDocument::moveRow(int r, int delta) {
 
 int LinkDocument::appendRow(const std::string& address, const std::string& title,
                             const std::string& description) {
-    if (!open_)
+    if (!editable())
         return -1;
     beginStep(EditKind::Append);
     const int k = appendRowUnrecorded(address, title, description);
@@ -593,7 +612,7 @@ int LinkDocument::appendRowUnrecorded(const std::string& address, const std::str
 }
 
 bool LinkDocument::setCell(int col, int r, const std::string& text) {
-    if (!open_ || col < 0 || col > 2 || r < 1)
+    if (!editable() || col < 0 || col > 2 || r < 1)
         return false;
     const StringTable& grid = engine_->LinkGrid;
     if (r == grid.rowCount() - 1) {
@@ -621,7 +640,7 @@ bool LinkDocument::setCell(int col, int r, const std::string& text) {
 
 void LinkDocument::setRow(int r, const std::string& address, const std::string& title,
                           const std::string& description) {
-    if (!open_ || r < 1 || r > rowCount())
+    if (!editable() || r < 1 || r > rowCount())
         return;
     beginStep(EditKind::CellEdit);
     engine_->SetLinkRow(r, address, title, description);

@@ -102,9 +102,12 @@ public:
     // --- whole operations ---
     // Opening options: a forced table (instead of the check and the choice), a lock held on the
     // file until the document is closed or saved elsewhere (so other locking processes wait).
+    // Without `rows` the link table is chosen and split but its rows are not read: the page can
+    // only be saved as it stands (rows() shows none, and no row can be changed).
     struct OpenOptions {
         std::optional<int> table;
         bool lock = false;
+        bool rows = true;
     };
     // Reads the page, finds its tables, chooses the link table (through onChooseTable when two or
     // more qualify), splits it and reads its rows. On failure no page is open.
@@ -180,6 +183,11 @@ public:
     const UndoStack& undoStack() const { return undo_; }
     // How much memory the history may hold before its oldest steps go.
     void setUndoByteLimit(std::size_t bytes) { undo_.setByteLimit(bytes); }
+    // Off, changes make no undo steps and take no snapshots of the page (a document that makes
+    // one change and saves it, as a command line does): undo and redo then do nothing, and the
+    // page counts as modified from its first change until it is saved or read. On by default.
+    void setKeepsHistory(bool keep);
+    bool keepsHistory() const { return keepsHistory_; }
 
 private:
     DocumentResult fail(DocumentError error, const std::string& path, int systemError = 0);
@@ -232,6 +240,10 @@ private:
     UndoStack::State stepBefore_;
     int stepDepth_ = 0;
     bool stepChanged_ = false;
+    bool keepsHistory_ = true;
+    // The open page's rows were read (see OpenOptions::rows); without them nothing is changed.
+    bool rowsRead_ = true;
+    bool editable() const { return open_ && rowsRead_; }
 };
 
 } // namespace rowquill

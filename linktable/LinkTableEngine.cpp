@@ -285,7 +285,7 @@ void LinkTableEngine::MarkCandidates() {
         candidates_.push_back(c.table);
 }
 
-bool LinkTableEngine::ChooseLinkTable() {
+bool LinkTableEngine::ChooseLinkTable(bool readRows) {
     MarkCandidates();
     if (candidates_.size() >= 2) {
         const int chosen = onChooseTable ? onChooseTable(candidates_) : 0;
@@ -311,7 +311,8 @@ bool LinkTableEngine::ChooseLinkTable() {
         tagGrid_.setRowCount(2);
         forgetTokens();
     }
-    ReadLinkRows();
+    if (readRows)
+        ReadLinkRows();
     return true;
 }
 

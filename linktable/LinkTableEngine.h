@@ -116,15 +116,18 @@ public:
     // lines did not find them, as a table nested in another). Reads no rows.
     void MarkCandidates();
     // Checks every table, lets onChooseTable choose among two or more candidates, splits the
-    // chosen table and reads its rows. False when the choice was cancelled (nothing read then).
-    bool ChooseLinkTable();
+    // chosen table and reads its rows (unless `readRows` is false: the grid then shows none, and
+    // a save writes the page as it stands). False when the choice was cancelled (nothing read
+    // then).
+    bool ChooseLinkTable(bool readRows = true);
     // Table indexes that passed the check in the last ChooseLinkTable (marked in TableGrid).
     const std::vector<int>& candidates() const { return candidates_; }
     void ReadLinkRows();
-    // Takes table t as the link table whatever the check says: ClearGrids, split, read its rows.
-    // False (TableIndex set, nothing read) when the table cannot be split. A table the last
-    // MarkCandidates marked by the hand-written reading is read with that reading.
-    bool OpenTable(int t);
+    // Takes table t as the link table whatever the check says: ClearGrids, split, read its rows
+    // (not when `readRows` is false, as for ChooseLinkTable). False (TableIndex set, nothing
+    // read) when the table cannot be split. A table the last MarkCandidates marked by the
+    // hand-written reading is read with that reading.
+    bool OpenTable(int t, bool readRows = true);
 
     // The reading that made table t a candidate in the last check: "design", "hand" or empty.
     std::string_view ReadingOf(int t) const;
@@ -278,7 +281,7 @@ private:
         // holds one entry per line.
         int firstLine = 0;
         int lineCount = 0;
-        std::vector<std::uint32_t> lines;
+        LargeVector<std::uint32_t> lines;
         // While TagGrid's revision is still patchRevision (0: never), its tokens are those split
         // but for tokens patchFirst .. patchLast, rewritten in place by StoreShownRows, and the
         // document has not changed since the split: WriteTable then replaces only the lines

@@ -216,14 +216,15 @@ void LinkTableEngine::ReadLinkRows() {
     }
 }
 
-bool LinkTableEngine::OpenTable(int t) {
+bool LinkTableEngine::OpenTable(int t, bool readRows) {
     if (ReadingOf(t) == "hand")
         return openHandTable(t);
     ClearGrids();
     tableIndex_ = t;
     if (!SplitTable(t))
         return false;
-    ReadLinkRows();
+    if (readRows)
+        ReadLinkRows();
     return true;
 }
 

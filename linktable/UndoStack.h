@@ -56,6 +56,8 @@ public:
     // The current state is the one on disk.
     void setClean() { clean_ = index_; }
     bool isClean() const { return clean_ == index_; }
+    // No state of the history is the one on disk.
+    void forgetClean() { clean_ = -1; }
 
     int count() const { return static_cast<int>(steps_.size()); }
     int index() const { return index_; }

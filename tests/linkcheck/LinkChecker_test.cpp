@@ -202,6 +202,31 @@ TEST_F(LinkCheckerTest, LocalFilesAreLookedUpBesideThePage) {
     EXPECT_EQ(results[1]->detail, (dir / "sub" / "gone.html").string());
 }
 
+TEST_F(LinkCheckerTest, WithoutItsHttpLibraryWebAddressesFailAndTheRestAreChecked) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "rowquill-linkcheck-nolibrary";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "here.html") << "x";
+    options.pageFolder = dir.string();
+    options.curlLibrary = "librowquill-no-such-curl.so.9";
+    const auto results =
+        check({"http://example.com/", "here.html", "https://example.com/a", "mailto:a@b.c"});
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(completed);
+    for (std::size_t i : {0u, 2u}) {
+        ASSERT_TRUE(results[i]);
+        EXPECT_EQ(results[i]->status, LinkStatus::Error);
+        EXPECT_EQ(results[i]->problem, LinkProblem::Network);
+        EXPECT_NE(results[i]->detail.find("librowquill-no-such-curl.so.9"), std::string::npos)
+            << results[i]->detail;
+    }
+    ASSERT_TRUE(results[1]);
+    EXPECT_EQ(results[1]->status, LinkStatus::Ok);
+    ASSERT_TRUE(results[3]);
+    EXPECT_EQ(results[3]->status, LinkStatus::Skipped);
+}
+
 TEST_F(LinkCheckerTest, TheProxyOfTheEnvironmentIsUsed) {
     LocalHttpServer proxy;
     const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.port());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 using rowquill::DocumentText;
@@ -124,6 +125,108 @@ TEST(DocumentText, ManyEditsStayLinearAndCompact) {
         d.insertLines(100, back);
     }
     EXPECT_EQ(d.toBytes(), bytes);
+}
+
+// The bytes the lines and endings stand for, one line at a time.
+std::string joined(const DocumentText& d) {
+    std::string out;
+    for (int i = 0; i < d.lineCount(); ++i) {
+        out.append(d.line(i));
+        out.append(rowquill::endingBytes(d.ending(i)));
+    }
+    return out;
+}
+
+// A change of a few lines leaves the buffer read where it is: views into the other lines and
+// copies of the text taken before keep their bytes, however many changes follow.
+TEST(DocumentText, FewLinesChangeInPlaceAndEarlierCopiesKeepTheirBytes) {
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes += "row " + std::to_string(i) + (i % 3 ? "\r\n" : "\n");
+    DocumentText d;
+    d.load(bytes);
+    const auto base = d.bytes();
+    const std::string_view kept = d.line(4000);
+    const DocumentText before = d;
+    d.replaceLines(10, 2, [](LineWriter& w) {
+        w.append("ten");
+        w.endLine(LineEnding::CRLF);
+        w.append("eleven\rtwelve");
+        w.endLine(LineEnding::None);
+    });
+    EXPECT_EQ(d.bytes(), base) << "the buffer read is not copied for a few lines";
+    EXPECT_EQ(kept, "row 4000");
+    EXPECT_EQ(d.line(11), "eleven");
+    EXPECT_EQ(d.ending(11), LineEnding::CR);
+    EXPECT_EQ(d.line(12), "twelve");
+    EXPECT_EQ(d.lineCount(), 5001);
+    EXPECT_EQ(d.toBytes(), joined(d));
+    EXPECT_EQ(before.toBytes(), bytes);
+
+    // Changes go on until their room is used up; then the text is rebuilt in one buffer.
+    std::vector<DocumentText> copies;
+    std::vector<std::string> copyBytes;
+    for (int round = 0; round < 400; ++round) {
+        const int at = (round * 37) % (d.lineCount() - 3);
+        d.replaceLines(at, 1 + round % 3, [round](LineWriter& w) {
+            for (int k = 0; k <= round % 4; ++k) {
+                w.append("changed " + std::to_string(round) + "." + std::to_string(k));
+                w.endLine(k % 2 ? LineEnding::LF : LineEnding::None);
+            }
+        });
+        if (round % 50 == 0) {
+            copies.push_back(d);
+            copyBytes.push_back(d.toBytes());
+        }
+        ASSERT_EQ(d.toBytes(), joined(d)) << round;
+    }
+    EXPECT_NE(d.bytes(), base) << "rebuilt once the room ran out";
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        EXPECT_EQ(copies[i].toBytes(), copyBytes[i]) << i;
+    DocumentText again;
+    again.load(d.toBytes());
+    EXPECT_EQ(linesOf(again), linesOf(d));
+}
+
+// Random changes of every size, made to a text that has changed before and to a fresh text of
+// the same bytes, give the same bytes, which read back as the same lines.
+TEST(DocumentText, RandomChangesMatchTheSameChangesOfAFreshText) {
+    std::mt19937 random(19);
+    const char* const pieces[] = {"a", "<TD>", "", "x\r", "\ny", "\r\n", "long line of text"};
+    const LineEnding endings[] = {LineEnding::None, LineEnding::LF, LineEnding::CRLF,
+                                  LineEnding::CR};
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i)
+        bytes += "line " + std::to_string(i) + (i % 7 ? "\r\n" : (i % 2 ? "\r" : "\n"));
+    DocumentText d;
+    d.load(bytes);
+    for (int round = 0; round < 300; ++round) {
+        const std::string start = d.toBytes();
+        const int n = d.lineCount();
+        const int first = n ? static_cast<int>(random() % static_cast<unsigned>(n + 1)) : 0;
+        // Mostly a few lines; now and then most of the text.
+        const int count = round % 25 == 0 ? n : static_cast<int>(random() % 4);
+        const int written = static_cast<int>(random() % (round % 25 == 0 ? 2000 : 4));
+        std::vector<std::pair<std::string, LineEnding>> lines;
+        for (int k = 0; k < written; ++k)
+            lines.emplace_back(pieces[random() % std::size(pieces)], endings[random() % 4]);
+        auto produce = [&lines](LineWriter& w) {
+            for (const auto& [text, ending] : lines) {
+                w.append(text);
+                w.endLine(ending);
+            }
+        };
+        DocumentText fresh;
+        fresh.load(start);
+        fresh.setUsualEnding(d.usualEnding());
+        fresh.replaceLines(first, count, produce);
+        d.replaceLines(first, count, produce);
+        ASSERT_EQ(d.toBytes(), fresh.toBytes()) << round;
+        ASSERT_EQ(d.toBytes(), joined(d)) << round;
+        ASSERT_EQ(linesOf(d), linesOf(fresh)) << round;
+        if (round % 10 == 0)
+            d.deleteLines(first, count);
+    }
 }
 
 } // namespace

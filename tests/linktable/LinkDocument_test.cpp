@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,6 +149,40 @@ TEST_F(LinkDocumentTest, SaveOfUnchangedBytesWritesNothing) {
     EXPECT_TRUE(stampOfPath(page) == before);
     EXPECT_EQ(read(twin), kPage);
     EXPECT_EQ(fileCount(), 2);
+}
+
+// A page opened without its rows (a save of the page as it stands) chooses and checks its table
+// as ever, saves as unchanged, and refuses every change of the rows it did not read.
+TEST_F(LinkDocumentTest, APageOpenedWithoutItsRowsSavesAsItStandsAndTakesNoEdit) {
+    for (const std::optional<int> table : {std::optional<int>(), std::optional<int>(0)}) {
+        LinkDocument::OpenOptions options;
+        options.table = table;
+        options.lock = true;
+        options.rows = false;
+        const DocumentResult r = doc.open(page, options);
+        ASSERT_TRUE(r.ok()) << r.reason();
+        EXPECT_EQ(doc.tableIndex(), 0);
+        EXPECT_EQ(doc.rowCount(), 0);
+        EXPECT_FALSE(doc.setCell(1, 1, "x"));
+        EXPECT_EQ(doc.insertRow(1), -1);
+        EXPECT_EQ(doc.appendRow("http://c.example/", "C", ""), -1);
+        EXPECT_FALSE(doc.deleteRow(1));
+        EXPECT_FALSE(doc.modified());
+        const DocumentResult saved = doc.save();
+        ASSERT_TRUE(saved.ok()) << saved.reason();
+        EXPECT_TRUE(saved.unchanged);
+        EXPECT_EQ(read(page), kPage);
+    }
+    // Opened again with its rows, the page takes edits as ever.
+    ASSERT_TRUE(doc.open(page).ok());
+    EXPECT_TRUE(doc.setCell(1, 1, "x"));
+    EXPECT_EQ(doc.rowCount(), 2);
+    // Without a link table the open fails as it does with rows.
+    const std::string plain = (dir / "plain.html").string();
+    write(plain, "<P>no table</P>\n");
+    LinkDocument::OpenOptions options;
+    options.rows = false;
+    EXPECT_EQ(doc.open(plain, options).error, DocumentError::NoLinkTable);
 }
 
 // Edits go through the document: the file gets them on save, other lines stay byte for byte.

@@ -255,6 +255,46 @@ TEST(DocumentUndo, ANewChangeAfterUndoDropsTheStepsUndoneAndGroupsMakeOneStep) {
     EXPECT_EQ(d.undoStack().count(), 3) << "a group that changed nothing is no step";
 }
 
+// A document that keeps no history (one command, one save) makes every change as one that does,
+// byte for byte, and counts as modified from its first change until it is saved.
+TEST(DocumentUndo, WithoutAHistoryChangesMakeTheSameBytesAndNoSteps) {
+    const char* const pages[] = {kWriterLayout, kOwnLayout, kHandWritten};
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        LinkDocument kept, plain;
+        plain.setKeepsHistory(false);
+        ASSERT_TRUE(kept.openText(page, "page.html", {}).ok());
+        ASSERT_TRUE(plain.openText(page, "page.html", {}).ok());
+        for (const Step& step : everyKindOfChange()) {
+            step(kept);
+            step(plain);
+            ASSERT_EQ(plain.text(), kept.text());
+            EXPECT_EQ(plain.modified(), kept.modified());
+        }
+        EXPECT_TRUE(plain.modified());
+        EXPECT_FALSE(plain.canUndo());
+        EXPECT_FALSE(plain.undo());
+        EXPECT_EQ(plain.undoStack().count(), 0);
+    }
+}
+
+TEST_F(DocumentUndoOnDisk, AHistoryStartedOnAModifiedPageNeverCallsItUnmodified) {
+    LinkDocument d;
+    d.setKeepsHistory(false);
+    ASSERT_TRUE(d.open(page).ok());
+    d.setCell(1, 1, "edited");
+    ASSERT_TRUE(d.modified());
+    d.setKeepsHistory(true);
+    d.setCell(1, 2, "more");
+    ASSERT_TRUE(d.undo());
+    EXPECT_TRUE(d.modified()) << "the first edit is still not on disk";
+    ASSERT_TRUE(d.save().ok());
+    EXPECT_FALSE(d.modified());
+    d.setKeepsHistory(false);
+    ASSERT_TRUE(d.save().ok());
+    EXPECT_FALSE(d.modified());
+}
+
 TEST(DocumentUndo, TheHistoryKeepsToItsByteLimitDroppingTheOldestSteps) {
     LinkDocument d;
     ASSERT_TRUE(d.openText(kWriterLayout, "page.html", {}).ok());
