@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace rowquill {
 namespace {
 
@@ -119,7 +121,11 @@ void TfMain::Redo1Execute() {
 }
 
 void TfMain::ShowChangedCell() {
-    // The current cell stays where it was, within the rows there are now.
+    // The cursor goes to the first row the step changed, in the column it stood in; when no
+    // row's texts changed, it stays where it was, within the rows there are now.
+    const int row = document_->changedRow();
+    if (!linkGrid_->isHidden() && row >= linkGrid_->FixedRows() && row < linkGrid_->RowCount())
+        linkGrid_->FocusCell(std::clamp(linkGrid_->Col(), 0, linkGrid_->ColCount() - 1), row);
     FocusLinkGrid();
 }
 

@@ -2,6 +2,7 @@
 
 #include "linktable/PageTemplate.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -152,15 +153,31 @@ void LinkDocument::endChange() {
 bool LinkDocument::undo() {
     if (!open_ || stepDepth_ > 0 || !undo_.canUndo())
         return false;
-    restore(undo_.undo());
+    restoreAndFindChange(undo_.undo());
     return true;
 }
 
 bool LinkDocument::redo() {
     if (!open_ || stepDepth_ > 0 || !undo_.canRedo())
         return false;
-    restore(undo_.redo());
+    restoreAndFindChange(undo_.redo());
     return true;
+}
+
+void LinkDocument::restoreAndFindChange(const UndoStack::State& state) {
+    // The rows as they stand now; their texts stay valid while the copy holds them.
+    const StringTable before = engine_->LinkGrid;
+    restore(state);
+    const StringTable& after = engine_->LinkGrid;
+    changedRow_ = -1;
+    const int rows = std::max(before.rowCount(), after.rowCount());
+    const int cols = std::max(before.colCount(), after.colCount());
+    for (int r = 1; r < rows && changedRow_ < 0; ++r)
+        for (int c = 0; c < cols && changedRow_ < 0; ++c)
+            if (before.view(c, r) != after.view(c, r))
+                changedRow_ = r;
+    if (changedRow_ < 0 && before.rowCount() != after.rowCount())
+        changedRow_ = std::min(before.rowCount(), after.rowCount()) - 1;
 }
 
 void LinkDocument::restore(const UndoStack::State& state) {

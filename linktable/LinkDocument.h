@@ -180,6 +180,9 @@ public:
     // unmodified. False when there is nothing to undo (redo).
     bool undo();
     bool redo();
+    // The first row of rows() that the last undo or redo changed (-1 when none did), for the
+    // views to show where the change was.
+    int changedRow() const { return changedRow_; }
     const UndoStack& undoStack() const { return undo_; }
     // How much memory the history may hold before its oldest steps go.
     void setUndoByteLimit(std::size_t bytes) { undo_.setByteLimit(bytes); }
@@ -239,6 +242,9 @@ private:
     EditKind stepKind_ = EditKind::CellEdit;
     UndoStack::State stepBefore_;
     int stepDepth_ = 0;
+    int changedRow_ = -1;
+    // Puts back a state of the history and finds the first row it changed.
+    void restoreAndFindChange(const UndoStack::State& state);
     bool stepChanged_ = false;
     bool keepsHistory_ = true;
     // The open page's rows were read (see OpenOptions::rows); without them nothing is changed.

@@ -165,5 +165,27 @@ TEST_F(UndoActionsTest, AReplaceInManyCellsIsOneStep) {
     EXPECT_EQ(window->Document().text(), kPage);
 }
 
+// Undo and redo take the cursor to the row they changed, keeping its column.
+TEST_F(UndoActionsTest, UndoAndRedoGoToTheRowTheyChange) {
+    openPage();
+    typeCell(2, 3, QStringLiteral("changed third"));
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(1, 2));
+    window->Delete2()->trigger(); // the second row
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(1, 1));
+
+    window->Undo1()->trigger(); // the delete: the second row is back
+    EXPECT_EQ(window->LinkGrid()->Row(), 2);
+    EXPECT_EQ(window->LinkGrid()->Col(), 1);
+    window->Undo1()->trigger(); // the typed cell, third row
+    EXPECT_EQ(window->LinkGrid()->Row(), 3);
+    EXPECT_EQ(cell(2, 3), QStringLiteral("third"));
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(0, 1));
+    window->Redo1()->trigger();
+    EXPECT_EQ(window->LinkGrid()->Row(), 3);
+    EXPECT_EQ(window->LinkGrid()->Col(), 0);
+    EXPECT_EQ(cell(2, 3), QStringLiteral("changed third"));
+    EXPECT_EQ(QApplication::focusWidget(), window->LinkGrid());
+}
+
 } // namespace
 } // namespace rowquill::testing
