@@ -2,6 +2,8 @@
 // the link in any cell, every kind of quote, missing "</TR>", inline tags, images, heading rows,
 // comments, layout tables, split tags) and one cell edit; the round trip must keep the page byte
 // for byte unedited, change only the edited row, and read back the rows with that cell changed.
+// The page's tables and rows must be the same however its lexing is split in two halves.
+#include "linktable/HandTableScan.h"
 #include "tests/support/HandPageGenerator.h"
 #include "tests/support/HandRoundTrip.h"
 
@@ -22,6 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string fault = rowquill::testing::handEditRoundTrip(page, row, col, text);
     if (!fault.empty()) {
         std::fprintf(stderr, "hand-written round trip: %s\n%s\n", fault.c_str(), page.c_str());
+        std::abort();
+    }
+    const std::size_t half = (next() * 256u + next()) % page.size();
+    if (!(rowquill::hand::scanPage(page, half) == rowquill::hand::scanPage(page, 0))) {
+        std::fprintf(stderr, "tables differ with the second half from %zu:\n%s\n", half,
+                     page.c_str());
         std::abort();
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "linktable/HandMarkup.h"
 
+#include <algorithm>
 #include <array>
 
 namespace rowquill::hand {
@@ -30,6 +31,17 @@ inline bool isNameChar(char c) {
     return !kNameEnds[static_cast<unsigned char>(c)];
 }
 
+// The first `c` in `s` from `from` on (npos when none). Inside rows and tags the distances are
+// short: a plain loop over the first bytes is quicker than the library's search, which takes
+// over for long runs.
+inline std::size_t findByte(std::string_view s, char c, std::size_t from) {
+    const std::size_t quick = std::min(s.size(), from + 32);
+    for (std::size_t i = from; i < quick; ++i)
+        if (s[i] == c)
+            return i;
+    return quick < s.size() ? s.find(c, quick) : std::string_view::npos;
+}
+
 // Index just past the ">" that closes the start tag whose name ends at `from`. Quoted attribute
 // values are skipped, as browsers do; a quote never closed within the tag falls back to the
 // first ">" after it.
@@ -44,7 +56,7 @@ std::size_t startTagEnd(std::string_view s, std::size_t from) {
             while (j < s.size() && isSpace(s[j]))
                 ++j;
             if (j < s.size() && (s[j] == '"' || s[j] == '\'')) {
-                const std::size_t close = s.find(s[j], j + 1);
+                const std::size_t close = findByte(s, s[j], j + 1);
                 if (close == std::string_view::npos) {
                     const std::size_t gt = s.find('>', j + 1);
                     return gt == std::string_view::npos ? s.size() : gt + 1;
@@ -84,6 +96,78 @@ std::size_t nbspAt(std::string_view s, std::size_t i) {
 }
 
 } // namespace
+
+namespace {
+
+// Byte i of `name` in lower case when it is a letter; no other byte turns into a letter (digits
+// are compared as they stand).
+inline char lowerAt(std::string_view name, std::size_t i) {
+    return static_cast<char>(name[i] | 0x20);
+}
+
+// `name` is the lower-case `lower` (letters only), in any letter case.
+inline bool isName(std::string_view name, std::string_view lower) {
+    if (name.size() != lower.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (lowerAt(name, i) != lower[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Names are told apart by their length and first letters: every tag of the page passes here.
+TagClass classOf(std::string_view n) {
+    switch (n.size()) {
+    case 1: {
+        const char c = lowerAt(n, 0);
+        return c == 'a' ? TagClass::Anchor : c == 'p' ? TagClass::Gap : TagClass::Other;
+    }
+    case 2: {
+        const char a = lowerAt(n, 0);
+        const char b = lowerAt(n, 1);
+        switch (a) {
+        case 't':
+            return b == 'd' || b == 'h' ? TagClass::Cell
+                   : b == 'r'           ? TagClass::Row
+                                        : TagClass::Other;
+        case 'h':
+            return (n[1] >= '1' && n[1] <= '6') || b == 'r' ? TagClass::Gap : TagClass::Other;
+        case 'b':
+            return b == 'r' ? TagClass::Gap : TagClass::Other;
+        case 'l':
+            return b == 'i' ? TagClass::Gap : TagClass::Other;
+        case 'd':
+            return b == 't' || b == 'd' || b == 'l' ? TagClass::Gap : TagClass::Other;
+        case 'u':
+        case 'o':
+            return b == 'l' ? TagClass::Gap : TagClass::Other;
+        default:
+            return TagClass::Other;
+        }
+    }
+    case 3:
+        return isName(n, "img")   ? TagClass::Image
+               : isName(n, "div") ? TagClass::Gap
+                                  : TagClass::Other;
+    case 5:
+        if (lowerAt(n, 0) != 't')
+            return TagClass::Other;
+        if (isName(n, "table"))
+            return TagClass::Table;
+        return isName(n, "tbody") || isName(n, "thead") || isName(n, "tfoot") ? TagClass::Section
+                                                                              : TagClass::Other;
+    case 6:
+        return isName(n, "center") ? TagClass::Gap : TagClass::Other;
+    case 7:
+        return isName(n, "caption") ? TagClass::Gap : TagClass::Other;
+    case 10:
+        return isName(n, "blockquote") ? TagClass::Gap : TagClass::Other;
+    default:
+        return TagClass::Other;
+    }
+}
 
 bool isBlankByte(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
@@ -128,7 +212,7 @@ Piece nextPiece(std::string_view s, std::size_t at) {
                 ++e;
             p.kind = PieceKind::EndTag;
             p.name = s.substr(at + 2, e - at - 2);
-            const std::size_t gt = s.find('>', e);
+            const std::size_t gt = findByte(s, '>', e);
             p.end = gt == std::string_view::npos ? n : gt + 1;
             return p;
         }
@@ -155,14 +239,15 @@ Piece nextPiece(std::string_view s, std::size_t at) {
     // Text up to the next "<" that may open something.
     std::size_t e = at + 1;
     while (e < n) {
-        const std::size_t lt = s.find('<', e);
+        const std::size_t lt = findByte(s, '<', e);
         if (lt == std::string_view::npos) {
             e = n;
             break;
         }
         if (lt + 1 < n) {
             const char c = s[lt + 1];
-            if (isLetter(c) || c == '!' || c == '?' || (c == '/' && lt + 2 < n && isLetter(s[lt + 2]))) {
+            if (isLetter(c) || c == '!' || c == '?' ||
+                (c == '/' && lt + 2 < n && isLetter(s[lt + 2]))) {
                 e = lt;
                 break;
             }
@@ -203,7 +288,7 @@ AttributeValue findAttribute(std::string_view tag, std::string_view lowerName) {
                 ++j;
             if (j < tag.size() && (tag[j] == '"' || tag[j] == '\'')) {
                 quote = tag[j];
-                const std::size_t close = tag.find(quote, j + 1);
+                const std::size_t close = findByte(tag, quote, j + 1);
                 valueBegin = j + 1;
                 if (close == std::string_view::npos) {
                     valueEnd = tag.size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,7 @@ namespace rowquill::hand {
 // attributes (quoted values may hold ">" and line breaks), comments, raw text elements, text.
 // Works on bytes of any ASCII-compatible code page; only ASCII letters are compared, case-blind.
 
-enum class PieceKind { Text, StartTag, EndTag, Comment, Other };
+enum class PieceKind : std::uint8_t { Text, StartTag, EndTag, Comment, Other };
 
 // One lexed piece: bytes [begin, end) of the text it was lexed from; `name` the tag's name as
 // written (start and end tags only).
@@ -25,6 +26,34 @@ struct Piece {
 // or comment runs to the end of `s`. `<script>` and `<style>` with their content are one Other
 // piece.
 Piece nextPiece(std::string_view s, std::size_t at);
+
+// What a tag is to the finding of tables and the reading of rows. Gap: a tag that shows as a
+// gap between the texts around it (a line break, a paragraph, a list item, a heading...).
+// Section: a table's "tbody", "thead" or "tfoot".
+enum class TagClass : unsigned char { Table, Section, Row, Cell, Anchor, Image, Gap, Other };
+
+// The class of a tag's name, in any letter case.
+TagClass classOf(std::string_view name);
+
+// A piece of the page as the finding of its tables lexed it, kept so that reading a row need not
+// lex it again: it ends at byte end() of the page and begins where the piece before it ends.
+// `tag`: the class of a start or end tag. `shown`: a text piece that a person sees; an anchor
+// with an href. Eight bytes (a page has about one piece to ten bytes): the end is kept in 40
+// bits, which covers pages of up to a terabyte.
+struct LexedPiece {
+    std::uint32_t endLow = 0;
+    std::uint8_t endHigh = 0;
+    PieceKind kind = PieceKind::Text;
+    TagClass tag = TagClass::Other;
+    bool shown = false;
+
+    std::size_t end() const { return (std::size_t{endHigh} << 32) | endLow; }
+    void setEnd(std::size_t e) {
+        endLow = static_cast<std::uint32_t>(e);
+        endHigh = static_cast<std::uint8_t>(e >> 32);
+    }
+    bool operator==(const LexedPiece&) const = default;
+};
 
 // A blank, tab, line break or form feed.
 bool isBlankByte(char c);

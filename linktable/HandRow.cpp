@@ -19,43 +19,44 @@ struct Item {
     int cell = -1;        // the cell the item stands in (-1: before any cell)
 };
 
-// Tags that show as a gap between the texts around them.
-bool isGapTag(std::string_view name) {
-    for (std::string_view t : {"br", "p", "div", "li", "hr", "h1", "h2", "h3", "h4", "h5", "h6",
-                               "dt", "dd", "dl", "ul", "ol", "blockquote", "center", "table",
-                               "caption"})
-        if (nameIs(name, t))
-            return true;
-    return false;
-}
-
 bool beginsBlank(std::string_view t) {
-    return !t.empty() && (isBlankByte(t.front()) || t.starts_with("&nbsp;") ||
-                          t.starts_with("&NBSP;"));
+    return !t.empty() &&
+           (isBlankByte(t.front()) || t.starts_with("&nbsp;") || t.starts_with("&NBSP;"));
 }
 
 bool endsBlank(std::string_view t) {
     return !t.empty() && (isBlankByte(t.back()) || t.ends_with("&nbsp;") || t.ends_with("&NBSP;"));
 }
 
-// The row's items, in a list of the calling thread's own that the next row reuses.
-const std::vector<Item>& lexRow(std::string_view row, RowLayout& layout) {
+// A piece of a row: bytes [begin, end) of the row, its kind, its tag's class, and for a text
+// whether a person sees it.
+struct RowPiece {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    PieceKind kind = PieceKind::Text;
+    TagClass tag = TagClass::Other;
+    bool visible = false;
+};
+
+// The row's items, in a list of the calling thread's own that the next row reuses. `next(p)`
+// gives the row's pieces one after another (false after the last).
+template <typename NextPiece> const std::vector<Item>& lexRow(NextPiece&& next, RowLayout& layout) {
     thread_local std::vector<Item> items;
     items.clear();
     int cell = -1;
     int depth = 0;
     std::size_t nestedBegin = 0;
     bool first = true;
-    for (std::size_t at = 0; at < row.size();) {
-        const Piece p = nextPiece(row, at);
-        at = p.end;
+    RowPiece p;
+    while (next(p)) {
         const Span span{p.begin, p.end};
-        if (p.kind == PieceKind::StartTag && nameIs(p.name, "table")) {
+        const TagClass kind = p.tag;
+        if (p.kind == PieceKind::StartTag && kind == TagClass::Table) {
             if (depth++ == 0)
                 nestedBegin = p.begin;
             continue;
         }
-        if (p.kind == PieceKind::EndTag && nameIs(p.name, "table")) {
+        if (p.kind == PieceKind::EndTag && kind == TagClass::Table) {
             if (depth > 0 && --depth == 0) {
                 layout.extras.push_back(Span{nestedBegin, p.end});
                 items.push_back(Item{ItemKind::Gap, span, false, cell});
@@ -64,7 +65,7 @@ const std::vector<Item>& lexRow(std::string_view row, RowLayout& layout) {
         }
         if (depth > 0)
             continue;
-        if (first && p.kind == PieceKind::StartTag && nameIs(p.name, "tr")) {
+        if (first && p.kind == PieceKind::StartTag && kind == TagClass::Row) {
             layout.rowTagEnd = p.end;
             first = false;
             continue;
@@ -72,34 +73,75 @@ const std::vector<Item>& lexRow(std::string_view row, RowLayout& layout) {
         first = false;
         switch (p.kind) {
         case PieceKind::StartTag:
-            if (nameIs(p.name, "td") || nameIs(p.name, "th"))
+            if (kind == TagClass::Cell)
                 items.push_back(Item{ItemKind::CellOpen, span, false, ++cell});
-            else if (nameIs(p.name, "a"))
+            else if (kind == TagClass::Anchor)
                 items.push_back(Item{ItemKind::AnchorOpen, span, false, cell});
-            else if (nameIs(p.name, "img"))
+            else if (kind == TagClass::Image)
                 items.push_back(Item{ItemKind::Image, span, false, cell});
-            else if (isGapTag(p.name))
+            else if (kind == TagClass::Gap)
                 items.push_back(Item{ItemKind::Gap, span, false, cell});
             break;
         case PieceKind::EndTag:
-            if (nameIs(p.name, "td") || nameIs(p.name, "th"))
+            if (kind == TagClass::Cell)
                 items.push_back(Item{ItemKind::CellClose, span, false, cell});
-            else if (nameIs(p.name, "a"))
+            else if (kind == TagClass::Anchor)
                 items.push_back(Item{ItemKind::AnchorClose, span, false, cell});
-            else if (nameIs(p.name, "tr"))
+            else if (kind == TagClass::Row)
                 items.push_back(Item{ItemKind::RowEnd, span, false, cell});
-            else if (isGapTag(p.name))
+            else if (kind == TagClass::Gap)
                 items.push_back(Item{ItemKind::Gap, span, false, cell});
             break;
         case PieceKind::Text:
-            items.push_back(Item{ItemKind::Text, span,
-                                 !isInvisible(row.substr(p.begin, p.end - p.begin)), cell});
+            items.push_back(Item{ItemKind::Text, span, p.visible, cell});
             break;
         default:
             break;
         }
     }
     return items;
+}
+
+// Lexes the row's text itself.
+const std::vector<Item>& lexRow(std::string_view row, RowLayout& layout) {
+    std::size_t at = 0;
+    return lexRow(
+        [&](RowPiece& out) {
+            if (at >= row.size())
+                return false;
+            const Piece p = nextPiece(row, at);
+            at = p.end;
+            out.begin = p.begin;
+            out.end = p.end;
+            out.kind = p.kind;
+            const bool tag = p.kind == PieceKind::StartTag || p.kind == PieceKind::EndTag;
+            out.tag = tag ? classOf(p.name) : TagClass::Other;
+            out.visible =
+                p.kind == PieceKind::Text && !isInvisible(row.substr(p.begin, p.end - p.begin));
+            return true;
+        },
+        layout);
+}
+
+// Takes the row's pieces as the page's scan lexed them.
+const std::vector<Item>& lexRow(std::string_view row, std::span<const LexedPiece> pieces,
+                                std::size_t rowBegin, RowLayout& layout) {
+    std::size_t i = 0;
+    std::size_t at = 0;
+    return lexRow(
+        [&](RowPiece& out) {
+            if (at >= row.size() || i >= pieces.size() || pieces[i].end() - rowBegin > row.size())
+                return false;
+            const LexedPiece& p = pieces[i++];
+            out.begin = at;
+            out.end = p.end() - rowBegin;
+            out.kind = p.kind;
+            out.tag = p.tag;
+            out.visible = p.kind == PieceKind::Text && p.shown;
+            at = out.end;
+            return true;
+        },
+        layout);
 }
 
 // The items of an anchor's content: from `open` + 1 up to (not including) the returned index,
@@ -196,8 +238,10 @@ void setCellFacts(std::string_view row, const std::vector<Item>& items, int c, R
 
 } // namespace
 
-void parseRow(std::string_view row, RowLayout& l) {
-    // A fresh layout that keeps its lists' room, as rows are parsed one after another.
+namespace {
+
+// A fresh layout that keeps its lists' room, as rows are parsed one after another.
+void clearLayout(RowLayout& l) {
     {
         std::vector<RowLayout::Href> hrefs = std::move(l.hrefs);
         std::vector<RowLayout::Run> titleRuns = std::move(l.titleRuns);
@@ -213,7 +257,27 @@ void parseRow(std::string_view row, RowLayout& l) {
         l.descriptionRuns = std::move(descriptionRuns);
         l.extras = std::move(extras);
     }
-    const std::vector<Item>& items = lexRow(row, l);
+}
+
+void parseItems(std::string_view row, const std::vector<Item>& items, RowLayout& l);
+
+} // namespace
+
+void parseRow(std::string_view row, RowLayout& l) {
+    clearLayout(l);
+    parseItems(row, lexRow(row, l), l);
+}
+
+void parseRow(std::string_view row, std::span<const LexedPiece> pieces, std::size_t rowBegin,
+              RowLayout& l) {
+    clearLayout(l);
+    parseItems(row, lexRow(row, pieces, rowBegin, l), l);
+}
+
+namespace {
+
+// The layout of a row from its items.
+void parseItems(std::string_view row, const std::vector<Item>& items, RowLayout& l) {
     for (const Item& it : items) {
         if (it.kind == ItemKind::CellOpen) {
             l.firstCellContent = it.span.e;
@@ -299,8 +363,8 @@ void parseRow(std::string_view row, RowLayout& l) {
         l.titleInsertAt = items[stop].span.b;
         l.linkEnd = items[stop].span.e;
     } else {
-        l.titleInsertAt = stop > titleAnchor + 1 ? items[stop - 1].span.e
-                                                 : items[titleAnchor].span.e;
+        l.titleInsertAt =
+            stop > titleAnchor + 1 ? items[stop - 1].span.e : items[titleAnchor].span.e;
         l.linkEnd = l.titleInsertAt;
     }
     collectRuns(row, items, closed ? stop + 1 : stop, items.size(), l.descriptionRuns);
@@ -319,6 +383,8 @@ void parseRow(std::string_view row, RowLayout& l) {
     }
     return;
 }
+
+} // namespace
 
 RowLayout parseRow(std::string_view row) {
     RowLayout l;
@@ -397,8 +463,7 @@ bool needsQuotes(std::string_view v) {
     if (v.empty())
         return true;
     for (char c : v)
-        if (isBlankByte(c) || c == '"' || c == '\'' || c == '=' || c == '<' || c == '>' ||
-            c == '`')
+        if (isBlankByte(c) || c == '"' || c == '\'' || c == '=' || c == '<' || c == '>' || c == '`')
             return true;
     return false;
 }
@@ -529,8 +594,7 @@ std::string rewriteRow(std::string_view row, const RowLayout& l, unsigned change
         } else if (l.firstCellContent != npos) {
             edits.push_back(Edit{l.firstCellContent, l.firstCellContent, std::string(title)});
         } else {
-            edits.push_back(
-                Edit{l.rowTagEnd, l.rowTagEnd, "<td>" + std::string(title) + "</td>"});
+            edits.push_back(Edit{l.rowTagEnd, l.rowTagEnd, "<td>" + std::string(title) + "</td>"});
         }
     }
     if (change & 4u) {
@@ -544,8 +608,8 @@ std::string rewriteRow(std::string_view row, const RowLayout& l, unsigned change
             else if (l.hasLink)
                 edits.push_back(Edit{l.linkEnd, l.linkEnd, " " + std::string(description)});
             else
-                edits.push_back(Edit{l.rowTagEnd, l.rowTagEnd,
-                                     "<td>" + std::string(description) + "</td>"});
+                edits.push_back(
+                    Edit{l.rowTagEnd, l.rowTagEnd, "<td>" + std::string(description) + "</td>"});
         }
     }
     return applyEdits(row, edits);
@@ -569,8 +633,8 @@ std::string rowLike(std::string_view model, std::string_view address, std::strin
     return rewriteRow(stripped, bare, 7u, address, title, description);
 }
 
-std::string plainRow(std::string_view address, std::string_view title,
-                     std::string_view description, std::string_view lineEnding) {
+std::string plainRow(std::string_view address, std::string_view title, std::string_view description,
+                     std::string_view lineEnding) {
     std::string out;
     auto line = [&](std::string_view a, std::string_view b = {}, std::string_view c = {}) {
         out.append(a).append(b).append(c).append(lineEnding);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "linktable/HandMarkup.h"
+
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +67,11 @@ struct RowLayout {
 RowLayout parseRow(std::string_view row);
 // The same into `out`, whose lists keep their room (for parsing many rows).
 void parseRow(std::string_view row, RowLayout& out);
+// The same from the row's pieces as the page's scan lexed them: `pieces` from the row's first
+// on (the row begins at byte `rowBegin` of the page), the row's last being the one that ends
+// where the row does.
+void parseRow(std::string_view row, std::span<const LexedPiece> pieces, std::size_t rowBegin,
+              RowLayout& out);
 
 // The three cells of a parsed row: the address (line breaks dropped), the title and the
 // description (runs collapsed and joined). Each is a view into `row` when it is one plain piece
@@ -86,7 +94,7 @@ std::string rowLike(std::string_view model, std::string_view address, std::strin
                     std::string_view description);
 
 // The writer's layout of a row, for a table that has no row to model a new one on.
-std::string plainRow(std::string_view address, std::string_view title,
-                     std::string_view description, std::string_view lineEnding);
+std::string plainRow(std::string_view address, std::string_view title, std::string_view description,
+                     std::string_view lineEnding);
 
 } // namespace rowquill::hand

@@ -58,15 +58,33 @@ void HandTable::readRow(int i, RowCells& out) const {
     readCells(t, layout, out);
 }
 
+void HandTable::readRow(int i, const ScannedPage& scanned, const FoundTable& found,
+                        RowCells& out) const {
+    const Row& row = rows_[static_cast<std::size_t>(i)];
+    const FoundRow& r = found.rows[static_cast<std::size_t>(i)];
+    const std::string_view text = row.text();
+    const std::span<const LexedPiece> pieces = scanned.piecesFrom(r.firstPiece);
+    // Only a row that still is those bytes of the page has those pieces; a row whose pieces run
+    // on in the other half of the page's lexing is lexed again.
+    if (row.body.owned() || text.data() != keep_->data() + r.begin ||
+        text.size() != r.end - r.begin || pieces.empty() || pieces.back().end() < r.end) {
+        readRow(i, out);
+        return;
+    }
+    thread_local RowLayout layout;
+    parseRow(text, pieces, r.begin, layout);
+    readCells(text, layout, out);
+}
+
 void HandTable::setRow(int i, unsigned change, std::string_view address, std::string_view title,
                        std::string_view description) {
     if (i < 0 || i >= rowCount() || change == 0)
         return;
     Row& row = rows_[static_cast<std::size_t>(i)];
-    if (row.fresh) {
+    if (row.fresh()) {
         RowCells cells;
         readRow(i, cells);
-        row.body.set(rowLike(row.model, change & 1u ? address : cells.address,
+        row.body.set(rowLike(row.model.get(), change & 1u ? address : cells.address,
                              change & 2u ? title : cells.title,
                              change & 4u ? description : cells.description));
         changed_ = true;
@@ -92,9 +110,8 @@ void HandTable::insertRow(int at, std::string_view address, std::string_view tit
         model = at > 0 ? at - 1 : 0;
     Row row;
     if (model >= 0) {
-        row.model.assign(rowText(model));
-        row.fresh = true;
-        row.body.set(rowLike(row.model, address, title, description));
+        row.model.set(std::string(rowText(model)));
+        row.body.set(rowLike(row.model.get(), address, title, description));
     } else {
         row.body.set(plainRow(address, title, description, lineEnding_));
     }
@@ -152,7 +169,6 @@ void HandTable::swapRows(int i) {
     Row& b = rows_[static_cast<std::size_t>(i) + 1];
     std::swap(a.body, b.body);
     std::swap(a.model, b.model);
-    std::swap(a.fresh, b.fresh);
     changed_ = true;
 }
 

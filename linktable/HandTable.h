@@ -27,6 +27,9 @@ public:
     const std::shared_ptr<const std::string>& bytes() const { return keep_; }
     std::string_view rowText(int i) const { return rows_[static_cast<std::size_t>(i)].text(); }
     void readRow(int i, RowCells& out) const;
+    // Row i as read, from its pieces as the page's scan lexed them (`found`: the table the
+    // scan found, which this table was made from).
+    void readRow(int i, const ScannedPage& scanned, const FoundTable& found, RowCells& out) const;
     // Writes the changed cells (`change` bits: 1 address, 2 title, 4 description) into row i.
     void setRow(int i, unsigned change, std::string_view address, std::string_view title,
                 std::string_view description);
@@ -45,25 +48,26 @@ public:
     void written() { changed_ = false; }
 
 private:
-    // A piece of text: a view into the page as read, or bytes of its own.
+    // A piece of text: a view into the page as read, or into bytes of its own that copies of
+    // the table (undo's snapshots) share, as they never change.
     struct Text {
         std::string_view view;
-        std::string own;
-        bool owned = false;
-        std::string_view get() const { return owned ? std::string_view(own) : view; }
+        std::shared_ptr<const std::string> own;
+        std::string_view get() const { return view; }
+        bool owned() const { return own != nullptr; }
         void set(std::string s) {
-            own = std::move(s);
-            owned = true;
+            own = std::make_shared<const std::string>(std::move(s));
+            view = *own;
         }
     };
     struct Row {
         Text gap; // what stands between the row before and this one
         Text body;
         // A row added in this session is built anew from its model at each change, so that
-        // its texts keep the model's places even after they were empty.
-        std::string model;
-        bool fresh = false;
+        // its texts keep the model's places even after they were empty (empty: no such row).
+        Text model;
         std::string_view text() const { return body.get(); }
+        bool fresh() const { return model.owned(); }
     };
     bool isLinkRow(int i) const;
 

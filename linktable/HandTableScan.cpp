@@ -1,10 +1,91 @@
 #include "linktable/HandTableScan.h"
 
 #include "linktable/HandMarkup.h"
+#include "linktable/ParallelChunks.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace rowquill::hand {
 
 namespace {
+
+// Pages from which the two halves are lexed at once.
+constexpr std::size_t kParallelScanBytes = std::size_t{1} << 20;
+
+// What a piece means to the finding of tables and rows.
+enum class Mark : std::uint8_t {
+    None, // comments and text no one sees
+    Table,
+    TableEnd,
+    Row,
+    RowEnd,
+    Section,
+    SectionEnd,
+    Link,   // an anchor with an href
+    Text,   // visible text
+    Markup, // any other tag or markup
+};
+
+Mark markOf(const LexedPiece& p) {
+    switch (p.kind) {
+    case PieceKind::Comment:
+        return Mark::None;
+    case PieceKind::Text:
+        return p.shown ? Mark::Text : Mark::None;
+    case PieceKind::StartTag:
+        switch (p.tag) {
+        case TagClass::Table:
+            return Mark::Table;
+        case TagClass::Row:
+            return Mark::Row;
+        case TagClass::Section:
+            return Mark::Section;
+        case TagClass::Anchor:
+            return p.shown ? Mark::Link : Mark::Markup;
+        default:
+            return Mark::Markup;
+        }
+    case PieceKind::EndTag:
+        switch (p.tag) {
+        case TagClass::Table:
+            return Mark::TableEnd;
+        case TagClass::Row:
+            return Mark::RowEnd;
+        case TagClass::Section:
+            return Mark::SectionEnd;
+        default:
+            return Mark::Markup;
+        }
+    default:
+        return Mark::Markup;
+    }
+}
+
+// Lexes the page from `at` into `pieces` until a piece starts at or after `stop`, and returns
+// where that piece starts.
+std::size_t lex(std::string_view page, std::size_t at, std::size_t stop,
+                std::vector<LexedPiece>& pieces) {
+    if (pieces.empty() && at < stop)
+        pieces.reserve((std::min(stop, page.size()) - at) / 8); // a piece to some 9 bytes
+    while (at < page.size() && at < stop) {
+        const Piece p = nextPiece(page, at);
+        LexedPiece l;
+        l.setEnd(p.end);
+        l.kind = p.kind;
+        const std::string_view bytes = page.substr(p.begin, p.end - p.begin);
+        if (p.kind == PieceKind::StartTag || p.kind == PieceKind::EndTag) {
+            l.tag = classOf(p.name);
+            l.shown = p.kind == PieceKind::StartTag && l.tag == TagClass::Anchor &&
+                      findAttribute(bytes, "href").found;
+        } else if (p.kind == PieceKind::Text) {
+            l.shown = !isInvisible(bytes);
+        }
+        pieces.push_back(l);
+        at = p.end;
+    }
+    return at;
+}
 
 struct OpenTable {
     FoundTable table;
@@ -24,88 +105,179 @@ struct OpenTable {
     }
 };
 
-bool isSection(std::string_view name) {
-    return nameIs(name, "tbody") || nameIs(name, "thead") || nameIs(name, "tfoot");
-}
-
-} // namespace
-
-std::vector<FoundTable> scanTables(std::string_view page) {
-    std::vector<FoundTable> result;
-    std::vector<bool> closed;
-    std::vector<OpenTable> stack;
-    for (std::size_t at = 0; at < page.size();) {
-        const Piece p = nextPiece(page, at);
-        at = p.end;
-        if (p.kind == PieceKind::StartTag && nameIs(p.name, "table")) {
-            if (!stack.empty() && stack.back().inRow)
-                stack.back().lastContentEnd = p.end;
+// Builds the tables from the pieces, in order.
+class TableBuilder {
+public:
+    void take(const LexedPiece& piece, std::size_t begin, std::size_t index) {
+        const Mark mark = markOf(piece);
+        if (mark == Mark::None)
+            return;
+        if (mark == Mark::Table) {
+            if (!stack_.empty() && stack_.back().inRow)
+                stack_.back().lastContentEnd = piece.end();
             OpenTable t;
-            t.table.open = p.begin;
-            t.index = result.size();
-            result.emplace_back();
-            closed.push_back(false);
-            stack.push_back(std::move(t));
-            continue;
+            t.table.open = begin;
+            t.index = result_.size();
+            result_.emplace_back();
+            closed_.push_back(false);
+            stack_.push_back(std::move(t));
+            return;
         }
-        if (stack.empty())
-            continue;
-        OpenTable& top = stack.back();
-        if (p.kind == PieceKind::EndTag && nameIs(p.name, "table")) {
+        if (stack_.empty())
+            return;
+        OpenTable& top = stack_.back();
+        switch (mark) {
+        case Mark::TableEnd: {
             top.endRow(top.lastContentEnd);
-            top.table.close = p.begin;
-            top.table.closeEnd = p.end;
-            const std::size_t index = top.index;
-            result[index] = std::move(top.table);
-            closed[index] = true;
-            stack.pop_back();
-            if (!stack.empty() && stack.back().inRow)
-                stack.back().lastContentEnd = p.end;
-            continue;
+            top.table.close = begin;
+            top.table.closeEnd = piece.end();
+            const std::size_t at = top.index;
+            result_[at] = std::move(top.table);
+            closed_[at] = true;
+            stack_.pop_back();
+            if (!stack_.empty() && stack_.back().inRow)
+                stack_.back().lastContentEnd = piece.end();
+            return;
         }
-        switch (p.kind) {
-        case PieceKind::StartTag:
-            if (nameIs(p.name, "tr")) {
-                top.endRow(top.lastContentEnd);
-                top.inRow = true;
-                top.row = FoundRow{p.begin, p.end, false, false};
-            } else if (isSection(p.name)) {
-                top.endRow(top.lastContentEnd);
-            } else if (top.inRow && nameIs(p.name, "a") &&
-                       findAttribute(page.substr(p.begin, p.end - p.begin), "href").found) {
+        case Mark::Row:
+            top.endRow(top.lastContentEnd);
+            top.inRow = true;
+            top.row = FoundRow{begin, piece.end(), false, false, index};
+            break;
+        case Mark::RowEnd:
+            top.endRow(piece.end());
+            return;
+        case Mark::Section:
+        case Mark::SectionEnd:
+            top.endRow(top.lastContentEnd);
+            break;
+        case Mark::Link:
+            if (top.inRow)
                 top.row.link = true;
-            }
             break;
-        case PieceKind::EndTag:
-            if (nameIs(p.name, "tr")) {
-                top.endRow(p.end);
-                continue;
-            }
-            if (isSection(p.name))
-                top.endRow(top.lastContentEnd);
-            break;
-        case PieceKind::Text:
-            if (top.inRow && isInvisible(page.substr(p.begin, p.end - p.begin)))
-                continue;
+        case Mark::Text:
             if (top.inRow)
                 top.row.text = true;
             break;
-        case PieceKind::Comment:
-            // A comment after a row's last content belongs between the rows.
-            continue;
         default:
             break;
         }
         if (top.inRow)
-            top.lastContentEnd = p.end;
+            top.lastContentEnd = piece.end();
     }
+
     // Tables never closed are no tables.
-    std::vector<FoundTable> out;
-    out.reserve(result.size());
-    for (std::size_t i = 0; i < result.size(); ++i)
-        if (closed[i])
-            out.push_back(std::move(result[i]));
-    return out;
+    std::vector<FoundTable> tables() {
+        std::vector<FoundTable> out;
+        out.reserve(result_.size());
+        for (std::size_t i = 0; i < result_.size(); ++i)
+            if (closed_[i])
+                out.push_back(std::move(result_[i]));
+        return out;
+    }
+
+private:
+    std::vector<FoundTable> result_;
+    std::vector<bool> closed_;
+    std::vector<OpenTable> stack_;
+};
+
+} // namespace
+
+ScannedPage scanPage(std::string_view page) {
+    std::size_t half = 0;
+    if (page.size() >= kParallelScanBytes) {
+        // A tag's "<" near the middle, where the halves most likely meet at once.
+        for (std::size_t at = page.find('<', page.size() / 2); at != std::string_view::npos;
+             at = page.find('<', at + 1)) {
+            const char next = at + 1 < page.size() ? page[at + 1] : '\0';
+            const char letter = static_cast<char>(next | 0x20);
+            if (next == '/' || next == '!' || (letter >= 'a' && letter <= 'z')) {
+                half = at;
+                break;
+            }
+        }
+    }
+    return scanPage(page, half);
+}
+
+ScannedPage scanPage(std::string_view page, std::size_t secondHalf) {
+    ScannedPage scanned;
+    std::vector<LexedPiece>& pieces = scanned.pieces;
+    if (secondHalf == 0 || secondHalf >= page.size()) {
+        lex(page, 0, page.size(), pieces);
+    } else {
+        std::vector<LexedPiece>& second = scanned.morePieces;
+        std::size_t reached = 0;
+        bool alone = false;
+        forEachChunk(2, 2, [&](int begin, int end) {
+            if (begin == 0 && end == 2)
+                alone = true;
+            else if (begin == 0)
+                reached = lex(page, 0, secondHalf, pieces);
+            else
+                lex(page, secondHalf, page.size(), second);
+        });
+        if (alone) {
+            second.clear();
+            lex(page, 0, page.size(), pieces);
+        } else {
+            // The first half goes on until it starts a piece where the second started one; where
+            // that never happens, it lexes the rest itself.
+            std::size_t k = 0;
+            std::size_t start = secondHalf; // where second[k] starts
+            bool met = false;
+            while (k < second.size() && reached < page.size()) {
+                while (k < second.size() && start < reached)
+                    start = second[k++].end();
+                if (k < second.size() && start == reached) {
+                    met = true;
+                    break;
+                }
+                reached = lex(page, reached, reached + 1, pieces);
+            }
+            if (met) {
+                scanned.moreFrom = k;
+            } else {
+                second.clear();
+                lex(page, reached, page.size(), pieces);
+            }
+        }
+    }
+    TableBuilder builder;
+    std::size_t begin = 0;
+    const std::size_t n = scanned.pieceCount();
+    for (std::size_t i = 0; i < n; ++i) {
+        const LexedPiece& p = scanned.piece(i);
+        builder.take(p, begin, i);
+        begin = p.end();
+    }
+    scanned.tables = builder.tables();
+    return scanned;
+}
+
+std::span<const LexedPiece> ScannedPage::piecesFrom(std::size_t i) const {
+    if (i < pieces.size())
+        return std::span<const LexedPiece>(pieces).subspan(i);
+    const std::size_t j = i - pieces.size() + moreFrom;
+    if (j < morePieces.size())
+        return std::span<const LexedPiece>(morePieces).subspan(j);
+    return {};
+}
+
+void ScannedPage::dropPieces() {
+    pieces = {};
+    morePieces = {};
+    moreFrom = 0;
+}
+
+bool ScannedPage::operator==(const ScannedPage& o) const {
+    if (tables != o.tables || pieceCount() != o.pieceCount())
+        return false;
+    for (std::size_t i = 0; i < pieceCount(); ++i)
+        if (!(piece(i) == o.piece(i)))
+            return false;
+    return true;
 }
 
 } // namespace rowquill::hand

@@ -21,6 +21,7 @@ namespace rowquill {
 namespace hand {
 class HandTable;
 struct FoundTable;
+struct ScannedPage;
 } // namespace hand
 
 // Position (1-based) of the first `sub` in `s` that begins at or after `from`; 0 when none.
@@ -344,8 +345,9 @@ private:
     int handFirstLine_ = -1;
     int handLineCount_ = 0;
     // The scan that found handCandidates_, kept so that opening one of them does not scan the
-    // page again while the document stands as scanned.
-    std::shared_ptr<const std::vector<hand::FoundTable>> handFound_;
+    // page again while the document stands as scanned. Its pieces are let go once a table is
+    // read from them.
+    std::shared_ptr<hand::ScannedPage> handFound_;
     std::shared_ptr<const std::string> handFoundText_;
     std::uint64_t handFoundRevision_ = 0;
     // `firstIsOneRow`: the first table's split found a single row of two cells, the writer's
@@ -353,7 +355,9 @@ private:
     void findHandTables(bool firstIsOneRow);
     void putHandCandidates();
     bool openHandTable(int t);
-    void readHandRows();
+    // Reads the rows of the open hand-written table into the grids; `scanned`: the table as the
+    // kept scan found it, whose pieces spare lexing the rows again (none: each row is lexed).
+    void readHandRows(const hand::FoundTable* scanned = nullptr);
     void storeHandRows();
     void writeHandTable();
     int insertHandRow(int r);

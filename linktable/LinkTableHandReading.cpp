@@ -23,8 +23,8 @@ constexpr int kParallelHandRows = 4096;
 std::pair<long long, long long> placeOf(const std::vector<std::size_t>& lineStarts,
                                         std::size_t offset) {
     const auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
-    const std::size_t line = it == lineStarts.begin() ? 0 : static_cast<std::size_t>(
-                                                                it - lineStarts.begin() - 1);
+    const std::size_t line =
+        it == lineStarts.begin() ? 0 : static_cast<std::size_t>(it - lineStarts.begin() - 1);
     return {static_cast<long long>(line),
             static_cast<long long>(offset - (lineStarts.empty() ? 0 : lineStarts[line])) + 1};
 }
@@ -57,11 +57,10 @@ void LinkTableEngine::findHandTables(bool firstIsOneRow) {
     handCandidates_.clear();
     std::vector<std::size_t> lineStarts;
     const std::shared_ptr<const std::string> text = pageText(lineStarts);
-    auto scanned = std::make_shared<const std::vector<hand::FoundTable>>(hand::scanTables(*text));
-    handFound_ = scanned;
+    handFound_ = std::make_shared<hand::ScannedPage>(hand::scanPage(*text));
     handFoundText_ = text;
     handFoundRevision_ = document_.revision();
-    const std::vector<hand::FoundTable>& found = *scanned;
+    const std::vector<hand::FoundTable>& found = handFound_->tables;
     const int listed = tableGrid_.rowCount();
     int appended = 0;
     // Tables of two link rows or more; when there are none, a table of one link row.
@@ -157,13 +156,13 @@ bool LinkTableEngine::openHandTable(int t) {
     // The table that opens at the candidate's tag, from the scan that found it while the
     // document stands as scanned; rescanned otherwise (an edit or a write moved the bytes).
     if (!handFound_ || handFoundText_ != text || handFoundRevision_ != document_.revision()) {
-        handFound_ = std::make_shared<const std::vector<hand::FoundTable>>(hand::scanTables(page));
+        handFound_ = std::make_shared<hand::ScannedPage>(hand::scanPage(page));
         handFoundText_ = text;
         handFoundRevision_ = document_.revision();
     }
-    const std::vector<hand::FoundTable>& found = *handFound_;
-    const std::size_t open =
-        lineStarts[static_cast<std::size_t>(c->startLine)] + static_cast<std::size_t>(c->startCol) - 1;
+    const std::vector<hand::FoundTable>& found = handFound_->tables;
+    const std::size_t open = lineStarts[static_cast<std::size_t>(c->startLine)] +
+                             static_cast<std::size_t>(c->startCol) - 1;
     const auto f = std::find_if(found.begin(), found.end(),
                                 [open](const hand::FoundTable& h) { return h.open == open; });
     if (f == found.end())
@@ -177,11 +176,13 @@ bool LinkTableEngine::openHandTable(int t) {
                                               endingBytes(document_.usualEnding()));
     handFirstLine_ = static_cast<int>(firstLine);
     handLineCount_ = static_cast<int>(lastLine - firstLine + 1);
-    readHandRows();
+    readHandRows(&*f);
+    // The pieces served this reading; another table's is read from a scan of its own.
+    handFound_->dropPieces();
     return true;
 }
 
-void LinkTableEngine::readHandRows() {
+void LinkTableEngine::readHandRows(const hand::FoundTable* scanned) {
     const int n = hand_->rowCount();
     linkGrid_.setRowCount(1);
     linkGrid_.borrowFrom(hand_->bytes());
@@ -200,7 +201,10 @@ void LinkTableEngine::readHandRows() {
         std::deque<std::string>& own = built[begin == 0 ? 0 : 1];
         hand::RowCells cells;
         for (int i = begin; i < end; ++i) {
-            hand_->readRow(i, cells);
+            if (scanned)
+                hand_->readRow(i, *handFound_, *scanned, cells);
+            else
+                hand_->readRow(i, cells);
             const std::string_view read[3] = {cells.address, cells.title, cells.description};
             const std::string* scratch[3] = {&cells.addressScratch, &cells.titleScratch,
                                              &cells.descriptionScratch};

@@ -62,9 +62,10 @@ void LinkTableEngine::RestoreSnapshot(const Snapshot& s) {
     if (s.split.tokensRevision != 0 && s.split.tokensRevision == s.tagGrid.revision())
         split_.tokensRevision = tagGrid_.revision();
     // Likewise tokens patched in place then; any other record of a patch is stale.
-    split_.patchRevision = s.split.patchRevision != 0 && s.split.patchRevision == s.tagGrid.revision()
-                               ? tagGrid_.revision()
-                               : 0;
+    split_.patchRevision =
+        s.split.patchRevision != 0 && s.split.patchRevision == s.tagGrid.revision()
+            ? tagGrid_.revision()
+            : 0;
     read_ = s.read;
     handCandidates_ = s.handCandidates;
     hand_ = s.hand ? std::make_unique<hand::HandTable>(*s.hand) : nullptr;

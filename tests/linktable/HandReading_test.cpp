@@ -56,7 +56,8 @@ const ReadCase kReadCases[] = {
      {{"http://a/", "Alpha", "one two"}, {"http://b/", "Beta site", "x"}}},
     {"an image link gives its alt; a banner beside its name gives the name",
      "<table>\n"
-     "<tr><td><a href=\"http://a/\"><img src=a.gif alt=\"Alpha logo\"></a></td><td class=d>d1</td>\n"
+     "<tr><td><a href=\"http://a/\"><img src=a.gif alt=\"Alpha logo\"></a></td><td "
+     "class=d>d1</td>\n"
      "<tr><td><a href=\"http://b/\"><img src=b.gif alt=\"B\"></a> <a href=\"http://b/\">Beta</a>"
      "</td><td>d2</td></tr>\n"
      "</table>\n",
@@ -205,37 +206,69 @@ struct RealPage {
 };
 
 const RealPage kRealPages[] = {
-    {"chorotyper__dakexn__link.htm", -1, 9, 2,
+    {"chorotyper__dakexn__link.htm",
+     -1,
+     9,
+     2,
      {{"https://twitter.com/7402P", "Twitter",
        "ツイッターです｡毎日どうでもいいことをつぶやいています｡"}}},
-    {"earthimmigrant__home__link.htm", -1, 5, 2,
+    {"earthimmigrant__home__link.htm",
+     -1,
+     5,
+     2,
      {{"https://www.youtube.com/@user_earthimmigrants", "YouTube", ""}}},
-    {"Ryuusuke-Azuma__Kazekima-homepage__link.htm", -1, 6, 5,
+    {"Ryuusuke-Azuma__Kazekima-homepage__link.htm",
+     -1,
+     6,
+     5,
      {{"http://www.openoffice.org", "Use OpenOffice.org",
        "・openoffice Microsoft Officeと高い相互運用性を備えた統合オフィスソフト"}}},
-    {"sakabar__parro_typing__link.html", -1, 1, 1,
+    {"sakabar__parro_typing__link.html",
+     -1,
+     1,
+     1,
      {{"http://homeposition.net/~m%28as%29m/", "m(as)mのホームポジション",
        "m(as)m様のサイト。漢字直接入力や各種キーボードが紹介されています。"}}},
-    {"rellab__homepage__link-j.html", 0, -1, 2,
+    {"rellab__homepage__link-j.html",
+     0,
+     -1,
+     2,
      {{"http://www.orsj.or.jp/", "ＯＲ学会",
        "オペレーションズ・リサーチ学会The Operations Research Society of Japan"}}},
-    {"langrid__crest-digitalcity__patrick_links.html", -1, 53, 2,
+    {"langrid__crest-digitalcity__patrick_links.html",
+     -1,
+     53,
+     2,
      {{"http://www5.ocn.ne.jp/~bmx/", "BMX Street", ""}}},
-    {"KANITASTE__naramania1999__rinku.htm", -1, 17, 2,
+    {"KANITASTE__naramania1999__rinku.htm",
+     -1,
+     17,
+     2,
      {{"http://www.pref.nara.jp/", "奈良県", "當麻寺中之坊"}}},
     // Many links in one cell: the first is the row's link, the others its description.
-    {"tanseikai__onumayasuaki__link_j.html", -1, 4, 2,
+    {"tanseikai__onumayasuaki__link_j.html",
+     -1,
+     4,
+     2,
      {{"http://asiansil.web.fc2.com/", "アジア国際法学会日本協会", "*"}}},
-    {"Gyrobot__Legacy-Website__links.htm", 2, -1, 2,
+    {"Gyrobot__Legacy-Website__links.htm",
+     2,
+     -1,
+     2,
      {{"http://www.ondrives.com", "Ondrives.com",
        "Gearboxes, fasteners, bearings etc. Formally HPC-Drives."}}},
-    {"retronetworking__isdn4linux-web__links.shtml", -1, -1, 1,
+    {"retronetworking__isdn4linux-web__links.shtml",
+     -1,
+     -1,
+     1,
      {{"http://www.mhessler.de/i4lfaq/", "Homepage of the I4L FAQ", ""}}},
     // An image link in one cell and its text link in the next: the text is the title.
-    {"fusehighschool3731__web__Link.htm", -1, 20, 2,
-     {{"http://www.fuse-dosokai.com/", "*", "*"}}},
+    {"fusehighschool3731__web__Link.htm", -1, 20, 2, {{"http://www.fuse-dosokai.com/", "*", "*"}}},
     // A title broken into runs by inline tags reads as the page shows it.
-    {"fansoft__fansoft.github.io__links.htm", -1, 11, 1,
+    {"fansoft__fansoft.github.io__links.htm",
+     -1,
+     11,
+     1,
      {{"http://www.wikipedia.de", "SPECIFIC SEARCH", "*"}}},
 };
 
@@ -261,7 +294,6 @@ std::vector<std::string> tagsOf(const std::string& page) {
     }
     return tags;
 }
-
 
 TEST(HandReading, RealPagesShowTheirLinkRows) {
     if (rowquill::testing::realPageFiles().empty())

@@ -122,7 +122,8 @@ std::string randomWriterPage(std::mt19937& rng) {
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const char* endings[] = {"\n", "\r\n", "\r"};
     const std::string eol = endings[pick(3)];
-    std::string page = pick(2) ? "<HTML><BODY>" + eol + "<TABLE>" + eol : "<P>text<TABLE BORDER=1>" + eol;
+    std::string page =
+        pick(2) ? "<HTML><BODY>" + eol + "<TABLE>" + eol : "<P>text<TABLE BORDER=1>" + eol;
     const int rows = 1 + pick(12);
     for (int r = 0; r < rows; ++r) {
         const std::string n = std::to_string(r);
@@ -159,7 +160,8 @@ TEST(RandomPages, SavingEditedRowsInPlaceWritesWhatARebuildWrites) {
         for (int i = 0; i < edits; ++i) {
             const int k = 1 + static_cast<int>(rng() % static_cast<unsigned>(shown));
             const int col = 1 + static_cast<int>(rng() % 2);
-            const std::string text = "edit " + std::to_string(i) + (rng() % 2 ? "" : " longer text");
+            const std::string text =
+                "edit " + std::to_string(i) + (rng() % 2 ? "" : " longer text");
             inPlace.SetLinkCell(col, k, text);
             rebuilt.SetLinkCell(col, k, text);
         }

@@ -35,8 +35,8 @@ public:
 
     // A word that reads back as itself in any cell.
     std::string word() {
-        static const char* const kWords[] = {"Alpha", "Beta", "Gamma", "site", "note", "x1",
-                                             "long-name", "Q&amp;A"};
+        static const char* const kWords[] = {"Alpha", "Beta", "Gamma",     "site",
+                                             "note",  "x1",   "long-name", "Q&amp;A"};
         return kWords[pick(8)];
     }
 
@@ -73,8 +73,12 @@ private:
     }
 
     std::string attrs() {
-        static const char* const kAttrs[] = {"", " width=100", " class=\"c\"", " align='left'",
-                                             " bgcolor=#ffffff", " style=\"color:red\""};
+        static const char* const kAttrs[] = {"",
+                                             " width=100",
+                                             " class=\"c\"",
+                                             " align='left'",
+                                             " bgcolor=#ffffff",
+                                             " style=\"color:red\""};
         return kAttrs[pick(6)];
     }
 
@@ -107,7 +111,8 @@ private:
         if (i > 0 && pick(6) == 0)
             return r + tag("th", " colspan=2") + word() + tag("/th") + (pick(2) ? tag("/tr") : "");
         if (pick(8) == 0)
-            r = "<!-- " + tag("tr") + tag("td") + word() + tag("/td") + tag("/tr") + " -->" + eol() + r;
+            r = "<!-- " + tag("tr") + tag("td") + word() + tag("/td") + tag("/tr") + " -->" +
+                eol() + r;
         const int cells = 1 + static_cast<int>(pick(3));
         const int at = static_cast<int>(pick(static_cast<unsigned>(cells)));
         for (int c = 0; c < cells; ++c) {
