@@ -99,6 +99,7 @@ void LinkTableEngine::ClearGrids() {
     read_.cells.clear();
     read_.tokensHoldCells.clear();
     read_.typed.clear();
+    read_.typedFrom.clear();
     hand_.reset();
     handFirstLine_ = -1;
     handLineCount_ = 0;

@@ -6,11 +6,13 @@
 #include "platform/text/CodePage.h"
 #include "platform/text/StringTable.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -313,17 +315,20 @@ private:
     // WriteTable's short way for tokens patched in place: true when it replaced the lines.
     bool writePatchedLines();
 
-    // What the last ReadLinkRows read for each row (address, title, description; row 0 unused),
-    // and whether that row's tokens hold exactly that: true for rows read from the page's own
-    // tokens and for rows stored since; false for rows of tokens the engine wrote before the
-    // read (a blank inserted row) and for rows edited through SetLinkCell. A row whose grid
-    // cells still equal what was read and whose tokens hold it is written back as it stands.
-    // `typed` marks the rows TypeLinkCell changed since they were read or stored (rows past its
-    // end are not marked): only those may differ from `cells` while their tokens hold them.
+    // What the last read of the rows found, and whether each row's tokens hold exactly that:
+    // true for rows read from the page's own tokens and for rows stored since; false for rows of
+    // tokens the engine wrote before the read (a blank inserted row) and for rows edited through
+    // SetLinkCell. A row whose grid cells still equal what was read and whose tokens hold it is
+    // written back as it stands. `typed` marks the rows TypeLinkCell changed since they were read
+    // or stored (rows past its end are not marked): only those may differ from what was read
+    // while their tokens hold it. The hand-written reading keeps every row's cells as read in
+    // `cells`; the design's reading keeps the grid's cells until they are typed over, and only
+    // the typed rows' cells as read, in `typedFrom`.
     struct ReadState {
         StringTable cells{3, 0};
         std::vector<bool> tokensHoldCells;
         std::vector<bool> typed;
+        std::unordered_map<int, std::array<std::string, 3>> typedFrom;
     };
     ReadState read_;
 

@@ -102,14 +102,13 @@ void LinkTableEngine::ReadLinkRows() {
     const int rowRoom = (tokensAsSplit() ? split_.rowTags : n / 2) + 2;
     linkGrid_.reserve(rowRoom);
     trGrid_.reserve(rowRoom);
-    // What this read finds is kept beside the grid, so that a save can tell the rows the user
-    // changed from those it must leave as they stand in the page.
+    // What this read finds stays in the grid until a row is typed over; the rows' record lets a
+    // save tell the rows the user changed from those it must leave as they stand in the page.
     read_.cells.clear();
-    read_.cells.borrowFrom(tagGrid_.borrowed());
-    read_.cells.reserve(rowRoom);
     read_.tokensHoldCells.assign(1, false);
     read_.tokensHoldCells.reserve(static_cast<std::size_t>(rowRoom));
     read_.typed.clear();
+    read_.typedFrom.clear();
     std::string scratch;
     int rowsRead = 0;
     int r = rowsBegin;
@@ -170,13 +169,10 @@ void LinkTableEngine::ReadLinkRows() {
             linkGrid_.setRowCount(k + 1);
             linkGrid_.setCell(0, k, address);
         }
+        // Cells beyond the row count are kept; empty ones need not be written.
         for (int c = 1; c <= 2; ++c)
             if (!texts[c].empty())
                 linkGrid_.setCell(c, k, texts[c]);
-        // Cells beyond the row count are kept; empty ones need not be written.
-        for (int c = 0; c < 3; ++c)
-            if (!(c == 0 ? address : texts[c]).empty())
-                read_.cells.setCell(c, k, c == 0 ? address : texts[c]);
         read_.tokensHoldCells.push_back(fromPage);
         trGrid_.setNumber(LastToken, k, last);
         rowsRead = k;
@@ -202,17 +198,14 @@ void LinkTableEngine::ReadLinkRows() {
     // writing the row back does not lose it.
     const int shownEnd = std::min(linkGrid_.rowCount() - 1, rowsRead + 1);
     for (int row = 1; row < shownEnd; ++row) {
-        if (!read_.cells.view(0, row).empty())
+        if (!linkGrid_.view(0, row).empty())
             continue;
         const int a = cellOneAnchor(static_cast<int>(trGrid_.number(FirstToken, row, -1)),
                                     static_cast<int>(trGrid_.number(LastToken, row, -1)));
         std::string_view href;
         if (a < 0 || !anchorHref(tagGrid_.text(a), href))
             continue;
-        href = shownAddress(href, scratch);
-        read_.cells.setCell(0, row, href);
-        if (linkGrid_.view(0, row).empty())
-            linkGrid_.setCell(0, row, href);
+        linkGrid_.setCell(0, row, shownAddress(href, scratch));
     }
 }
 
@@ -239,10 +232,16 @@ void LinkTableEngine::SetLinkCell(int col, int row, std::string_view text) {
 void LinkTableEngine::TypeLinkCell(int col, int row, std::string_view text) {
     if (col < 0 || col > 2 || row < 1 || linkGrid_.view(col, row) == text)
         return;
-    linkGrid_.setCell(col, row, text);
     const auto k = static_cast<std::size_t>(row);
     if (read_.typed.size() <= k)
         read_.typed.resize(k + 1, false);
+    if (!read_.typed[k]) {
+        // Until now the row's cells were the ones read (or last stored).
+        auto& from = read_.typedFrom[row];
+        for (int c = 0; c < 3; ++c)
+            from[static_cast<std::size_t>(c)] = linkGrid_.cell(c, row);
+    }
+    linkGrid_.setCell(col, row, text);
     read_.typed[k] = true;
 }
 
@@ -289,8 +288,11 @@ bool LinkTableEngine::rowUnchanged(int k) const {
     if (static_cast<std::size_t>(k) >= read_.typed.size() ||
         !read_.typed[static_cast<std::size_t>(k)])
         return true;
+    const auto from = read_.typedFrom.find(k);
+    if (from == read_.typedFrom.end())
+        return false;
     for (int c = 0; c < 3; ++c)
-        if (linkGrid_.view(c, k) != read_.cells.view(c, k))
+        if (linkGrid_.view(c, k) != from->second[static_cast<std::size_t>(c)])
             return false;
     return true;
 }

@@ -206,11 +206,10 @@ void LinkTableEngine::StoreShownRows() {
     for (const Range& range : ranges) {
         if (static_cast<std::size_t>(range.k) >= read_.tokensHoldCells.size())
             continue;
-        for (int c = 0; c < 3; ++c)
-            read_.cells.setCell(c, range.k, linkGrid_.view(c, range.k));
         read_.tokensHoldCells[static_cast<std::size_t>(range.k)] = true;
         if (static_cast<std::size_t>(range.k) < read_.typed.size())
             read_.typed[static_cast<std::size_t>(range.k)] = false;
+        read_.typedFrom.erase(range.k);
     }
 
     RowTokens row;

@@ -58,6 +58,39 @@ TEST(WriteTable, RowsTheUserDidNotChangeComeBackAsRead) {
     EXPECT_EQ(save(e), saved);
 }
 
+// A cell typed over and then typed back to its text leaves its row as the page has it, in any
+// layout and in any column; a row stored since it was read comes back as stored.
+TEST(WriteTable, ACellTypedAwayAndBackLeavesItsRowAsRead) {
+    const std::vector<std::string> rows{
+        "<TR><TD><A HREF=\"http://a/\" TARGET=\"_blank\">a</A></TD><TD>d</TD></TR>",
+        "<tr> <td><a href=\"http://c/\">c</a></td> <td>text <i>then</i> more</td> </tr>",
+        "<TR><TD><A HREF=\"rel.html\">r</A><TD>e</TR>",
+    };
+    const std::string p = page(concat({kHead, rows, kTail}));
+    for (int k = 1; k <= 3; ++k) {
+        for (int c = 0; c < 3; ++c) {
+            SCOPED_TRACE("row " + std::to_string(k) + " column " + std::to_string(c));
+            LinkTableEngine e;
+            ASSERT_TRUE(open(e, p));
+            const std::string read = e.LinkGrid.cell(c, k);
+            e.TypeLinkCell(c, k, "typed");
+            e.TypeLinkCell(c, k, "again");
+            e.TypeLinkCell(c, k, read);
+            EXPECT_EQ(save(e), p);
+            // Stored in the writer's layout, the row then stands as stored (the third row, whose
+            // first cell has no end tag, is never stored over).
+            if (k == 3)
+                continue;
+            e.TypeLinkCell(2, k, "stored");
+            const std::string stored = save(e);
+            EXPECT_NE(stored, p);
+            e.TypeLinkCell(2, k, "away");
+            e.TypeLinkCell(2, k, "stored");
+            EXPECT_EQ(save(e), stored);
+        }
+    }
+}
+
 TEST(WriteTable, OneLineRowsGetTheEightLineLayout) {
     LinkTableEngine e;
     ASSERT_TRUE(
