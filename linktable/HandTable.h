@@ -41,6 +41,10 @@ public:
     // Row i and row i+1 trade places, each with its own bytes; the text between them stays.
     void swapRows(int i);
 
+    // Roughly the memory a copy of the table holds: its rows' records (the page's bytes and the
+    // texts written since are shared between copies).
+    std::size_t recordBytes() const { return rows_.size() * sizeof(Row); }
+
     // Rows changed since the table was read or last written.
     bool changed() const { return changed_; }
     // The lines' text as they stand now; `written` marks it as in the document.

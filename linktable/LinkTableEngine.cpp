@@ -96,7 +96,6 @@ void LinkTableEngine::ClearGrids() {
     trGrid_.setCell(1, 0, {});
     tagGrid_.clear();
     tagGrid_.setRowCount(2);
-    read_.cells.clear();
     read_.tokensHoldCells.clear();
     read_.typed.clear();
     read_.typedFrom.clear();

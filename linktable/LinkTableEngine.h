@@ -321,11 +321,10 @@ private:
     // SetLinkCell. A row whose grid cells still equal what was read and whose tokens hold it is
     // written back as it stands. `typed` marks the rows TypeLinkCell changed since they were read
     // or stored (rows past its end are not marked): only those may differ from what was read
-    // while their tokens hold it. The hand-written reading keeps every row's cells as read in
-    // `cells`; the design's reading keeps the grid's cells until they are typed over, and only
-    // the typed rows' cells as read, in `typedFrom`.
+    // while their tokens hold it. The design's reading keeps the grid's cells until they are
+    // typed over, and only the typed rows' cells as read, in `typedFrom`; the hand-written
+    // reading reads a changed row's bytes again to know what it holds.
     struct ReadState {
-        StringTable cells{3, 0};
         std::vector<bool> tokensHoldCells;
         std::vector<bool> typed;
         std::unordered_map<int, std::array<std::string, 3>> typedFrom;

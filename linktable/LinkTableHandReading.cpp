@@ -188,9 +188,6 @@ void LinkTableEngine::readHandRows(const hand::FoundTable* scanned) {
     linkGrid_.borrowFrom(hand_->bytes());
     linkGrid_.reserve(n + 2);
     linkGrid_.setRowCount(n + 2);
-    read_.cells.clear();
-    read_.cells.borrowFrom(hand_->bytes());
-    read_.cells.reserve(n + 2);
     read_.tokensHoldCells.assign(static_cast<std::size_t>(n) + 1, true);
     read_.typed.clear();
     // The rows are parsed in two halves at once (parsing is most of a large page's reading);
@@ -225,7 +222,6 @@ void LinkTableEngine::readHandRows(const hand::FoundTable* scanned) {
             if (cell.empty())
                 continue;
             linkGrid_.setCell(col, i + 1, cell);
-            read_.cells.setCell(col, i + 1, cell);
         }
     }
     for (int col = 0; col < 3; ++col)
@@ -245,16 +241,17 @@ void LinkTableEngine::storeHandRows() {
             read_.tokensHoldCells[i] = true;
         if (typed)
             read_.typed[i] = false;
+        // The row's bytes say what it holds now; only the cells that differ are written.
+        hand::RowCells was;
+        hand_->readRow(k - 1, was);
+        const std::string_view wasCells[3] = {was.address, was.title, was.description};
         unsigned change = 0;
         for (int col = 0; col < 3; ++col)
-            if (linkGrid_.view(col, k) != read_.cells.view(col, k))
+            if (linkGrid_.view(col, k) != wasCells[col])
                 change |= 1u << col;
-        if (change == 0)
-            continue;
-        hand_->setRow(k - 1, change, linkGrid_.view(0, k), linkGrid_.view(1, k),
-                      linkGrid_.view(2, k));
-        for (int col = 0; col < 3; ++col)
-            read_.cells.setCell(col, k, linkGrid_.view(col, k));
+        if (change != 0)
+            hand_->setRow(k - 1, change, linkGrid_.view(0, k), linkGrid_.view(1, k),
+                          linkGrid_.view(2, k));
     }
 }
 
@@ -284,7 +281,6 @@ int LinkTableEngine::insertHandRow(int r) {
     storeHandRows();
     hand_->insertRow(r - 1, {}, {}, {});
     linkGrid_.insertRows(r, 1);
-    read_.cells.insertRows(r, 1);
     read_.tokensHoldCells.insert(read_.tokensHoldCells.begin() + r, true);
     if (static_cast<std::size_t>(r) < read_.typed.size())
         read_.typed.insert(read_.typed.begin() + r, false);
@@ -296,7 +292,6 @@ bool LinkTableEngine::deleteHandRow(int r) {
         return false;
     hand_->removeRow(r - 1);
     linkGrid_.deleteRows(r, 1);
-    read_.cells.deleteRows(r, 1);
     if (static_cast<std::size_t>(r) < read_.tokensHoldCells.size())
         read_.tokensHoldCells.erase(read_.tokensHoldCells.begin() + r);
     if (static_cast<std::size_t>(r) < read_.typed.size())

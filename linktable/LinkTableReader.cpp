@@ -104,7 +104,6 @@ void LinkTableEngine::ReadLinkRows() {
     trGrid_.reserve(rowRoom);
     // What this read finds stays in the grid until a row is typed over; the rows' record lets a
     // save tell the rows the user changed from those it must leave as they stand in the page.
-    read_.cells.clear();
     read_.tokensHoldCells.assign(1, false);
     read_.tokensHoldCells.reserve(static_cast<std::size_t>(rowRoom));
     read_.typed.clear();

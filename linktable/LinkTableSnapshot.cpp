@@ -89,12 +89,12 @@ std::size_t LinkTableEngine::SnapshotBytes(const Snapshot& s) {
     std::size_t bytes = sizeof(Snapshot);
     bytes += static_cast<std::size_t>(s.document.lineCount()) * 8;
     bytes += static_cast<std::size_t>(s.tagGrid.rowCount()) * 16;
-    bytes += (rows(s.tableGrid) + rows(s.trGrid) + rows(s.linkGrid) + rows(s.read.cells)) * 8;
+    bytes += (rows(s.tableGrid) + rows(s.trGrid) + rows(s.linkGrid)) * 8;
     bytes += s.read.tokensHoldCells.size() / 8 + s.read.typed.size() / 8;
     bytes += s.read.typedFrom.size() * 3 * sizeof(std::string);
     bytes += s.split.lines.size() * 4;
     if (s.hand)
-        bytes += static_cast<std::size_t>(s.hand->rowCount()) * 160;
+        bytes += s.hand->recordBytes();
     return bytes;
 }
 
