@@ -169,6 +169,21 @@ TagClass classOf(std::string_view n) {
     }
 }
 
+LexedPiece lexedPiece(std::string_view s, const Piece& p) {
+    LexedPiece l;
+    l.setEnd(p.end);
+    l.kind = p.kind;
+    const std::string_view bytes = s.substr(p.begin, p.end - p.begin);
+    if (p.kind == PieceKind::StartTag || p.kind == PieceKind::EndTag) {
+        l.tag = classOf(p.name);
+        l.shown = p.kind == PieceKind::StartTag && l.tag == TagClass::Anchor &&
+                  findAttribute(bytes, "href").found;
+    } else if (p.kind == PieceKind::Text) {
+        l.shown = !isInvisible(bytes);
+    }
+    return l;
+}
+
 bool isBlankByte(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
 }

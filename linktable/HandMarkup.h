@@ -55,6 +55,9 @@ struct LexedPiece {
     bool operator==(const LexedPiece&) const = default;
 };
 
+// Piece `p` of `s` as it is kept: its end, kind, tag class, and whether it is shown.
+LexedPiece lexedPiece(std::string_view s, const Piece& p);
+
 // A blank, tab, line break or form feed.
 bool isBlankByte(char c);
 

@@ -28,18 +28,9 @@ bool endsBlank(std::string_view t) {
     return !t.empty() && (isBlankByte(t.back()) || t.ends_with("&nbsp;") || t.ends_with("&NBSP;"));
 }
 
-// A piece of a row: bytes [begin, end) of the row, its kind, its tag's class, and for a text
-// whether a person sees it.
-struct RowPiece {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    PieceKind kind = PieceKind::Text;
-    TagClass tag = TagClass::Other;
-    bool visible = false;
-};
-
 // The row's items, in a list of the calling thread's own that the next row reuses. `next(p)`
-// gives the row's pieces one after another (false after the last).
+// gives the row's pieces one after another, their ends counted in the row (false after the
+// last).
 template <typename NextPiece> const std::vector<Item>& lexRow(NextPiece&& next, RowLayout& layout) {
     thread_local std::vector<Item> items;
     items.clear();
@@ -47,18 +38,19 @@ template <typename NextPiece> const std::vector<Item>& lexRow(NextPiece&& next, 
     int depth = 0;
     std::size_t nestedBegin = 0;
     bool first = true;
-    RowPiece p;
-    while (next(p)) {
-        const Span span{p.begin, p.end};
+    LexedPiece p;
+    for (std::size_t begin = 0; next(p); begin = p.end()) {
+        const std::size_t end = p.end();
+        const Span span{begin, end};
         const TagClass kind = p.tag;
         if (p.kind == PieceKind::StartTag && kind == TagClass::Table) {
             if (depth++ == 0)
-                nestedBegin = p.begin;
+                nestedBegin = begin;
             continue;
         }
         if (p.kind == PieceKind::EndTag && kind == TagClass::Table) {
             if (depth > 0 && --depth == 0) {
-                layout.extras.push_back(Span{nestedBegin, p.end});
+                layout.extras.push_back(Span{nestedBegin, end});
                 items.push_back(Item{ItemKind::Gap, span, false, cell});
             }
             continue;
@@ -66,7 +58,7 @@ template <typename NextPiece> const std::vector<Item>& lexRow(NextPiece&& next, 
         if (depth > 0)
             continue;
         if (first && p.kind == PieceKind::StartTag && kind == TagClass::Row) {
-            layout.rowTagEnd = p.end;
+            layout.rowTagEnd = end;
             first = false;
             continue;
         }
@@ -93,7 +85,7 @@ template <typename NextPiece> const std::vector<Item>& lexRow(NextPiece&& next, 
                 items.push_back(Item{ItemKind::Gap, span, false, cell});
             break;
         case PieceKind::Text:
-            items.push_back(Item{ItemKind::Text, span, p.visible, cell});
+            items.push_back(Item{ItemKind::Text, span, p.shown, cell});
             break;
         default:
             break;
@@ -106,18 +98,12 @@ template <typename NextPiece> const std::vector<Item>& lexRow(NextPiece&& next, 
 const std::vector<Item>& lexRow(std::string_view row, RowLayout& layout) {
     std::size_t at = 0;
     return lexRow(
-        [&](RowPiece& out) {
+        [&](LexedPiece& out) {
             if (at >= row.size())
                 return false;
             const Piece p = nextPiece(row, at);
             at = p.end;
-            out.begin = p.begin;
-            out.end = p.end;
-            out.kind = p.kind;
-            const bool tag = p.kind == PieceKind::StartTag || p.kind == PieceKind::EndTag;
-            out.tag = tag ? classOf(p.name) : TagClass::Other;
-            out.visible =
-                p.kind == PieceKind::Text && !isInvisible(row.substr(p.begin, p.end - p.begin));
+            out = lexedPiece(row, p);
             return true;
         },
         layout);
@@ -129,16 +115,12 @@ const std::vector<Item>& lexRow(std::string_view row, std::span<const LexedPiece
     std::size_t i = 0;
     std::size_t at = 0;
     return lexRow(
-        [&](RowPiece& out) {
+        [&](LexedPiece& out) {
             if (at >= row.size() || i >= pieces.size() || pieces[i].end() - rowBegin > row.size())
                 return false;
-            const LexedPiece& p = pieces[i++];
-            out.begin = at;
-            out.end = p.end() - rowBegin;
-            out.kind = p.kind;
-            out.tag = p.tag;
-            out.visible = p.kind == PieceKind::Text && p.shown;
-            at = out.end;
+            out = pieces[i++];
+            at = out.end() - rowBegin;
+            out.setEnd(at);
             return true;
         },
         layout);

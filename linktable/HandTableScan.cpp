@@ -70,18 +70,7 @@ std::size_t lex(std::string_view page, std::size_t at, std::size_t stop,
         pieces.reserve((std::min(stop, page.size()) - at) / 8); // a piece to some 9 bytes
     while (at < page.size() && at < stop) {
         const Piece p = nextPiece(page, at);
-        LexedPiece l;
-        l.setEnd(p.end);
-        l.kind = p.kind;
-        const std::string_view bytes = page.substr(p.begin, p.end - p.begin);
-        if (p.kind == PieceKind::StartTag || p.kind == PieceKind::EndTag) {
-            l.tag = classOf(p.name);
-            l.shown = p.kind == PieceKind::StartTag && l.tag == TagClass::Anchor &&
-                      findAttribute(bytes, "href").found;
-        } else if (p.kind == PieceKind::Text) {
-            l.shown = !isInvisible(bytes);
-        }
-        pieces.push_back(l);
+        pieces.push_back(lexedPiece(page, p));
         at = p.end;
     }
     return at;
