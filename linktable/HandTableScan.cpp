@@ -65,7 +65,7 @@ Mark markOf(const LexedPiece& p) {
 // Lexes the page from `at` into `pieces` until a piece starts at or after `stop`, and returns
 // where that piece starts.
 std::size_t lex(std::string_view page, std::size_t at, std::size_t stop,
-                std::vector<LexedPiece>& pieces) {
+                LargeVector<LexedPiece>& pieces) {
     if (pieces.empty() && at < stop)
         pieces.reserve((std::min(stop, page.size()) - at) / 8); // a piece to some 9 bytes
     while (at < page.size() && at < stop) {
@@ -192,11 +192,11 @@ ScannedPage scanPage(std::string_view page) {
 
 ScannedPage scanPage(std::string_view page, std::size_t secondHalf) {
     ScannedPage scanned;
-    std::vector<LexedPiece>& pieces = scanned.pieces;
+    LargeVector<LexedPiece>& pieces = scanned.pieces;
     if (secondHalf == 0 || secondHalf >= page.size()) {
         lex(page, 0, page.size(), pieces);
     } else {
-        std::vector<LexedPiece>& second = scanned.morePieces;
+        LargeVector<LexedPiece>& second = scanned.morePieces;
         std::size_t reached = 0;
         bool alone = false;
         forEachChunk(2, 2, [&](int begin, int end) {
