@@ -265,7 +265,6 @@ void readRowCells(std::string_view row, RowCells& out) {
     readCells(row, l, out);
 }
 
-
 namespace {
 
 // The layout of a row from its items.
@@ -397,8 +396,9 @@ std::optional<std::string_view> plainText(std::string_view t) {
     trimmedSpan(t, b, e);
     for (std::size_t i = b; i < e; ++i) {
         const char c = t[i];
-        if (c == '\t' || c == '\r' || c == '\n' || c == '\f' ||
-            (c == ' ' && i + 1 < e && t[i + 1] == ' '))
+        if (static_cast<unsigned char>(c) <= ' ' &&
+            (c == '\t' || c == '\r' || c == '\n' || c == '\f' ||
+             (c == ' ' && i + 1 < e && t[i + 1] == ' ')))
             return std::nullopt;
     }
     return t.substr(b, e - b);
@@ -519,8 +519,8 @@ bool readUsualRowCells(std::string_view row, std::span<const LexedPiece> pieces,
         const bool isText = piece.kind == PieceKind::Text;
         const bool anchorOpen = start && piece.tag == TagClass::Anchor;
         const bool anchorClose = end && piece.tag == TagClass::Anchor;
-        const bool bound = (piece.tag == TagClass::Cell && (start || end)) ||
-                           (end && piece.tag == TagClass::Row);
+        const bool bound =
+            (piece.tag == TagClass::Cell && (start || end)) || (end && piece.tag == TagClass::Row);
         const bool gapItem = (piece.tag == TagClass::Gap && (start || end)) ||
                              (start && piece.tag == TagClass::Image);
         if (!isText && !anchorOpen && !anchorClose && !bound && !gapItem)

@@ -68,12 +68,7 @@ std::size_t lex(std::string_view page, std::size_t at, std::size_t stop,
                 LargeVector<LexedPiece>& pieces) {
     if (pieces.empty() && at < stop)
         pieces.reserve((std::min(stop, page.size()) - at) / 8); // a piece to some 9 bytes
-    while (at < page.size() && at < stop) {
-        const Piece p = nextPiece(page, at);
-        pieces.push_back(lexedPiece(page, p));
-        at = p.end;
-    }
-    return at;
+    return lexPieces(page, at, stop, pieces);
 }
 
 struct OpenTable {
@@ -235,11 +230,14 @@ ScannedPage scanPage(std::string_view page, std::size_t secondHalf) {
     }
     TableBuilder builder;
     std::size_t begin = 0;
-    const std::size_t n = scanned.pieceCount();
-    for (std::size_t i = 0; i < n; ++i) {
-        const LexedPiece& p = scanned.piece(i);
-        builder.take(p, begin, i);
-        begin = p.end();
+    std::size_t i = 0;
+    // The first half's pieces, then the second's from where the halves met.
+    for (const std::span<const LexedPiece> list :
+         {std::span<const LexedPiece>(pieces), scanned.piecesFrom(pieces.size())}) {
+        for (const LexedPiece& p : list) {
+            builder.take(p, begin, i++);
+            begin = p.end();
+        }
     }
     scanned.tables = builder.tables();
     return scanned;

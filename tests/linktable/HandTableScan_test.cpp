@@ -87,7 +87,8 @@ void expectRowsReadAlike(const std::string& page, const std::string& name, std::
             const std::string_view text = t.rowText(i);
             hand::readCells(text, hand::parseRow(text), full);
             for (const hand::RowCells* cells : {&kept, &full}) {
-                EXPECT_EQ(cells->address, alone.address) << name << " row " << i << " half " << half;
+                EXPECT_EQ(cells->address, alone.address)
+                    << name << " row " << i << " half " << half;
                 EXPECT_EQ(cells->title, alone.title) << name << " row " << i << " half " << half;
                 EXPECT_EQ(cells->description, alone.description)
                     << name << " row " << i << " half " << half;
