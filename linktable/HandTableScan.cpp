@@ -171,8 +171,9 @@ private:
 ScannedPage scanPage(std::string_view page) {
     std::size_t half = 0;
     if (page.size() >= kParallelScanBytes) {
-        // A tag's "<" near the middle, where the halves most likely meet at once.
-        for (std::size_t at = page.find('<', page.size() / 2); at != std::string_view::npos;
+        // A tag's "<", where the halves most likely meet at once, a little before the middle:
+        // the first half's thread also builds the tables from its pieces.
+        for (std::size_t at = page.find('<', page.size() / 32 * 15); at != std::string_view::npos;
              at = page.find('<', at + 1)) {
             const char next = at + 1 < page.size() ? page[at + 1] : '\0';
             const char letter = static_cast<char>(next | 0x20);
@@ -188,23 +189,39 @@ ScannedPage scanPage(std::string_view page) {
 ScannedPage scanPage(std::string_view page, std::size_t secondHalf) {
     ScannedPage scanned;
     LargeVector<LexedPiece>& pieces = scanned.pieces;
+    TableBuilder builder;
+    // The pieces the builder took: how many, and where the last of them ended.
+    std::size_t built = 0;
+    std::size_t builtEnd = 0;
+    const auto build = [&](std::span<const LexedPiece> list) {
+        for (const LexedPiece& p : list) {
+            builder.take(p, builtEnd, built++);
+            builtEnd = p.end();
+        }
+    };
     if (secondHalf == 0 || secondHalf >= page.size()) {
         lex(page, 0, page.size(), pieces);
+        build(pieces);
     } else {
         LargeVector<LexedPiece>& second = scanned.morePieces;
         std::size_t reached = 0;
         bool alone = false;
+        // The first half's thread also builds the tables from its pieces while the second half
+        // is lexed.
         forEachChunk(2, 2, [&](int begin, int end) {
-            if (begin == 0 && end == 2)
+            if (begin == 0 && end == 2) {
                 alone = true;
-            else if (begin == 0)
+            } else if (begin == 0) {
                 reached = lex(page, 0, secondHalf, pieces);
-            else
+                build(pieces);
+            } else {
                 lex(page, secondHalf, page.size(), second);
+            }
         });
         if (alone) {
             second.clear();
             lex(page, 0, page.size(), pieces);
+            build(pieces);
         } else {
             // The first half goes on until it starts a piece where the second started one; where
             // that never happens, it lexes the rest itself.
@@ -226,17 +243,8 @@ ScannedPage scanPage(std::string_view page, std::size_t secondHalf) {
                 second.clear();
                 lex(page, reached, page.size(), pieces);
             }
-        }
-    }
-    TableBuilder builder;
-    std::size_t begin = 0;
-    std::size_t i = 0;
-    // The first half's pieces, then the second's from where the halves met.
-    for (const std::span<const LexedPiece> list :
-         {std::span<const LexedPiece>(pieces), scanned.piecesFrom(pieces.size())}) {
-        for (const LexedPiece& p : list) {
-            builder.take(p, begin, i++);
-            begin = p.end();
+            build(std::span<const LexedPiece>(pieces).subspan(built));
+            build(scanned.piecesFrom(pieces.size()));
         }
     }
     scanned.tables = builder.tables();
