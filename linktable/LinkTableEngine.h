@@ -18,6 +18,8 @@
 
 namespace rowquill {
 
+struct SplitFindings;
+
 namespace hand {
 class HandTable;
 struct FoundTable;
@@ -302,6 +304,16 @@ private:
     SplitState split_;
     // SplitTable may stop once the table fails the check (MarkCandidates' splits).
     bool checkOnly_ = false;
+    // Where table t's lines stand, checked as a split needs them (the parse-error message when
+    // its first line holds no tag); false when it cannot be split.
+    bool splitPlace(int t, int& first, int& last) const;
+    // Splits table t only to check it, keeping none of its tokens but those of its first row;
+    // false as for splitPlace.
+    bool checkTable(int t, TokenTable& firstRow, SplitFindings& findings) const;
+    // MarkCandidates; without `keepTokens` the tables are only checked (checkTable) and TagGrid
+    // is left empty, for a page whose rows are not read.
+    void markCandidates(bool keepTokens);
+    void readFirstRow(int t, const TokenTable& tokens);
 
     // TagGrid holds the tokens of the last split, unchanged since.
     bool tokensAsSplit() const {

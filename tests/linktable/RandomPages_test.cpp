@@ -3,6 +3,7 @@
 #include "linktable/LinkTableEngine.h"
 
 #include "EngineTesting.h"
+#include "linktable/LinkDocument.h"
 #include "tests/support/RealPages.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,68 @@ TEST(RandomPages, SavingEditedRowsInPlaceWritesWhatARebuildWrites) {
         ASSERT_EQ(save(inPlace), save(rebuilt));
     }
     EXPECT_GT(patched, 500);
+}
+
+// What opening a page as a document showed: the outcome, the tables found and marked, the chosen
+// one, the engine's messages and the bytes a save would write.
+struct OpenedPage {
+    DocumentError error = DocumentError::None;
+    int table = -1;
+    std::vector<int> candidates;
+    std::vector<std::vector<std::string>> tables;
+    std::vector<std::string> messages;
+    std::string saved;
+    bool operator==(const OpenedPage&) const = default;
+};
+
+OpenedPage openPage(const std::string& input, bool rows, int choice) {
+    LinkDocument doc;
+    OpenedPage seen;
+    doc.onMessage = [&seen](const std::string& text) { seen.messages.push_back(text); };
+    doc.onChooseTable = [choice](const std::vector<int>& candidates) {
+        return choice < 0 ? -1 : std::min(choice, static_cast<int>(candidates.size()) - 1);
+    };
+    LinkDocument::OpenOptions options;
+    options.rows = rows;
+    seen.error = doc.openText(input, "page.html", options).error;
+    seen.table = doc.tableIndex();
+    seen.candidates = doc.candidates();
+    for (int t = 0; t < doc.tables().rowCount(); ++t) {
+        seen.tables.emplace_back();
+        for (int c = 0; c < doc.tables().colCount(); ++c)
+            seen.tables.back().push_back(doc.tables().cell(c, t));
+    }
+    if (doc.isOpen())
+        seen.saved = doc.text();
+    return seen;
+}
+
+// A page opened without its rows (a save of it as it stands) keeps no table's tokens: its tables
+// are only checked. The check must come out as the one that reads the rows: the same tables
+// marked with the same first cells, the same table chosen or the same failure, the same messages,
+// and a save that writes the page as it was.
+TEST(RandomPages, OpeningWithoutRowsChecksTheTablesAsReadingThemDoes) {
+    std::mt19937 rng(20261218);
+    int opened = 0;
+    for (int iteration = 0; iteration < 3000; ++iteration) {
+        const std::string input = iteration % 3 == 2 ? randomWriterPage(rng) : randomPage(rng);
+        SCOPED_TRACE(::testing::Message() << "iteration " << iteration << "\n" << input);
+        // The first candidate, the last one, or a cancelled choice.
+        const int choice = iteration % 3 == 0 ? 0 : iteration % 3 == 1 ? 9 : -1;
+        const OpenedPage withRows = openPage(input, true, choice);
+        const OpenedPage withoutRows = openPage(input, false, choice);
+        ASSERT_EQ(withoutRows.error, withRows.error);
+        ASSERT_EQ(withoutRows.table, withRows.table);
+        ASSERT_EQ(withoutRows.candidates, withRows.candidates);
+        ASSERT_EQ(withoutRows.tables, withRows.tables);
+        ASSERT_EQ(withoutRows.messages, withRows.messages);
+        if (withRows.error == DocumentError::None) {
+            ++opened;
+            ASSERT_EQ(withoutRows.saved, input);
+            ASSERT_EQ(withRows.saved, input);
+        }
+    }
+    EXPECT_GT(opened, 1000);
 }
 
 } // namespace
