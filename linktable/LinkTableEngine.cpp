@@ -99,6 +99,8 @@ void LinkTableEngine::ClearGrids() {
     read_.tokensHoldCells.clear();
     read_.typed.clear();
     read_.typedFrom.clear();
+    read_.cellsUnread.clear();
+    read_.unreadRows = 0;
     hand_.reset();
     handFirstLine_ = -1;
     handLineCount_ = 0;
@@ -371,7 +373,7 @@ bool LinkTableEngine::ChooseLinkTable(bool readRows) {
         tagGrid_.setRowCount(2);
         forgetTokens();
     }
-    ReadLinkRows();
+    readRowsForOpen();
     return true;
 }
 

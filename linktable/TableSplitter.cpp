@@ -32,8 +32,7 @@ private:
         if (keepAll_) {
             tokens_.appendToken(text, line, static_cast<int>(col));
             const int row = tokens_.rowCount() - 1;
-            findings_.check.see(tokens_.textMatches(row, kTrTag),
-                                tokens_.textMatches(row, kTdTag));
+            findings_.check.see(tokens_.textMatches(row, kTrTag), tokens_.textMatches(row, kTdTag));
             return;
         }
         const bool tr = shortTextMatches(text, kTrTag);

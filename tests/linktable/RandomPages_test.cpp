@@ -243,5 +243,73 @@ TEST(RandomPages, OpeningWithoutRowsChecksTheTablesAsReadingThemDoes) {
     EXPECT_GT(opened, 1000);
 }
 
+// Every cell of the link grid, a few rows past its count (cells kept there show when it grows).
+std::vector<std::string> gridCells(const LinkTableEngine& e) {
+    std::vector<std::string> cells{std::to_string(e.LinkGrid.rowCount())};
+    for (int k = 0; k < e.LinkGrid.rowCount() + 3; ++k)
+        for (int c = 0; c < 3; ++c)
+            cells.push_back(e.LinkGrid.cell(c, k));
+    for (int k = 0; k < e.TrGrid.rowCount(); ++k)
+        cells.push_back(e.TrGrid.cell(0, k) + "-" + e.TrGrid.cell(1, k));
+    return cells;
+}
+
+// Rows read on demand read as a read of every row reads them, and the edits made through them
+// (a cell set or typed, a row inserted, deleted or appended) save the same bytes.
+TEST(RandomPages, RowsReadOnDemandReadAndSaveAsAFullRead) {
+    std::mt19937 rng(20261219);
+    int onDemand = 0;
+    for (int iteration = 0; iteration < 3000; ++iteration) {
+        const std::string input = iteration % 2 ? randomWriterPage(rng) : randomPage(rng);
+        SCOPED_TRACE(::testing::Message() << "iteration " << iteration << "\n" << input);
+        LinkTableEngine full;
+        LinkTableEngine lazy;
+        lazy.readCellsOnDemand = true;
+        const bool opened = open(full, input);
+        ASSERT_EQ(open(lazy, input), opened);
+        if (!opened)
+            continue;
+        ASSERT_EQ(lazy.shownRowCount(), full.shownRowCount());
+        ASSERT_EQ(lazy.TrGrid.rowCount(), full.TrGrid.rowCount());
+        if (!lazy.AllRowCellsRead())
+            ++onDemand;
+        const int rows = full.LinkGrid.rowCount();
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        const int k = 1 + pick(rows - 1);
+        lazy.ReadRowCells(k);
+        for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(lazy.LinkGrid.cell(c, k), full.LinkGrid.cell(c, k)) << "row " << k;
+        // One change, made to both.
+        const int change = pick(5);
+        const std::string text = "new " + std::to_string(pick(3));
+        const int col = pick(3);
+        for (LinkTableEngine* e : {&full, &lazy}) {
+            switch (change) {
+            case 0:
+                e->SetLinkCell(col, k, text);
+                break;
+            case 1:
+                e->TypeLinkCell(1 + (iteration % 2), k, text);
+                break;
+            case 2:
+                e->Insert2(k);
+                break;
+            case 3:
+                e->Delete2(k);
+                break;
+            case 4:
+                e->SetLinkRow(e->Insert2(rows - 1), "http://n.example/", text, "");
+                break;
+            }
+        }
+        ASSERT_EQ(save(lazy), save(full)) << "change " << change << " at row " << k;
+        for (int r = 1; r < lazy.LinkGrid.rowCount() + 3; ++r)
+            lazy.ReadRowCells(r);
+        ASSERT_TRUE(lazy.AllRowCellsRead());
+        ASSERT_EQ(gridCells(lazy), gridCells(full)) << "change " << change << " at row " << k;
+    }
+    EXPECT_GT(onDemand, 500);
+}
+
 } // namespace
 } // namespace rowquill::testing
