@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace rowquill {
 
@@ -329,7 +330,10 @@ void LinkTableEngine::markCandidates(bool keepTokens) {
     checkOnly_ = false;
     if (!candidates_.empty() || !readHandWritten)
         return;
+    // The look at the page's first table as designed needs its rows' cells.
+    const bool onDemand = std::exchange(readCellsOnDemand, false);
     findHandTables(firstIsOneRow);
+    readCellsOnDemand = onDemand;
     for (const HandCandidate& c : handCandidates_)
         candidates_.push_back(c.table);
 }

@@ -265,6 +265,8 @@ TEST(RandomPages, RowsReadOnDemandReadAndSaveAsAFullRead) {
         LinkTableEngine full;
         LinkTableEngine lazy;
         lazy.readCellsOnDemand = true;
+        // As a document reads, and as designed only.
+        full.readHandWritten = lazy.readHandWritten = iteration % 4 < 2;
         const bool opened = open(full, input);
         ASSERT_EQ(open(lazy, input), opened);
         if (!opened)
