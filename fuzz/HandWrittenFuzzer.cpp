@@ -2,7 +2,9 @@
 // the link in any cell, every kind of quote, missing "</TR>", inline tags, images, heading rows,
 // comments, layout tables, split tags) and one cell edit; the round trip must keep the page byte
 // for byte unedited, change only the edited row, and read back the rows with that cell changed.
-// The page's tables and rows must be the same however its lexing is split in two halves.
+// The page's tables and rows must be the same however its lexing is split in two halves, and
+// each row must read from the scan's pieces as the full parse reads it.
+#include "linktable/HandTable.h"
 #include "linktable/HandTableScan.h"
 #include "tests/support/HandPageGenerator.h"
 #include "tests/support/HandRoundTrip.h"
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::size_t at = 0;
@@ -31,6 +34,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "tables differ with the second half from %zu:\n%s\n", half,
                      page.c_str());
         std::abort();
+    }
+    const auto bytes = std::make_shared<const std::string>(page);
+    const rowquill::hand::ScannedPage scanned = rowquill::hand::scanPage(*bytes, half);
+    for (const rowquill::hand::FoundTable& table : scanned.tables) {
+        const rowquill::hand::HandTable t(bytes, *bytes, table, table.open, table.closeEnd, "\n");
+        for (int i = 0; i < t.rowCount(); ++i) {
+            rowquill::hand::RowCells kept, full;
+            t.readRow(i, scanned, table, kept);
+            rowquill::hand::readCells(t.rowText(i), rowquill::hand::parseRow(t.rowText(i)), full);
+            if (kept.address != full.address || kept.title != full.title ||
+                kept.description != full.description) {
+                std::fprintf(stderr, "row %d reads otherwise from the pieces:\n%s\n", i,
+                             page.c_str());
+                std::abort();
+            }
+        }
     }
     return 0;
 }

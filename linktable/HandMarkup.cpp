@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rowquill::hand {
 
@@ -31,15 +37,47 @@ inline bool isNameChar(char c) {
     return !kNameEnds[static_cast<unsigned char>(c)];
 }
 
-// The first `c` in `s` from `from` on (npos when none). Inside rows and tags the distances are
-// short: a plain loop over the first bytes is quicker than the library's search, which takes
-// over for long runs.
-inline std::size_t findByte(std::string_view s, char c, std::size_t from) {
-    const std::size_t quick = std::min(s.size(), from + 32);
-    for (std::size_t i = from; i < quick; ++i)
-        if (s[i] == c)
+// Bit i set where byte i of the sixteen at `p` is `a` or `b`.
+inline unsigned matchMask16(const char* p, char a, char b) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits =
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(a)), _mm_cmpeq_epi8(v, _mm_set1_epi8(b)));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+#else
+    unsigned mask = 0;
+    for (unsigned i = 0; i < 16; ++i)
+        mask |= static_cast<unsigned>(p[i] == a || p[i] == b) << i;
+    return mask;
+#endif
+}
+
+// The first `a` or `b` in `s` from `from` on (npos when none). Inside rows and tags the
+// distances are short: sixteen bytes are looked at a time, and the library's search takes over
+// for long runs.
+inline std::size_t findEither(std::string_view s, char a, char b, std::size_t from) {
+    const std::size_t n = s.size();
+    std::size_t i = from;
+    for (int k = 0; k < 4 && i + 16 <= n; ++k, i += 16)
+        if (const unsigned mask = matchMask16(s.data() + i, a, b))
+            return i + static_cast<std::size_t>(std::countr_zero(mask));
+    if (i + 16 <= n && a == b) {
+        const void* at = std::memchr(s.data() + i, a, n - i);
+        return at ? static_cast<std::size_t>(static_cast<const char*>(at) - s.data())
+                  : std::string_view::npos;
+    }
+    for (; i + 16 <= n; i += 16)
+        if (const unsigned mask = matchMask16(s.data() + i, a, b))
+            return i + static_cast<std::size_t>(std::countr_zero(mask));
+    for (; i < n; ++i)
+        if (s[i] == a || s[i] == b)
             return i;
-    return quick < s.size() ? s.find(c, quick) : std::string_view::npos;
+    return std::string_view::npos;
+}
+
+// The first `c` in `s` from `from` on (npos when none).
+inline std::size_t findByte(std::string_view s, char c, std::size_t from) {
+    return findEither(s, c, c, from);
 }
 
 // Index just past the ">" that closes the start tag whose name ends at `from`. Quoted attribute
@@ -48,26 +86,25 @@ inline std::size_t findByte(std::string_view s, char c, std::size_t from) {
 std::size_t startTagEnd(std::string_view s, std::size_t from) {
     std::size_t i = from;
     while (i < s.size()) {
-        const char c = s[i];
-        if (c == '>')
+        i = findEither(s, '>', '=', i);
+        if (i == std::string_view::npos)
+            return s.size();
+        if (s[i] == '>')
             return i + 1;
-        if (c == '=') {
-            std::size_t j = i + 1;
-            while (j < s.size() && isSpace(s[j]))
-                ++j;
-            if (j < s.size() && (s[j] == '"' || s[j] == '\'')) {
-                const std::size_t close = findByte(s, s[j], j + 1);
-                if (close == std::string_view::npos) {
-                    const std::size_t gt = s.find('>', j + 1);
-                    return gt == std::string_view::npos ? s.size() : gt + 1;
-                }
-                i = close + 1;
-                continue;
+        // An "=": a quoted value is skipped whole.
+        std::size_t j = i + 1;
+        while (j < s.size() && isSpace(s[j]))
+            ++j;
+        if (j < s.size() && (s[j] == '"' || s[j] == '\'')) {
+            const std::size_t close = findByte(s, s[j], j + 1);
+            if (close == std::string_view::npos) {
+                const std::size_t gt = s.find('>', j + 1);
+                return gt == std::string_view::npos ? s.size() : gt + 1;
             }
+            i = close + 1;
+        } else {
             i = j;
-            continue;
         }
-        ++i;
     }
     return s.size();
 }
@@ -113,6 +150,17 @@ inline bool isName(std::string_view name, std::string_view lower) {
         if (lowerAt(name, i) != lower[i])
             return false;
     return true;
+}
+
+// The anchor start tag `tag` ("<a…>") has an href. Most anchors name it first, which is
+// looked at before all of the tag is.
+bool hasHref(std::string_view tag) {
+    std::size_t i = 2;
+    while (i < tag.size() && (isSpace(tag[i]) || tag[i] == '/'))
+        ++i;
+    if (tag.size() - i > 4 && isName(tag.substr(i, 4), "href") && !isNameChar(tag[i + 4]))
+        return true;
+    return findAttribute(tag, "href").found;
 }
 
 } // namespace
@@ -169,19 +217,28 @@ TagClass classOf(std::string_view n) {
     }
 }
 
-LexedPiece lexedPiece(std::string_view s, const Piece& p) {
+namespace {
+
+// The bodies of lexedPiece and nextPiece, inlined into lexPieces' loop (most of a large page's
+// reading is that loop).
+[[gnu::always_inline]] inline LexedPiece keptPiece(std::string_view s, const Piece& p) {
     LexedPiece l;
     l.setEnd(p.end);
     l.kind = p.kind;
     const std::string_view bytes = s.substr(p.begin, p.end - p.begin);
     if (p.kind == PieceKind::StartTag || p.kind == PieceKind::EndTag) {
         l.tag = classOf(p.name);
-        l.shown = p.kind == PieceKind::StartTag && l.tag == TagClass::Anchor &&
-                  findAttribute(bytes, "href").found;
+        l.shown = p.kind == PieceKind::StartTag && l.tag == TagClass::Anchor && hasHref(bytes);
     } else if (p.kind == PieceKind::Text) {
         l.shown = !isInvisible(bytes);
     }
     return l;
+}
+
+} // namespace
+
+LexedPiece lexedPiece(std::string_view s, const Piece& p) {
+    return keptPiece(s, p);
 }
 
 bool isBlankByte(char c) {
@@ -197,7 +254,9 @@ bool nameIs(std::string_view name, std::string_view lowerName) {
     return true;
 }
 
-Piece nextPiece(std::string_view s, std::size_t at) {
+namespace {
+
+[[gnu::always_inline]] inline Piece pieceAt(std::string_view s, std::size_t at) {
     Piece p;
     p.begin = at;
     const std::size_t n = s.size();
@@ -272,6 +331,12 @@ Piece nextPiece(std::string_view s, std::size_t at) {
     p.kind = PieceKind::Text;
     p.end = e;
     return p;
+}
+
+} // namespace
+
+Piece nextPiece(std::string_view s, std::size_t at) {
+    return pieceAt(s, at);
 }
 
 AttributeValue findAttribute(std::string_view tag, std::string_view lowerName) {
@@ -391,6 +456,16 @@ void appendCollapsed(std::string_view text, std::string& out) {
         blank = false;
         out.push_back(c);
     }
+}
+
+std::size_t lexPieces(std::string_view s, std::size_t at, std::size_t stop,
+                      LargeVector<LexedPiece>& out) {
+    while (at < s.size() && at < stop) {
+        const Piece p = pieceAt(s, at);
+        out.push_back(keptPiece(s, p));
+        at = p.end;
+    }
+    return at;
 }
 
 } // namespace rowquill::hand

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/LargePages.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,6 +59,11 @@ struct LexedPiece {
 
 // Piece `p` of `s` as it is kept: its end, kind, tag class, and whether it is shown.
 LexedPiece lexedPiece(std::string_view s, const Piece& p);
+
+// Lexes `s` from `at` into `out`, piece after piece as kept, until a piece starts at or after
+// `stop`; returns where that piece starts.
+std::size_t lexPieces(std::string_view s, std::size_t at, std::size_t stop,
+                      LargeVector<LexedPiece>& out);
 
 // A blank, tab, line break or form feed.
 bool isBlankByte(char c);

@@ -3,6 +3,7 @@
 #include "linktable/HandMarkup.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace rowquill::hand {
 
@@ -241,25 +242,33 @@ void clearLayout(RowLayout& l) {
     }
 }
 
-void parseItems(std::string_view row, const std::vector<Item>& items, RowLayout& l);
+// `full` false: only what readCells reads (the link, the title and the description).
+void parseItems(std::string_view row, const std::vector<Item>& items, RowLayout& l, bool full);
 
 } // namespace
 
 void parseRow(std::string_view row, RowLayout& l) {
     clearLayout(l);
-    parseItems(row, lexRow(row, l), l);
+    parseItems(row, lexRow(row, l), l, true);
 }
 
 void parseRow(std::string_view row, std::span<const LexedPiece> pieces, std::size_t rowBegin,
               RowLayout& l) {
     clearLayout(l);
-    parseItems(row, lexRow(row, pieces, rowBegin, l), l);
+    parseItems(row, lexRow(row, pieces, rowBegin, l), l, true);
+}
+
+void readRowCells(std::string_view row, RowCells& out) {
+    thread_local RowLayout l;
+    clearLayout(l);
+    parseItems(row, lexRow(row, l), l, false);
+    readCells(row, l, out);
 }
 
 namespace {
 
 // The layout of a row from its items.
-void parseItems(std::string_view row, const std::vector<Item>& items, RowLayout& l) {
+void parseItems(std::string_view row, const std::vector<Item>& items, RowLayout& l, bool full) {
     for (const Item& it : items) {
         if (it.kind == ItemKind::CellOpen) {
             l.firstCellContent = it.span.e;
@@ -293,6 +302,8 @@ void parseItems(std::string_view row, const std::vector<Item>& items, RowLayout&
                 }
             collectRuns(row, items, after, items.size(), l.descriptionRuns);
         }
+        if (!full)
+            return;
         setCellFacts(row, items, titleCell >= 0 ? titleCell : (l.firstCellContent != npos ? 0 : -1),
                      l);
         for (const Item& it : items)
@@ -350,6 +361,8 @@ void parseItems(std::string_view row, const std::vector<Item>& items, RowLayout&
         l.linkEnd = l.titleInsertAt;
     }
     collectRuns(row, items, closed ? stop + 1 : stop, items.size(), l.descriptionRuns);
+    if (!full)
+        return;
     setCellFacts(row, items, items[titleAnchor].cell, l);
     // What a new row modelled on this one leaves out: the other anchors and every image.
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -376,6 +389,21 @@ RowLayout parseRow(std::string_view row) {
 
 namespace {
 
+// A run's text as the page shows it when that is a plain piece of it: trimmed, without line
+// breaks, tabs or doubled blanks.
+std::optional<std::string_view> plainText(std::string_view t) {
+    std::size_t b = 0, e = 0;
+    trimmedSpan(t, b, e);
+    for (std::size_t i = b; i < e; ++i) {
+        const char c = t[i];
+        if (static_cast<unsigned char>(c) <= ' ' &&
+            (c == '\t' || c == '\r' || c == '\n' || c == '\f' ||
+             (c == ' ' && i + 1 < e && t[i + 1] == ' ')))
+            return std::nullopt;
+    }
+    return t.substr(b, e - b);
+}
+
 // Appends the runs collapsed and joined as the page shows them; returns a view of `row` when
 // the result is exactly one plain piece of it.
 std::string_view joinRuns(std::string_view row, const std::vector<RowLayout::Run>& runs,
@@ -383,16 +411,8 @@ std::string_view joinRuns(std::string_view row, const std::vector<RowLayout::Run
     scratch.clear();
     if (runs.size() == 1) {
         const std::string_view t = text(row, runs[0].span);
-        std::size_t b = 0, e = 0;
-        trimmedSpan(t, b, e);
-        bool plain = true;
-        for (std::size_t i = b; i < e && plain; ++i) {
-            const char c = t[i];
-            plain = !(c == '\t' || c == '\r' || c == '\n' || c == '\f' ||
-                      (c == ' ' && i + 1 < e && t[i + 1] == ' '));
-        }
-        if (plain)
-            return t.substr(b, e - b);
+        if (const std::optional<std::string_view> plain = plainText(t))
+            return *plain;
     }
     for (const RowLayout::Run& run : runs) {
         const std::size_t before = scratch.size();
@@ -408,11 +428,159 @@ std::string_view joinRuns(std::string_view row, const std::vector<RowLayout::Run
 
 } // namespace
 
+namespace {
+
+// The runs of one cell of a row joined as joinRuns joins them, gathered one run at a time: one
+// plain run stays a view of the row.
+class RunJoiner {
+public:
+    RunJoiner(std::string_view row, std::string& scratch) : row_(row), scratch_(scratch) {
+        scratch_.clear();
+    }
+    // The step collectRuns takes for an item.
+    void text(Span span, bool visible) {
+        const std::string_view t = text(span);
+        if (!visible) {
+            gap_ = gap_ || !t.empty();
+            return;
+        }
+        add(span, gap_ || beginsBlank(t));
+        gap_ = endsBlank(t);
+    }
+    void markup() { gap_ = true; }
+    int runs() const { return runs_; }
+    std::string_view result() {
+        if (runs_ == 1) {
+            if (const std::optional<std::string_view> plain = plainText(text(first_)))
+                return *plain;
+            append(first_, false);
+        }
+        return scratch_;
+    }
+
+private:
+    std::string_view text(Span s) const { return row_.substr(s.b, s.e - s.b); }
+    void add(Span span, bool gapBefore) {
+        if (++runs_ == 1) {
+            first_ = span;
+            return;
+        }
+        if (runs_ == 2)
+            append(first_, false);
+        append(span, gapBefore);
+    }
+    void append(Span span, bool gapBefore) {
+        const std::size_t before = scratch_.size();
+        if (!scratch_.empty() && gapBefore)
+            scratch_.push_back(' ');
+        const std::size_t mark = scratch_.size();
+        appendCollapsed(text(span), scratch_);
+        if (scratch_.size() == mark)
+            scratch_.resize(before);
+    }
+
+    std::string_view row_;
+    std::string& scratch_;
+    bool gap_ = false;
+    int runs_ = 0;
+    Span first_;
+};
+
+// The cells of the usual row straight from its pieces, in one pass: a link whose anchor holds
+// text, and no table nested in the row. False for any other row, which takes the full parse.
+// Reads what parseItems and readCells read, item by item as lexRow makes them.
+bool readUsualRowCells(std::string_view row, std::span<const LexedPiece> pieces,
+                       std::size_t rowBegin, RowCells& out) {
+    enum class Stage { BeforeLink, Title, Description } stage = Stage::BeforeLink;
+    RunJoiner title(row, out.titleScratch);
+    RunJoiner description(row, out.descriptionScratch);
+    Span href;
+    bool first = true;
+    std::size_t begin = 0;
+    for (const LexedPiece& piece : pieces) {
+        if (begin >= row.size() || piece.end() - rowBegin > row.size())
+            break;
+        const Span span{begin, piece.end() - rowBegin};
+        begin = span.e;
+        const bool start = piece.kind == PieceKind::StartTag;
+        const bool end = piece.kind == PieceKind::EndTag;
+        if (piece.tag == TagClass::Table && (start || end)) {
+            if (start)
+                return false;
+            continue;
+        }
+        if (first && start && piece.tag == TagClass::Row) {
+            first = false;
+            continue;
+        }
+        first = false;
+        // What item the piece makes: text, an anchor's start or end, a cell's or row's bound,
+        // other markup that shows as a gap; nothing for any other piece.
+        const bool isText = piece.kind == PieceKind::Text;
+        const bool anchorOpen = start && piece.tag == TagClass::Anchor;
+        const bool anchorClose = end && piece.tag == TagClass::Anchor;
+        const bool bound =
+            (piece.tag == TagClass::Cell && (start || end)) || (end && piece.tag == TagClass::Row);
+        const bool gapItem = (piece.tag == TagClass::Gap && (start || end)) ||
+                             (start && piece.tag == TagClass::Image);
+        if (!isText && !anchorOpen && !anchorClose && !bound && !gapItem)
+            continue;
+        switch (stage) {
+        case Stage::BeforeLink:
+            if (anchorOpen && piece.shown) {
+                const AttributeValue v = findAttribute(row.substr(span.b, span.e - span.b), "href");
+                href = Span{span.b + v.begin, span.b + v.end};
+                stage = Stage::Title;
+            }
+            break;
+        case Stage::Title:
+            if (anchorClose) {
+                stage = Stage::Description;
+                break;
+            }
+            if (anchorOpen || bound) {
+                stage = Stage::Description;
+                if (bound)
+                    description.markup();
+                break;
+            }
+            if (isText)
+                title.text(span, piece.shown);
+            else
+                title.markup();
+            break;
+        case Stage::Description:
+            if (isText)
+                description.text(span, piece.shown);
+            else if (!anchorOpen && !anchorClose)
+                description.markup();
+            break;
+        }
+    }
+    if (stage == Stage::BeforeLink || title.runs() == 0)
+        return false;
+    const std::string_view a = row.substr(href.b, href.e - href.b);
+    if (std::none_of(a.begin(), a.end(), [](char c) { return c == '\r' || c == '\n'; })) {
+        out.address = a;
+    } else {
+        out.addressScratch.clear();
+        for (char c : a)
+            if (c != '\r' && c != '\n')
+                out.addressScratch.push_back(c);
+        out.address = out.addressScratch;
+    }
+    out.title = title.result();
+    out.description = description.result();
+    return true;
+}
+
+} // namespace
+
 void readCells(std::string_view row, const RowLayout& layout, RowCells& out) {
     out.address = {};
     if (layout.hasLink) {
         const std::string_view a = text(row, layout.hrefs.front().value);
-        if (a.find_first_of("\r\n") == std::string_view::npos) {
+        if (std::none_of(a.begin(), a.end(), [](char c) { return c == '\r' || c == '\n'; })) {
             out.address = a;
         } else {
             out.addressScratch.clear();
@@ -631,6 +799,16 @@ std::string plainRow(std::string_view address, std::string_view title, std::stri
     line("</TD>");
     out.append("</TR>");
     return out;
+}
+
+void readRowCells(std::string_view row, std::span<const LexedPiece> pieces, std::size_t rowBegin,
+                  RowCells& out) {
+    if (readUsualRowCells(row, pieces, rowBegin, out))
+        return;
+    thread_local RowLayout l;
+    clearLayout(l);
+    parseItems(row, lexRow(row, pieces, rowBegin, l), l, false);
+    readCells(row, l, out);
 }
 
 } // namespace rowquill::hand

@@ -82,6 +82,12 @@ struct RowCells {
 };
 void readCells(std::string_view row, const RowLayout& layout, RowCells& out);
 
+// The cells of a row, as readCells(row, parseRow(row)) gives them, parsing only what they take
+// (for reading many rows); from the row's text, or from its pieces as parseRow takes them.
+void readRowCells(std::string_view row, RowCells& out);
+void readRowCells(std::string_view row, std::span<const LexedPiece> pieces, std::size_t rowBegin,
+                  RowCells& out);
+
 // The row with the changed cells written in place (`change` bits: 1 address, 2 title,
 // 4 description); everything else stays byte for byte.
 std::string rewriteRow(std::string_view row, const RowLayout& layout, unsigned change,

@@ -52,10 +52,7 @@ bool HandTable::isLinkRow(int i) const {
 }
 
 void HandTable::readRow(int i, RowCells& out) const {
-    const std::string_view t = rowText(i);
-    thread_local RowLayout layout;
-    parseRow(t, layout);
-    readCells(t, layout, out);
+    readRowCells(rowText(i), out);
 }
 
 void HandTable::readRow(int i, const ScannedPage& scanned, const FoundTable& found,
@@ -71,9 +68,7 @@ void HandTable::readRow(int i, const ScannedPage& scanned, const FoundTable& fou
         readRow(i, out);
         return;
     }
-    thread_local RowLayout layout;
-    parseRow(text, pieces, r.begin, layout);
-    readCells(text, layout, out);
+    readRowCells(text, pieces, r.begin, out);
 }
 
 void HandTable::setRow(int i, unsigned change, std::string_view address, std::string_view title,

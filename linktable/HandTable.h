@@ -77,7 +77,7 @@ private:
 
     std::shared_ptr<const std::string> keep_;
     std::string_view head_;
-    std::vector<Row> rows_;
+    LargeVector<Row> rows_;
     Text tail_;
     std::string lineEnding_;
     bool changed_ = false;

@@ -65,15 +65,10 @@ Mark markOf(const LexedPiece& p) {
 // Lexes the page from `at` into `pieces` until a piece starts at or after `stop`, and returns
 // where that piece starts.
 std::size_t lex(std::string_view page, std::size_t at, std::size_t stop,
-                std::vector<LexedPiece>& pieces) {
+                LargeVector<LexedPiece>& pieces) {
     if (pieces.empty() && at < stop)
         pieces.reserve((std::min(stop, page.size()) - at) / 8); // a piece to some 9 bytes
-    while (at < page.size() && at < stop) {
-        const Piece p = nextPiece(page, at);
-        pieces.push_back(lexedPiece(page, p));
-        at = p.end;
-    }
-    return at;
+    return lexPieces(page, at, stop, pieces);
 }
 
 struct OpenTable {
@@ -176,8 +171,9 @@ private:
 ScannedPage scanPage(std::string_view page) {
     std::size_t half = 0;
     if (page.size() >= kParallelScanBytes) {
-        // A tag's "<" near the middle, where the halves most likely meet at once.
-        for (std::size_t at = page.find('<', page.size() / 2); at != std::string_view::npos;
+        // A tag's "<", where the halves most likely meet at once, a little before the middle:
+        // the first half's thread also builds the tables from its pieces.
+        for (std::size_t at = page.find('<', page.size() / 32 * 15); at != std::string_view::npos;
              at = page.find('<', at + 1)) {
             const char next = at + 1 < page.size() ? page[at + 1] : '\0';
             const char letter = static_cast<char>(next | 0x20);
@@ -192,24 +188,40 @@ ScannedPage scanPage(std::string_view page) {
 
 ScannedPage scanPage(std::string_view page, std::size_t secondHalf) {
     ScannedPage scanned;
-    std::vector<LexedPiece>& pieces = scanned.pieces;
+    LargeVector<LexedPiece>& pieces = scanned.pieces;
+    TableBuilder builder;
+    // The pieces the builder took: how many, and where the last of them ended.
+    std::size_t built = 0;
+    std::size_t builtEnd = 0;
+    const auto build = [&](std::span<const LexedPiece> list) {
+        for (const LexedPiece& p : list) {
+            builder.take(p, builtEnd, built++);
+            builtEnd = p.end();
+        }
+    };
     if (secondHalf == 0 || secondHalf >= page.size()) {
         lex(page, 0, page.size(), pieces);
+        build(pieces);
     } else {
-        std::vector<LexedPiece>& second = scanned.morePieces;
+        LargeVector<LexedPiece>& second = scanned.morePieces;
         std::size_t reached = 0;
         bool alone = false;
+        // The first half's thread also builds the tables from its pieces while the second half
+        // is lexed.
         forEachChunk(2, 2, [&](int begin, int end) {
-            if (begin == 0 && end == 2)
+            if (begin == 0 && end == 2) {
                 alone = true;
-            else if (begin == 0)
+            } else if (begin == 0) {
                 reached = lex(page, 0, secondHalf, pieces);
-            else
+                build(pieces);
+            } else {
                 lex(page, secondHalf, page.size(), second);
+            }
         });
         if (alone) {
             second.clear();
             lex(page, 0, page.size(), pieces);
+            build(pieces);
         } else {
             // The first half goes on until it starts a piece where the second started one; where
             // that never happens, it lexes the rest itself.
@@ -231,15 +243,9 @@ ScannedPage scanPage(std::string_view page, std::size_t secondHalf) {
                 second.clear();
                 lex(page, reached, page.size(), pieces);
             }
+            build(std::span<const LexedPiece>(pieces).subspan(built));
+            build(scanned.piecesFrom(pieces.size()));
         }
-    }
-    TableBuilder builder;
-    std::size_t begin = 0;
-    const std::size_t n = scanned.pieceCount();
-    for (std::size_t i = 0; i < n; ++i) {
-        const LexedPiece& p = scanned.piece(i);
-        builder.take(p, begin, i);
-        begin = p.end();
     }
     scanned.tables = builder.tables();
     return scanned;

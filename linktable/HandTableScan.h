@@ -1,6 +1,7 @@
 #pragma once
 
 #include "linktable/HandMarkup.h"
+#include "platform/text/LargePages.h"
 
 #include <cstddef>
 #include <span>
@@ -28,7 +29,7 @@ struct FoundTable {
     std::size_t open = 0;
     std::size_t close = 0;
     std::size_t closeEnd = 0;
-    std::vector<FoundRow> rows;
+    LargeVector<FoundRow> rows;
     int linkRows = 0;
     int textRows = 0;
     bool operator==(const FoundTable&) const = default;
@@ -45,8 +46,8 @@ struct FoundTable {
 // where it was lexed). A row's `firstPiece` counts through both.
 struct ScannedPage {
     std::vector<FoundTable> tables;
-    std::vector<LexedPiece> pieces;
-    std::vector<LexedPiece> morePieces;
+    LargeVector<LexedPiece> pieces;
+    LargeVector<LexedPiece> morePieces;
     std::size_t moreFrom = 0;
 
     std::size_t pieceCount() const { return pieces.size() + morePieces.size() - moreFrom; }

@@ -192,7 +192,7 @@ void LinkTableEngine::readHandRows(const hand::FoundTable* scanned) {
     read_.typed.clear();
     // The rows are parsed in two halves at once (parsing is most of a large page's reading);
     // a cell is a view into the page, or into its half's own texts when it had to be built.
-    std::vector<std::array<std::string_view, 3>> texts(static_cast<std::size_t>(n));
+    LargeVector<std::array<std::string_view, 3>> texts(static_cast<std::size_t>(n));
     std::deque<std::string> built[2];
     forEachChunk(n, kParallelHandRows, [&](int begin, int end) {
         std::deque<std::string>& own = built[begin == 0 ? 0 : 1];

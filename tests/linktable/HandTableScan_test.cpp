@@ -74,28 +74,42 @@ TEST(HandTableScan, EverySecondHalfGivesTheTablesOfOneLexing) {
 }
 
 // Every row of every table of `page`, read from the pieces of a scan whose second half begins at
-// `half` and lexed alone.
+// `half`, lexed alone, and from the full parse that edits take.
 void expectRowsReadAlike(const std::string& page, const std::string& name, std::size_t half = 0) {
     const auto bytes = std::make_shared<const std::string>(page);
     const hand::ScannedPage scanned = hand::scanPage(*bytes, half);
     for (const hand::FoundTable& table : scanned.tables) {
         const hand::HandTable t(bytes, *bytes, table, table.open, table.closeEnd, "\n");
         for (int i = 0; i < t.rowCount(); ++i) {
-            hand::RowCells kept, alone;
+            hand::RowCells kept, alone, full;
             t.readRow(i, scanned, table, kept);
             t.readRow(i, alone);
-            EXPECT_EQ(kept.address, alone.address) << name << " row " << i << " half " << half;
-            EXPECT_EQ(kept.title, alone.title) << name << " row " << i << " half " << half;
-            EXPECT_EQ(kept.description, alone.description)
-                << name << " row " << i << " half " << half;
+            const std::string_view text = t.rowText(i);
+            hand::readCells(text, hand::parseRow(text), full);
+            for (const hand::RowCells* cells : {&kept, &full}) {
+                EXPECT_EQ(cells->address, alone.address)
+                    << name << " row " << i << " half " << half;
+                EXPECT_EQ(cells->title, alone.title) << name << " row " << i << " half " << half;
+                EXPECT_EQ(cells->description, alone.description)
+                    << name << " row " << i << " half " << half;
+            }
         }
     }
 }
+
+// Rows whose texts are joined from several runs: gaps inside and after the anchor, an image
+// beside the title, blanks and "&nbsp;" around runs, the title's anchor left open.
+const char* const kJoinedRows =
+    "<table><tr><td><a href=x>one<br>two</a> three<BR>four<td>five"
+    "<tr><th><a href='y'><img src=i alt=I>Name</a><p>six</p><td>&nbsp; seven  eight&nbsp;"
+    "<tr><td><a href=z>&nbsp;A\r\n B <b>C</b></a><!-- x --> D <a href=w>E</a><td><td>F"
+    "<tr><td><a href=v>G<td>H<br>\t<td>I</tr></table>";
 
 TEST(HandTableScan, RowsReadFromTheScansPiecesReadAsRowsLexedAlone) {
     for (const std::string page : kAwkwardPages)
         for (std::size_t half = 0; half < page.size(); ++half)
             expectRowsReadAlike(page, page, half);
+    expectRowsReadAlike(kJoinedRows, kJoinedRows);
     std::mt19937 random(20261218);
     for (int i = 0; i < 300; ++i) {
         testing::HandPageGenerator generator([&random](unsigned n) { return random() % n; });
