@@ -313,6 +313,8 @@ bool LinkTableEngine::readRowsOnDemand() {
     // a trailing row after it when that address is not empty.
     linkGrid_.setRowCount(1);
     linkGrid_.borrowFrom(tagGrid_.borrowed());
+    // A row read later fills the grid up to it: room for every row takes large pages for it.
+    linkGrid_.reserve(rowRoom);
     std::string scratch;
     const bool trailing = !shownAddress(cells.address, scratch).empty();
     linkGrid_.setRowCount(lastWithAddress + (trailing ? 2 : 1));
