@@ -92,10 +92,29 @@ struct OpenTable {
 // Builds the tables from the pieces, in order.
 class TableBuilder {
 public:
-    void take(const LexedPiece& piece, std::size_t begin, std::size_t index) {
+    // Most pieces are text or markup inside a row, where only the row's facts and where its
+    // content ends move: that much is done in the caller's loop.
+    [[gnu::always_inline]] void take(const LexedPiece& piece, std::size_t begin,
+                                     std::size_t index) {
         const Mark mark = markOf(piece);
         if (mark == Mark::None)
             return;
+        if (mark == Mark::Markup || mark == Mark::Text || mark == Mark::Link) {
+            if (stack_.empty())
+                return;
+            OpenTable& top = stack_.back();
+            if (!top.inRow)
+                return;
+            top.row.link = top.row.link || mark == Mark::Link;
+            top.row.text = top.row.text || mark == Mark::Text;
+            top.lastContentEnd = piece.end();
+            return;
+        }
+        takeBound(mark, piece, begin, index);
+    }
+
+    // A table's, section's or row's start or end.
+    void takeBound(Mark mark, const LexedPiece& piece, std::size_t begin, std::size_t index) {
         if (mark == Mark::Table) {
             if (!stack_.empty() && stack_.back().inRow)
                 stack_.back().lastContentEnd = piece.end();
@@ -134,14 +153,6 @@ public:
         case Mark::Section:
         case Mark::SectionEnd:
             top.endRow(top.lastContentEnd);
-            break;
-        case Mark::Link:
-            if (top.inRow)
-                top.row.link = true;
-            break;
-        case Mark::Text:
-            if (top.inRow)
-                top.row.text = true;
             break;
         default:
             break;
