@@ -102,6 +102,7 @@ void LinkTableEngine::ClearGrids() {
     read_.typedFrom.clear();
     read_.cellsUnread.clear();
     read_.unreadRows = 0;
+    read_.lastWithAddress = 0;
     hand_.reset();
     handFirstLine_ = -1;
     handLineCount_ = 0;

@@ -98,9 +98,10 @@ public:
     bool readHandWritten = false;
     // When set, reading the rows (ChooseLinkTable, OpenTable) finds every row, its tokens and
     // the row count, but reads no row's cells: a row's cells are read when an operation needs
-    // them (ReadRowCells), and LinkGrid shows them empty until then. For a document that
-    // changes a few rows of a large table, so that the rest of the grid is never filled. The
-    // hand-written reading reads every row as ever.
+    // them (ReadRowCells), and LinkGrid shows them empty until then; rows inserted or deleted
+    // meanwhile are read again the same way. For a document that changes a few rows of a large
+    // table, so that the rest of the grid is never filled. The hand-written reading reads every
+    // row as ever.
     bool readCellsOnDemand = false;
 
     // The marks in the page's code page.
@@ -358,6 +359,8 @@ private:
         // Rows before this one take their first cell's anchor as their address when they have
         // no absolute one (see ReadLinkRows), also when read on demand.
         int anchorAddressEnd = 0;
+        // The last row with an address, as the last read on demand found it.
+        int lastWithAddress = 0;
     };
     ReadState read_;
 
@@ -415,6 +418,10 @@ private:
     bool readRowsOnDemand();
     // Reads the rows of a table just opened: on demand when readCellsOnDemand is set.
     void readRowsForOpen();
+    // Reads the rows again after rows were inserted or deleted: on demand while rows wait to be
+    // read (their cells, like those of rows read, are what their tokens hold).
+    void rereadRows();
+    void readAllRowCells();
 };
 
 } // namespace rowquill

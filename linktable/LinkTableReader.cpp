@@ -318,6 +318,7 @@ bool LinkTableEngine::readRowsOnDemand() {
     std::string scratch;
     const bool trailing = !shownAddress(cells.address, scratch).empty();
     linkGrid_.setRowCount(lastWithAddress + (trailing ? 2 : 1));
+    read_.lastWithAddress = lastWithAddress;
     read_.tokensHoldCells = std::move(holdCells);
     read_.typed.clear();
     read_.typedFrom.clear();
@@ -344,6 +345,23 @@ void LinkTableEngine::ReadRowCells(int k) {
               static_cast<int>(trGrid_.number(LastToken, k, -1)), cells);
     std::string scratch;
     putReadCells(k, cells, scratch);
+}
+
+void LinkTableEngine::readAllRowCells() {
+    for (std::size_t k = 1; k < read_.cellsUnread.size() && read_.unreadRows > 0; ++k)
+        ReadRowCells(static_cast<int>(k));
+}
+
+void LinkTableEngine::rereadRows() {
+    // A full read leaves a cell its tokens give no text as it was; read on demand, every cell
+    // is what the tokens give. The two agree while every row's tokens hold its cells.
+    const auto holds = [](const std::vector<bool>& v, bool value) {
+        return std::find(v.begin() + (v.empty() ? 0 : 1), v.end(), !value) == v.end();
+    };
+    if (read_.unreadRows > 0 && holds(read_.tokensHoldCells, true) && holds(read_.typed, false) &&
+        readRowsOnDemand())
+        return;
+    ReadLinkRows();
 }
 
 void LinkTableEngine::readRowsForOpen() {

@@ -255,7 +255,7 @@ std::vector<std::string> gridCells(const LinkTableEngine& e) {
 }
 
 // Rows read on demand read as a read of every row reads them, and the edits made through them
-// (a cell set or typed, a row inserted, deleted or appended) save the same bytes.
+// (cells set or typed, rows inserted, deleted or appended, in turn) save the same bytes.
 TEST(RandomPages, RowsReadOnDemandReadAndSaveAsAFullRead) {
     std::mt19937 rng(20261219);
     int onDemand = 0;
@@ -281,34 +281,44 @@ TEST(RandomPages, RowsReadOnDemandReadAndSaveAsAFullRead) {
         lazy.ReadRowCells(k);
         for (int c = 0; c < 3; ++c)
             ASSERT_EQ(lazy.LinkGrid.cell(c, k), full.LinkGrid.cell(c, k)) << "row " << k;
-        // One change, made to both.
-        const int change = pick(5);
-        const std::string text = "new " + std::to_string(pick(3));
-        const int col = pick(3);
-        for (LinkTableEngine* e : {&full, &lazy}) {
-            switch (change) {
-            case 0:
-                e->SetLinkCell(col, k, text);
-                break;
-            case 1:
-                e->TypeLinkCell(1 + (iteration % 2), k, text);
-                break;
-            case 2:
-                e->Insert2(k);
-                break;
-            case 3:
-                e->Delete2(k);
-                break;
-            case 4:
-                e->SetLinkRow(e->Insert2(rows - 1), "http://n.example/", text, "");
-                break;
+        // A few changes, made to both; edits are stored before rows move, as a document does.
+        std::string changes;
+        const int steps = 1 + pick(3);
+        for (int step = 0; step < steps; ++step) {
+            const int change = pick(5);
+            const int row = step == 0 ? k : 1 + pick(std::max(full.LinkGrid.rowCount() - 1, 1));
+            const std::string text = "new " + std::to_string(pick(3));
+            const int col = pick(3);
+            changes += " " + std::to_string(change) + "@" + std::to_string(row);
+            for (LinkTableEngine* e : {&full, &lazy}) {
+                if (change >= 2)
+                    e->StoreShownRows();
+                switch (change) {
+                case 0:
+                    e->SetLinkCell(col, row, text);
+                    break;
+                case 1:
+                    e->TypeLinkCell(1 + (iteration % 2), row, text);
+                    break;
+                case 2:
+                    e->Insert2(row);
+                    break;
+                case 3:
+                    e->Delete2(row);
+                    break;
+                case 4:
+                    e->SetLinkRow(e->Insert2(e->LinkGrid.rowCount() - 1), "http://n.example/", text,
+                                  "");
+                    break;
+                }
             }
+            ASSERT_EQ(lazy.LinkGrid.rowCount(), full.LinkGrid.rowCount()) << changes;
         }
-        ASSERT_EQ(save(lazy), save(full)) << "change " << change << " at row " << k;
-        for (int r = 1; r < lazy.LinkGrid.rowCount() + 3; ++r)
+        ASSERT_EQ(save(lazy), save(full)) << changes;
+        for (int r = 1; r < std::max(lazy.LinkGrid.rowCount() + 3, lazy.TrGrid.rowCount()); ++r)
             lazy.ReadRowCells(r);
         ASSERT_TRUE(lazy.AllRowCellsRead());
-        ASSERT_EQ(gridCells(lazy), gridCells(full)) << "change " << change << " at row " << k;
+        ASSERT_EQ(gridCells(lazy), gridCells(full)) << changes;
     }
     EXPECT_GT(onDemand, 500);
 }
