@@ -98,23 +98,24 @@ int CommandRunner::run(const CliArguments& args) {
             listRows();
             break;
         case CommandKind::Add:
-            open(args, true);
+            open(args, true, Rows::OnDemand);
             addRow(args);
             save();
             break;
         case CommandKind::Delete:
-            open(args, true);
+            open(args, true, Rows::OnDemand);
             deleteRow(args);
             save();
             break;
         case CommandKind::Set:
-            open(args, true);
+            // Only the row set is read whole.
+            open(args, true, Rows::OnDemand);
             setRow(args);
             save();
             break;
         case CommandKind::Save:
             // Nothing changes the rows: they need not be read.
-            open(args, true, false);
+            open(args, true, Rows::None);
             save();
             break;
         case CommandKind::Check:
@@ -133,11 +134,12 @@ int CommandRunner::run(const CliArguments& args) {
     }
 }
 
-void CommandRunner::open(const CliArguments& args, bool lock, bool rows) {
+void CommandRunner::open(const CliArguments& args, bool lock, Rows rows) {
     LinkDocument::OpenOptions options;
     options.table = args.table;
     options.lock = lock;
-    options.rows = rows;
+    options.rows = rows != Rows::None;
+    options.cellsOnDemand = rows == Rows::OnDemand;
     std::vector<int> offered;
     document_.onChooseTable = [&offered](const std::vector<int>& candidates) {
         offered = candidates;

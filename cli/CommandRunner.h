@@ -24,9 +24,11 @@ public:
     int run(const CliArguments& args);
 
 private:
-    // Opens the page and chooses its link table (--table or the one candidate); `rows` false
-    // leaves its rows unread (for a command that changes none).
-    void open(const CliArguments& args, bool lock, bool rows = true);
+    // How much of the rows a command reads: every cell, none (a command that changes no row),
+    // or each row's cells when the command needs them (one that changes a few).
+    enum class Rows { All, None, OnDemand };
+    // Opens the page and chooses its link table (--table or the one candidate).
+    void open(const CliArguments& args, bool lock, Rows rows = Rows::All);
     void save();
     // The argument's UTF-8 text in the page's code page; fails for a character it cannot hold.
     std::string toPage(const std::string& utf8, const char* what) const;

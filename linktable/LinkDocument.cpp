@@ -328,6 +328,7 @@ DocumentResult LinkDocument::openText(std::string bytes, const std::string& name
 
 DocumentResult LinkDocument::chooseAndRead(DocumentResult r, const OpenOptions& options) {
     const std::string path = r.ok() ? path_ : r.path;
+    engine_->readCellsOnDemand = options.cellsOnDemand;
     try {
         if (r.ok()) {
             if (options.table) {
@@ -351,6 +352,7 @@ DocumentResult LinkDocument::chooseAndRead(DocumentResult r, const OpenOptions& 
     } catch (const std::bad_alloc&) {
         r = fail(DocumentError::OutOfMemory, path, ENOMEM);
     }
+    engine_->readCellsOnDemand = false;
     if (!r.ok()) {
         // The found tables stay readable (for a message naming the candidates); no page is open.
         forget();
@@ -646,7 +648,10 @@ bool LinkDocument::setCell(int col, int r, const std::string& text) {
         rowsChanged();
         return true;
     }
-    if (r > rowCount() || grid.view(col, r) == text)
+    if (r > rowCount())
+        return false;
+    engine_->ReadRowCells(r);
+    if (grid.view(col, r) == text)
         return false;
     beginStep(EditKind::CellEdit);
     engine_->TypeLinkCell(col, r, text);

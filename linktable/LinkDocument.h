@@ -104,10 +104,14 @@ public:
     // file until the document is closed or saved elsewhere (so other locking processes wait).
     // Without `rows` the link table is chosen and split but its rows are not read: the page can
     // only be saved as it stands (rows() shows none, and no row can be changed).
+    // With `cellsOnDemand` every row is found but a row's cells are read only when an operation
+    // needs them (rows() shows the others empty): for one command that changes a few rows of a
+    // large table.
     struct OpenOptions {
         std::optional<int> table;
         bool lock = false;
         bool rows = true;
+        bool cellsOnDemand = false;
     };
     // Reads the page, finds its tables, chooses the link table (through onChooseTable when two or
     // more qualify), splits it and reads its rows. On failure no page is open.

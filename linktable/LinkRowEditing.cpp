@@ -39,7 +39,7 @@ int LinkTableEngine::Insert2(int r) {
     StoreRow(t, r, true);
     InsertRowsAtSelection(linkGrid_, GridSelection{0, r, 2, r}, r,
                           [this] { return onQuestion && onQuestion(kAddBelowQuestion); });
-    ReadLinkRows();
+    rereadRows();
     return r;
 }
 
@@ -48,11 +48,15 @@ bool LinkTableEngine::Delete2(int r) {
         return deleteHandRow(r);
     if (r < 1 || r >= linkGrid_.rowCount() - 1)
         return false;
+    // Without the last row with an address, the rows read on demand may have none left to end
+    // the shown rows; the rows are then read as a full read finds them.
+    if (read_.unreadRows > 0 && r == read_.lastWithAddress)
+        readAllRowCells();
     const auto [first, last] = rowTokenRange(r);
     if (first >= 0)
         DeleteSelectedRows(tagGrid_, GridSelection{0, first, 2, last});
     DeleteSelectedRows(linkGrid_, GridSelection{0, r, 2, r});
-    ReadLinkRows();
+    rereadRows();
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace rowquill {
 
@@ -101,6 +102,9 @@ void LinkTableEngine::ClearGrids() {
     read_.tokensHoldCells.clear();
     read_.typed.clear();
     read_.typedFrom.clear();
+    read_.cellsUnread.clear();
+    read_.unreadRows = 0;
+    read_.lastWithAddress = 0;
     hand_.reset();
     handFirstLine_ = -1;
     handLineCount_ = 0;
@@ -156,7 +160,7 @@ bool LinkTableEngine::FindTables() {
     return n > 0;
 }
 
-bool LinkTableEngine::SplitTable(int t) {
+bool LinkTableEngine::splitPlace(int t, int& first, int& last) const {
     const long long a = tableGrid_.number(StartLine, t, -1);
     const long long b = tableGrid_.number(EndLine, t, -1);
     if (a == -1 || b == -1)
@@ -164,12 +168,32 @@ bool LinkTableEngine::SplitTable(int t) {
     // Line numbers that do not fit the document (stale ones) are refused like missing ones.
     if (a < 0 || b < a || b >= document_.lineCount())
         return false;
-    const int first = static_cast<int>(a);
-    const int last = static_cast<int>(b);
+    first = static_cast<int>(a);
+    last = static_cast<int>(b);
     if (document_.line(first).find('<') == std::string_view::npos) {
         message(kParseErrorMessage);
         return false;
     }
+    return true;
+}
+
+bool LinkTableEngine::checkTable(int t, TokenTable& firstRow, SplitFindings& findings) const {
+    int first = 0;
+    int last = 0;
+    if (!splitPlace(t, first, last))
+        return false;
+    firstRow.clear();
+    firstRow.borrowFrom(document_.bytes());
+    CheckLines(document_, first, last, tableGrid_.number(StartCol, t, 1),
+               tableGrid_.number(EndCol, t, 1), firstRow, findings, checkOnly_);
+    return true;
+}
+
+bool LinkTableEngine::SplitTable(int t) {
+    int first = 0;
+    int last = 0;
+    if (!splitPlace(t, first, last))
+        return false;
     // The tokens of this very table are in place already when nothing has changed since they
     // were split: a load splits the link table twice, and this keeps the second split free.
     if (t == split_.table && tokensAsSplit() && split_.documentRevision == document_.revision() &&
@@ -231,10 +255,14 @@ bool LinkTableEngine::IsLinkTable() const {
 }
 
 void LinkTableEngine::ReadFirstRow(int t) {
-    const int n = tagGrid_.rowCount();
+    readFirstRow(t, tagGrid_);
+}
+
+void LinkTableEngine::readFirstRow(int t, const TokenTable& tokens) {
+    const int n = tokens.rowCount();
     int tr = -1;
     for (int i = 0; i < n; ++i) {
-        if (tagGrid_.textMatches(i, kTrTag)) {
+        if (tokens.textMatches(i, kTrTag)) {
             tr = i;
             break;
         }
@@ -248,47 +276,74 @@ void LinkTableEngine::ReadFirstRow(int t) {
     int cell = 0;
     bool awaited = false;
     for (int i = tr + 1; i < n; ++i) {
-        const std::string_view v = tagGrid_.text(i);
-        if (tagGrid_.textMatches(i, kTdTag)) {
+        const std::string_view v = tokens.text(i);
+        if (tokens.textMatches(i, kTdTag)) {
             ++cell;
             awaited = true;
         } else if (!isTag(v) && awaited && (cell == 1 || cell == 2) && !isBlank(v)) {
             tableGrid_.setCell(FirstCell - 1 + cell, t, v);
             awaited = false;
         }
-        if (tagGrid_.textMatches(i, kTrEndTag))
+        if (tokens.textMatches(i, kTrEndTag))
             break;
     }
 }
 
 void LinkTableEngine::MarkCandidates() {
+    markCandidates(true);
+}
+
+void LinkTableEngine::markCandidates(bool keepTokens) {
     candidates_.clear();
     handCandidates_.clear();
+    if (!keepTokens) {
+        // No table's tokens stay: none may seem to be split.
+        tagGrid_.clear();
+        tagGrid_.setRowCount(2);
+        forgetTokens();
+    }
     const int tables = tableGrid_.rowCount();
     bool firstIsOneRow = false;
     // Tables that fail the check are split only as far as it takes to know, when the
     // hand-written reading reads them anyway.
     checkOnly_ = readHandWritten;
+    TokenTable firstRow;
     for (int t = 0; t < tables; ++t) {
-        const bool split = SplitTable(t);
+        bool split = false;
+        bool passed = false;
+        bool oneRow = false;
+        if (keepTokens) {
+            split = SplitTable(t);
+            passed = split && IsLinkTable();
+            oneRow = split && split_.oneRowOfTwoCells;
+        } else {
+            SplitFindings findings;
+            split = checkTable(t, firstRow, findings);
+            passed = split && findings.check.passed();
+            oneRow = split && findings.check.oneRowOfTwoCells();
+        }
         if (t == 0)
-            firstIsOneRow = split && split_.oneRowOfTwoCells;
-        if (split && IsLinkTable()) {
+            firstIsOneRow = oneRow;
+        if (passed) {
             tableGrid_.setCell(Mark, t, markLink_);
-            ReadFirstRow(t);
+            readFirstRow(t, keepTokens ? tagGrid_ : firstRow);
             candidates_.push_back(t);
         }
     }
     checkOnly_ = false;
     if (!candidates_.empty() || !readHandWritten)
         return;
+    // The look at the page's first table as designed needs its rows' cells.
+    const bool onDemand = std::exchange(readCellsOnDemand, false);
     findHandTables(firstIsOneRow);
+    readCellsOnDemand = onDemand;
     for (const HandCandidate& c : handCandidates_)
         candidates_.push_back(c.table);
 }
 
 bool LinkTableEngine::ChooseLinkTable(bool readRows) {
-    MarkCandidates();
+    // Rows that are not read need no tokens: the tables are only checked.
+    markCandidates(readRows);
     if (candidates_.size() >= 2) {
         const int chosen = onChooseTable ? onChooseTable(candidates_) : 0;
         if (chosen < 0 || chosen >= static_cast<int>(candidates_.size()))
@@ -307,14 +362,25 @@ bool LinkTableEngine::ChooseLinkTable(bool readRows) {
         ClearGrids();
         tableIndex_ = 0;
     }
+    if (!readRows) {
+        // Nothing will be read from the tokens: only the table's place is checked, as a split
+        // checks it first (its message included).
+        int first = 0;
+        int last = 0;
+        if (!splitPlace(tableIndex_, first, last)) {
+            tagGrid_.clear();
+            tagGrid_.setRowCount(2);
+            forgetTokens();
+        }
+        return true;
+    }
     if (!SplitTable(tableIndex_)) {
         // Rows of another table must never be shown as this table's rows.
         tagGrid_.clear();
         tagGrid_.setRowCount(2);
         forgetTokens();
     }
-    if (readRows)
-        ReadLinkRows();
+    readRowsForOpen();
     return true;
 }
 

@@ -18,6 +18,8 @@
 
 namespace rowquill {
 
+struct SplitFindings;
+
 namespace hand {
 class HandTable;
 struct FoundTable;
@@ -94,6 +96,13 @@ public:
     // When set, a page whose tables all fail the link-table check is looked at with the
     // hand-written reading (see MarkCandidates). Off, the engine reads only as designed.
     bool readHandWritten = false;
+    // When set, reading the rows (ChooseLinkTable, OpenTable) finds every row, its tokens and
+    // the row count, but reads no row's cells: a row's cells are read when an operation needs
+    // them (ReadRowCells), and LinkGrid shows them empty until then; rows inserted or deleted
+    // meanwhile are read again the same way. For a document that changes a few rows of a large
+    // table, so that the rest of the grid is never filled. The hand-written reading reads every
+    // row as ever.
+    bool readCellsOnDemand = false;
 
     // The marks in the page's code page.
     const std::string& markFound() const { return markFound_; }
@@ -125,6 +134,11 @@ public:
     // Table indexes that passed the check in the last ChooseLinkTable (marked in TableGrid).
     const std::vector<int>& candidates() const { return candidates_; }
     void ReadLinkRows();
+    // Reads the cells of link row k into LinkGrid when the last read of the rows left them
+    // unread (see readCellsOnDemand); they read as a read of every row reads them.
+    void ReadRowCells(int k);
+    // True when no row's cells wait to be read.
+    bool AllRowCellsRead() const { return read_.unreadRows == 0; }
     // Takes table t as the link table whatever the check says: ClearGrids, split, read its rows
     // (not when `readRows` is false, as for ChooseLinkTable). False (TableIndex set, nothing
     // read) when the table cannot be split. A table the last MarkCandidates marked by the
@@ -302,6 +316,16 @@ private:
     SplitState split_;
     // SplitTable may stop once the table fails the check (MarkCandidates' splits).
     bool checkOnly_ = false;
+    // Where table t's lines stand, checked as a split needs them (the parse-error message when
+    // its first line holds no tag); false when it cannot be split.
+    bool splitPlace(int t, int& first, int& last) const;
+    // Splits table t only to check it, keeping none of its tokens but those of its first row;
+    // false as for splitPlace.
+    bool checkTable(int t, TokenTable& firstRow, SplitFindings& findings) const;
+    // MarkCandidates; without `keepTokens` the tables are only checked (checkTable) and TagGrid
+    // is left empty, for a page whose rows are not read.
+    void markCandidates(bool keepTokens);
+    void readFirstRow(int t, const TokenTable& tokens);
 
     // TagGrid holds the tokens of the last split, unchanged since.
     bool tokensAsSplit() const {
@@ -328,6 +352,15 @@ private:
         std::vector<bool> tokensHoldCells;
         std::vector<bool> typed;
         std::unordered_map<int, std::array<std::string, 3>> typedFrom;
+        // Rows whose cells a read on demand left unread (true), and how many; such rows hold
+        // what was read in their tokens and were never typed into.
+        std::vector<bool> cellsUnread;
+        std::size_t unreadRows = 0;
+        // Rows before this one take their first cell's anchor as their address when they have
+        // no absolute one (see ReadLinkRows), also when read on demand.
+        int anchorAddressEnd = 0;
+        // The last row with an address, as the last read on demand found it.
+        int lastWithAddress = 0;
     };
     ReadState read_;
 
@@ -366,6 +399,29 @@ private:
 
     // Link row k is as the page has it: its tokens hold what was read and its cells are unchanged.
     bool rowUnchanged(int k) const;
+
+    // What a row's tokens give its cells (see ReadLinkRows): the address of the last anchor of
+    // the first cell with an absolute one, and the first text of each of the first two cells.
+    struct ReadCells {
+        bool hasAddress = false;
+        std::string_view address;
+        std::string_view texts[3];
+    };
+    // Reads the cells of the row whose tokens run from its "<TR>" at `tr` through `last`.
+    void readCells(int tr, int last, ReadCells& out) const;
+    // Puts row k's cells into LinkGrid as a read does, without changing the row count; then
+    // the anchor's address where the row has no absolute one and k is before
+    // read_.anchorAddressEnd.
+    void putReadCells(int k, const ReadCells& cells, std::string& scratch);
+    // ReadLinkRows for readCellsOnDemand: every row's tokens, the last rows' cells. False
+    // (nothing read) when no row has an address, which a full read handles.
+    bool readRowsOnDemand();
+    // Reads the rows of a table just opened: on demand when readCellsOnDemand is set.
+    void readRowsForOpen();
+    // Reads the rows again after rows were inserted or deleted: on demand while rows wait to be
+    // read (their cells, like those of rows read, are what their tokens hold).
+    void rereadRows();
+    void readAllRowCells();
 };
 
 } // namespace rowquill

@@ -108,6 +108,8 @@ void LinkTableEngine::ReadLinkRows() {
     read_.tokensHoldCells.reserve(static_cast<std::size_t>(rowRoom));
     read_.typed.clear();
     read_.typedFrom.clear();
+    read_.cellsUnread.clear();
+    read_.unreadRows = 0;
     std::string scratch;
     int rowsRead = 0;
     int r = rowsBegin;
@@ -196,6 +198,7 @@ void LinkTableEngine::ReadLinkRows() {
     // Shown rows whose address is not an absolute one keep their anchor's address, so that
     // writing the row back does not lose it.
     const int shownEnd = std::min(linkGrid_.rowCount() - 1, rowsRead + 1);
+    read_.anchorAddressEnd = shownEnd;
     for (int row = 1; row < shownEnd; ++row) {
         if (!linkGrid_.view(0, row).empty())
             continue;
@@ -208,6 +211,165 @@ void LinkTableEngine::ReadLinkRows() {
     }
 }
 
+void LinkTableEngine::readCells(int tr, int last, ReadCells& out) const {
+    out = ReadCells{};
+    int cell = 0;
+    bool awaited = false;
+    for (int j = tr + 1; j <= last; ++j) {
+        const std::string_view v = tagGrid_.text(j);
+        if (tagGrid_.textMatches(j, kTdTag)) {
+            ++cell;
+            awaited = true;
+        } else if (isTag(v)) {
+            if (cell == 1 && findUpper(v, "<A HREF") != std::string_view::npos) {
+                const std::size_t q = absoluteAddressQuote(v);
+                if (q != std::string_view::npos) {
+                    const std::size_t e = v.find('"', q + 1);
+                    out.hasAddress = true;
+                    out.address = e == std::string_view::npos ? std::string_view()
+                                                              : v.substr(q + 1, e - q - 1);
+                }
+            }
+        } else if (awaited && (cell == 1 || cell == 2) && !isBlank(v)) {
+            out.texts[cell] = v;
+            awaited = false;
+        }
+    }
+}
+
+void LinkTableEngine::putReadCells(int k, const ReadCells& cells, std::string& scratch) {
+    if (cells.hasAddress)
+        linkGrid_.setCell(0, k, shownAddress(cells.address, scratch));
+    for (int c = 1; c <= 2; ++c)
+        if (!cells.texts[c].empty())
+            linkGrid_.setCell(c, k, cells.texts[c]);
+    if (k >= read_.anchorAddressEnd || !linkGrid_.view(0, k).empty())
+        return;
+    const int a = cellOneAnchor(static_cast<int>(trGrid_.number(FirstToken, k, -1)),
+                                static_cast<int>(trGrid_.number(LastToken, k, -1)));
+    std::string_view href;
+    if (a >= 0 && anchorHref(tagGrid_.text(a), href))
+        linkGrid_.setCell(0, k, shownAddress(href, scratch));
+}
+
+bool LinkTableEngine::readRowsOnDemand() {
+    const int n = tagGrid_.rowCount();
+    // The rows and their tokens as ReadLinkRows finds them.
+    const auto [ownOpen, ownClose] = ownTagTokens();
+    const int rowsBegin = ownOpen >= 0 ? ownOpen + 1 : 0;
+    const int rowsEnd = ownClose >= 0 ? ownClose : n;
+    const int rowRoom = (tokensAsSplit() ? split_.rowTags : n / 2) + 2;
+    trGrid_.reserve(rowRoom);
+    std::vector<bool> holdCells(1, false);
+    holdCells.reserve(static_cast<std::size_t>(rowRoom));
+    int rowsRead = 0;
+    int r = rowsBegin;
+    int k = 0;
+    while (r < rowsEnd) {
+        ++k;
+        int tr = -1;
+        for (int i = r; i < rowsEnd; ++i) {
+            if (tagGrid_.textMatches(i, kTrTag)) {
+                tr = i;
+                break;
+            }
+        }
+        if (tr < 0 || tr == n - 1)
+            break;
+        trGrid_.setRowCount(k + 1);
+        trGrid_.setNumber(FirstToken, k, tr);
+        int last = n - 1;
+        for (int j = tr + 1; j < n; ++j) {
+            if (j == rowsEnd || tagGrid_.textMatches(j, kTrTag)) {
+                last = j - 1;
+                break;
+            }
+            if (tagGrid_.textMatches(j, kTrEndTag)) {
+                last = j;
+                break;
+            }
+        }
+        holdCells.push_back(tagGrid_.number(TagLine, tr, -1) >= 0);
+        trGrid_.setNumber(LastToken, k, last);
+        rowsRead = k;
+        if (last >= n - 1)
+            break;
+        r = last + 1;
+    }
+    // The grid shows rows through the last one with an address.
+    ReadCells cells;
+    int lastWithAddress = rowsRead;
+    for (; lastWithAddress >= 1; --lastWithAddress) {
+        readCells(static_cast<int>(trGrid_.number(FirstToken, lastWithAddress, -1)),
+                  static_cast<int>(trGrid_.number(LastToken, lastWithAddress, -1)), cells);
+        if (cells.hasAddress)
+            break;
+    }
+    if (lastWithAddress < 1)
+        return false;
+
+    // The grid starts empty, and a row's cells go into it when they are read: as a full read
+    // puts them, only later. The grid shows the rows through the last one with an address, and
+    // a trailing row after it when that address is not empty.
+    linkGrid_.setRowCount(1);
+    linkGrid_.borrowFrom(tagGrid_.borrowed());
+    // A row read later fills the grid up to it: room for every row takes large pages for it.
+    linkGrid_.reserve(rowRoom);
+    std::string scratch;
+    const bool trailing = !shownAddress(cells.address, scratch).empty();
+    linkGrid_.setRowCount(lastWithAddress + (trailing ? 2 : 1));
+    read_.lastWithAddress = lastWithAddress;
+    read_.tokensHoldCells = std::move(holdCells);
+    read_.typed.clear();
+    read_.typedFrom.clear();
+    read_.cellsUnread.assign(static_cast<std::size_t>(rowsRead) + 1, true);
+    read_.cellsUnread[0] = false;
+    read_.unreadRows = static_cast<std::size_t>(rowsRead);
+    read_.anchorAddressEnd = std::min(linkGrid_.rowCount() - 1, rowsRead + 1);
+    // Rows of tokens the engine wrote are read now: only rows read from the page's own tokens
+    // may wait.
+    for (int row = 1; row <= rowsRead; ++row)
+        if (!read_.tokensHoldCells[static_cast<std::size_t>(row)])
+            ReadRowCells(row);
+    return true;
+}
+
+void LinkTableEngine::ReadRowCells(int k) {
+    if (k < 1 || static_cast<std::size_t>(k) >= read_.cellsUnread.size() ||
+        !read_.cellsUnread[static_cast<std::size_t>(k)])
+        return;
+    read_.cellsUnread[static_cast<std::size_t>(k)] = false;
+    --read_.unreadRows;
+    ReadCells cells;
+    readCells(static_cast<int>(trGrid_.number(FirstToken, k, -1)),
+              static_cast<int>(trGrid_.number(LastToken, k, -1)), cells);
+    std::string scratch;
+    putReadCells(k, cells, scratch);
+}
+
+void LinkTableEngine::readAllRowCells() {
+    for (std::size_t k = 1; k < read_.cellsUnread.size() && read_.unreadRows > 0; ++k)
+        ReadRowCells(static_cast<int>(k));
+}
+
+void LinkTableEngine::rereadRows() {
+    // A full read leaves a cell its tokens give no text as it was; read on demand, every cell
+    // is what the tokens give. The two agree while every row's tokens hold its cells.
+    const auto holds = [](const std::vector<bool>& v, bool value) {
+        return std::find(v.begin() + (v.empty() ? 0 : 1), v.end(), !value) == v.end();
+    };
+    if (read_.unreadRows > 0 && holds(read_.tokensHoldCells, true) && holds(read_.typed, false) &&
+        readRowsOnDemand())
+        return;
+    ReadLinkRows();
+}
+
+void LinkTableEngine::readRowsForOpen() {
+    if (readCellsOnDemand && !hand_ && readRowsOnDemand())
+        return;
+    ReadLinkRows();
+}
+
 bool LinkTableEngine::OpenTable(int t, bool readRows) {
     if (ReadingOf(t) == "hand")
         return openHandTable(t);
@@ -216,20 +378,25 @@ bool LinkTableEngine::OpenTable(int t, bool readRows) {
     if (!SplitTable(t))
         return false;
     if (readRows)
-        ReadLinkRows();
+        readRowsForOpen();
     return true;
 }
 
 void LinkTableEngine::SetLinkCell(int col, int row, std::string_view text) {
     if (col < 0 || col > 2 || row < 1)
         return;
+    // The row is written from all its cells.
+    ReadRowCells(row);
     linkGrid_.setCell(col, row, text);
     if (static_cast<std::size_t>(row) < read_.tokensHoldCells.size())
         read_.tokensHoldCells[static_cast<std::size_t>(row)] = false;
 }
 
 void LinkTableEngine::TypeLinkCell(int col, int row, std::string_view text) {
-    if (col < 0 || col > 2 || row < 1 || linkGrid_.view(col, row) == text)
+    if (col < 0 || col > 2 || row < 1)
+        return;
+    ReadRowCells(row);
+    if (linkGrid_.view(col, row) == text)
         return;
     const auto k = static_cast<std::size_t>(row);
     if (read_.typed.size() <= k)

@@ -166,16 +166,17 @@ void LinkTableEngine::StoreShownRows() {
     const int ownOpen = own.first;
     const int ownClose = own.second;
     const int close = closingTagToken();
-    LargeVector<Range> ranges(static_cast<std::size_t>(shown));
-    forEachChunk(shown, kParallelRows, [&](int begin, int end) {
+    // Rows the user did not change keep the layout they have in the page: only the others are
+    // looked at, so that a save after a few edits costs nothing per row of a large table.
+    std::vector<int> changed;
+    for (int k = 1; k <= shown; ++k)
+        if (!rowUnchanged(k))
+            changed.push_back(k);
+    LargeVector<Range> ranges(changed.size());
+    forEachChunk(static_cast<int>(changed.size()), kParallelRows, [&](int begin, int end) {
         RowTokens row;
         for (int index = begin; index < end; ++index) {
-            const int k = index + 1;
-            // Rows the user did not change keep the layout they have in the page.
-            if (rowUnchanged(k)) {
-                ranges[static_cast<std::size_t>(index)] = Range{k, -1, -1, false};
-                continue;
-            }
+            const int k = changed[static_cast<std::size_t>(index)];
             const auto [first, last] = rowTokenRange(k, ownOpen, ownClose, close);
             bool asWritten = false;
             if (first >= 0 && last - first + 1 == 10) {

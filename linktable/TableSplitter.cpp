@@ -10,10 +10,11 @@ namespace {
 
 class Splitter {
 public:
+    // `keepAll` false keeps only the first row's tokens (see CheckLines).
     Splitter(const DocumentText& doc, int first, int last, long long startCol, long long endCol,
-             TokenTable& tokens)
+             TokenTable& tokens, bool keepAll)
         : doc_(doc), first_(first), last_(last), startCol_(startCol), endCol_(endCol),
-          tokens_(tokens) {}
+          tokens_(tokens), keepAll_(keepAll) {}
 
     void run(bool stopWhenFailed);
     const SplitFindings& findings() const { return findings_; }
@@ -28,9 +29,25 @@ private:
             findings_.closeLine = line;
             findings_.closeCol = col;
         }
-        tokens_.appendToken(text, line, static_cast<int>(col));
-        const int row = tokens_.rowCount() - 1;
-        findings_.check.see(tokens_.textMatches(row, kTrTag), tokens_.textMatches(row, kTdTag));
+        if (keepAll_) {
+            tokens_.appendToken(text, line, static_cast<int>(col));
+            const int row = tokens_.rowCount() - 1;
+            findings_.check.see(tokens_.textMatches(row, kTrTag), tokens_.textMatches(row, kTdTag));
+            return;
+        }
+        const bool tr = shortTextMatches(text, kTrTag);
+        const bool td = shortTextMatches(text, kTdTag);
+        findings_.check.see(tr, td);
+        if (firstRow_ == FirstRow::Before && tr)
+            firstRow_ = FirstRow::Inside;
+        if (firstRow_ == FirstRow::Inside) {
+            tokens_.appendToken(text, line, static_cast<int>(col));
+            // Nothing after the third cell's tag counts for the first two.
+            if (td)
+                ++firstRowCells_;
+            if (shortTextMatches(text, kTrEndTag) || firstRowCells_ == 3)
+                firstRow_ = FirstRow::Done;
+        }
     }
 
     const DocumentText& doc_;
@@ -39,6 +56,11 @@ private:
     const long long startCol_;
     const long long endCol_;
     TokenTable& tokens_;
+    const bool keepAll_;
+    // Where the split stands against the first row, whose tokens a check keeps.
+    enum class FirstRow { Before, Inside, Done };
+    FirstRow firstRow_ = FirstRow::Before;
+    int firstRowCells_ = 0;
     SplitFindings findings_;
     std::string scratch_;
 };
@@ -116,7 +138,14 @@ void Splitter::run(bool stopWhenFailed) {
 
 void SplitLines(const DocumentText& doc, int first, int last, long long startCol, long long endCol,
                 TokenTable& tokens, SplitFindings& findings, bool stopWhenFailed) {
-    Splitter splitter(doc, first, last, startCol, endCol, tokens);
+    Splitter splitter(doc, first, last, startCol, endCol, tokens, true);
+    splitter.run(stopWhenFailed);
+    findings = splitter.findings();
+}
+
+void CheckLines(const DocumentText& doc, int first, int last, long long startCol, long long endCol,
+                TokenTable& firstRow, SplitFindings& findings, bool stopWhenFailed) {
+    Splitter splitter(doc, first, last, startCol, endCol, firstRow, false);
     splitter.run(stopWhenFailed);
     findings = splitter.findings();
 }

@@ -62,5 +62,11 @@ struct SplitFindings {
 // With `stopWhenFailed`, the split ends at the first line it reaches after the check failed.
 void SplitLines(const DocumentText& doc, int first, int last, long long startCol, long long endCol,
                 TokenTable& tokens, SplitFindings& findings, bool stopWhenFailed = false);
+// The same split, keeping only its findings and the tokens of the first row that its first two
+// cells are read from: from the first "<TR>" through the first "</TR>" after it or the third
+// "<TD>", whichever comes first (or through the last token). A check of a large table so takes
+// no memory per token.
+void CheckLines(const DocumentText& doc, int first, int last, long long startCol, long long endCol,
+                TokenTable& firstRow, SplitFindings& findings, bool stopWhenFailed = false);
 
 } // namespace rowquill

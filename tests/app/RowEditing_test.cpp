@@ -99,6 +99,49 @@ TEST_F(RowEditingTest, TextTypedIntoTheTrailingRowBecomesALinkRow) {
     EXPECT_TRUE(host.records().empty());
 }
 
+// A row whose first cell lacks its "</TD>" has nine tokens, not the writer's ten: text typed
+// into any of its cells is stored over the whole row at the save, and the other rows stay as
+// they were.
+TEST_F(RowEditingTest, TypingIntoARowWhoseFirstCellLacksItsEndTagIsSaved) {
+    const char* typed[] = {"http://typed.example/", "Typed", "typed text"};
+    for (int row : {3, 5}) {
+        for (int col = 0; col < 3; ++col) {
+            SCOPED_TRACE(::testing::Message() << "row " << row << ", column " << col);
+            std::string bytes = linkPage(fiveLinks());
+            const std::string title = fiveLinks()[static_cast<std::size_t>(row - 1)].title;
+            const std::size_t at = bytes.find(">" + title + "</A>\r\n</TD>\r\n");
+            ASSERT_NE(at, std::string::npos);
+            bytes.erase(at + title.size() + 7, 7);
+            page = write(QStringLiteral("links.html"), bytes);
+            create({page});
+            ASSERT_EQ(rows(), 7);
+            // Typed as the user types: the first key opens the editor, Return ends the edit.
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            TLinkGrid* g = window->LinkGrid();
+            ASSERT_TRUE(g->FocusCell(col, row));
+            g->setFocus();
+            QTest::keyClicks(g, QStringLiteral("x"));
+            ASSERT_NE(g->InplaceEditor(), nullptr);
+            g->InplaceEditor()->clear();
+            QTest::keyClicks(g->InplaceEditor(), QString::fromUtf8(typed[col]));
+            QTest::keyClick(g->InplaceEditor(), Qt::Key_Return);
+            EXPECT_EQ(cell(col, row), QString::fromUtf8(typed[col]));
+            EXPECT_TRUE(window->Modified());
+            window->FileSaveExecute();
+            EXPECT_FALSE(window->Modified());
+            std::vector<Link> expected = fiveLinks();
+            Link& changed = expected[static_cast<std::size_t>(row - 1)];
+            (col == 0   ? changed.address
+             : col == 1 ? changed.title
+                        : changed.description) = typed[col];
+            EXPECT_EQ(read(page), linkPage(expected));
+            window->setAttribute(Qt::WA_DeleteOnClose, false);
+            window.reset();
+        }
+    }
+}
+
 class NewFileTest : public MainWindowFixture {
 protected:
     // Plays the title dialog: fills it in and presses OK.

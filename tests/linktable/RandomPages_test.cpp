@@ -3,6 +3,7 @@
 #include "linktable/LinkTableEngine.h"
 
 #include "EngineTesting.h"
+#include "linktable/LinkDocument.h"
 #include "tests/support/RealPages.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,148 @@ TEST(RandomPages, SavingEditedRowsInPlaceWritesWhatARebuildWrites) {
         ASSERT_EQ(save(inPlace), save(rebuilt));
     }
     EXPECT_GT(patched, 500);
+}
+
+// What opening a page as a document showed: the outcome, the tables found and marked, the chosen
+// one, the engine's messages and the bytes a save would write.
+struct OpenedPage {
+    DocumentError error = DocumentError::None;
+    int table = -1;
+    std::vector<int> candidates;
+    std::vector<std::vector<std::string>> tables;
+    std::vector<std::string> messages;
+    std::string saved;
+    bool operator==(const OpenedPage&) const = default;
+};
+
+OpenedPage openPage(const std::string& input, bool rows, int choice) {
+    LinkDocument doc;
+    OpenedPage seen;
+    doc.onMessage = [&seen](const std::string& text) { seen.messages.push_back(text); };
+    doc.onChooseTable = [choice](const std::vector<int>& candidates) {
+        return choice < 0 ? -1 : std::min(choice, static_cast<int>(candidates.size()) - 1);
+    };
+    LinkDocument::OpenOptions options;
+    options.rows = rows;
+    seen.error = doc.openText(input, "page.html", options).error;
+    seen.table = doc.tableIndex();
+    seen.candidates = doc.candidates();
+    for (int t = 0; t < doc.tables().rowCount(); ++t) {
+        seen.tables.emplace_back();
+        for (int c = 0; c < doc.tables().colCount(); ++c)
+            seen.tables.back().push_back(doc.tables().cell(c, t));
+    }
+    if (doc.isOpen())
+        seen.saved = doc.text();
+    return seen;
+}
+
+// A page opened without its rows (a save of it as it stands) keeps no table's tokens: its tables
+// are only checked. The check must come out as the one that reads the rows: the same tables
+// marked with the same first cells, the same table chosen or the same failure, the same messages,
+// and a save that writes the page as it was.
+TEST(RandomPages, OpeningWithoutRowsChecksTheTablesAsReadingThemDoes) {
+    std::mt19937 rng(20261218);
+    int opened = 0;
+    for (int iteration = 0; iteration < 3000; ++iteration) {
+        const std::string input = iteration % 3 == 2 ? randomWriterPage(rng) : randomPage(rng);
+        SCOPED_TRACE(::testing::Message() << "iteration " << iteration << "\n" << input);
+        // The first candidate, the last one, or a cancelled choice.
+        const int choice = iteration % 3 == 0 ? 0 : iteration % 3 == 1 ? 9 : -1;
+        const OpenedPage withRows = openPage(input, true, choice);
+        const OpenedPage withoutRows = openPage(input, false, choice);
+        ASSERT_EQ(withoutRows.error, withRows.error);
+        ASSERT_EQ(withoutRows.table, withRows.table);
+        ASSERT_EQ(withoutRows.candidates, withRows.candidates);
+        ASSERT_EQ(withoutRows.tables, withRows.tables);
+        ASSERT_EQ(withoutRows.messages, withRows.messages);
+        if (withRows.error == DocumentError::None) {
+            ++opened;
+            ASSERT_EQ(withoutRows.saved, input);
+            ASSERT_EQ(withRows.saved, input);
+        }
+    }
+    EXPECT_GT(opened, 1000);
+}
+
+// Every cell of the link grid, a few rows past its count (cells kept there show when it grows).
+std::vector<std::string> gridCells(const LinkTableEngine& e) {
+    std::vector<std::string> cells{std::to_string(e.LinkGrid.rowCount())};
+    for (int k = 0; k < e.LinkGrid.rowCount() + 3; ++k)
+        for (int c = 0; c < 3; ++c)
+            cells.push_back(e.LinkGrid.cell(c, k));
+    for (int k = 0; k < e.TrGrid.rowCount(); ++k)
+        cells.push_back(e.TrGrid.cell(0, k) + "-" + e.TrGrid.cell(1, k));
+    return cells;
+}
+
+// Rows read on demand read as a read of every row reads them, and the edits made through them
+// (cells set or typed, rows inserted, deleted or appended, in turn) save the same bytes.
+TEST(RandomPages, RowsReadOnDemandReadAndSaveAsAFullRead) {
+    std::mt19937 rng(20261219);
+    int onDemand = 0;
+    for (int iteration = 0; iteration < 3000; ++iteration) {
+        const std::string input = iteration % 2 ? randomWriterPage(rng) : randomPage(rng);
+        SCOPED_TRACE(::testing::Message() << "iteration " << iteration << "\n" << input);
+        LinkTableEngine full;
+        LinkTableEngine lazy;
+        lazy.readCellsOnDemand = true;
+        // As a document reads, and as designed only.
+        full.readHandWritten = lazy.readHandWritten = iteration % 4 < 2;
+        const bool opened = open(full, input);
+        ASSERT_EQ(open(lazy, input), opened);
+        if (!opened)
+            continue;
+        ASSERT_EQ(lazy.shownRowCount(), full.shownRowCount());
+        ASSERT_EQ(lazy.TrGrid.rowCount(), full.TrGrid.rowCount());
+        if (!lazy.AllRowCellsRead())
+            ++onDemand;
+        const int rows = full.LinkGrid.rowCount();
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        const int k = 1 + pick(rows - 1);
+        lazy.ReadRowCells(k);
+        for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(lazy.LinkGrid.cell(c, k), full.LinkGrid.cell(c, k)) << "row " << k;
+        // A few changes, made to both; edits are stored before rows move, as a document does.
+        std::string changes;
+        const int steps = 1 + pick(3);
+        for (int step = 0; step < steps; ++step) {
+            const int change = pick(5);
+            const int row = step == 0 ? k : 1 + pick(std::max(full.LinkGrid.rowCount() - 1, 1));
+            const std::string text = "new " + std::to_string(pick(3));
+            const int col = pick(3);
+            changes += " " + std::to_string(change) + "@" + std::to_string(row);
+            for (LinkTableEngine* e : {&full, &lazy}) {
+                if (change >= 2)
+                    e->StoreShownRows();
+                switch (change) {
+                case 0:
+                    e->SetLinkCell(col, row, text);
+                    break;
+                case 1:
+                    e->TypeLinkCell(1 + (iteration % 2), row, text);
+                    break;
+                case 2:
+                    e->Insert2(row);
+                    break;
+                case 3:
+                    e->Delete2(row);
+                    break;
+                case 4:
+                    e->SetLinkRow(e->Insert2(e->LinkGrid.rowCount() - 1), "http://n.example/", text,
+                                  "");
+                    break;
+                }
+            }
+            ASSERT_EQ(lazy.LinkGrid.rowCount(), full.LinkGrid.rowCount()) << changes;
+        }
+        ASSERT_EQ(save(lazy), save(full)) << changes;
+        for (int r = 1; r < std::max(lazy.LinkGrid.rowCount() + 3, lazy.TrGrid.rowCount()); ++r)
+            lazy.ReadRowCells(r);
+        ASSERT_TRUE(lazy.AllRowCellsRead());
+        ASSERT_EQ(gridCells(lazy), gridCells(full)) << changes;
+    }
+    EXPECT_GT(onDemand, 500);
 }
 
 } // namespace
