@@ -426,10 +426,6 @@ std::string_view joinRuns(std::string_view row, const std::vector<RowLayout::Run
     return scratch;
 }
 
-} // namespace
-
-namespace {
-
 // An href's value as the address cell shows it: without the line breaks a split tag put in it
 // (a view of it when it has none, else built in `scratch`).
 std::string_view shownAddress(std::string_view written, std::string& scratch) {
