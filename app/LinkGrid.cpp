@@ -18,21 +18,14 @@ TLinkGrid::TLinkGrid(QWidget* parent) : TComboGrid(parent) {
     SetOptions(Options() | goEditing | goColSizing | goThumbTracking | goTabs | goRangeSelect);
     // The current cell is filled with the highlight colour, not only framed.
     SetOptions(Options() | goDrawFocusSelected);
+    // The headings are stored in Shift-JIS and stay so whatever the page's code page: Big5 or
+    // windows-1252 cannot hold them.
+    setFixedRowsEncoding(Encoding::ShiftJis);
 }
 
 void TLinkGrid::LoadStoredForm() {
-    const Encoding enc = encoding();
-    // The stored texts are Shift-JIS.
-    setEncoding(Encoding::ShiftJis);
+    // The stored texts are the headings, in Shift-JIS as the fixed row keeps them.
     LoadComboGrid(*this, LinkGridStream());
-    if (enc != Encoding::ShiftJis) {
-        QString headings[3];
-        for (int c = 0; c < 3; ++c)
-            headings[c] = CellText(c, 0);
-        setEncoding(enc);
-        for (int c = 0; c < 3; ++c)
-            SetCellText(c, 0, headings[c]);
-    }
 }
 
 void TLinkGrid::LoadDesignedLayout() {
@@ -58,15 +51,8 @@ void TLinkGrid::ViewDocument(LinkDocument* document) {
 void TLinkGrid::FollowDocumentEncoding() {
     if (!document_ || encoding() == document_->encoding())
         return;
-    // The headings are kept as text and put back in the new code page.
-    QString headings[3];
-    for (int c = 0; c < 3; ++c)
-        headings[c] = CellText(c, 0);
+    // The headings keep their own code page.
     setEncoding(document_->encoding());
-    std::string bytes[3];
-    for (int c = 0; c < 3; ++c)
-        encode(headings[c], bytes[c]);
-    document_->setHeadings(bytes[0], bytes[1], bytes[2]);
     refresh();
 }
 

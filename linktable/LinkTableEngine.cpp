@@ -31,18 +31,20 @@ std::string CopyFrom(std::string_view s, int from) {
 
 namespace {
 
-std::string inCodePage(const char* utf8, Encoding enc) {
+// `utf8` in the page's code page; `ascii` where the code page cannot hold it (windows-1252 has no
+// "○").
+std::string inCodePage(const char* utf8, const char* ascii, Encoding enc) {
     std::string out;
     if (!fromUtf8(utf8, enc, out))
-        return utf8;
+        return ascii;
     return out;
 }
 
 } // namespace
 
 LinkTableEngine::LinkTableEngine() {
-    markFound_ = inCodePage(kMarkFoundUtf8, encoding_);
-    markLink_ = inCodePage(kMarkLinkUtf8, encoding_);
+    markFound_ = inCodePage(kMarkFoundUtf8, "x", encoding_);
+    markLink_ = inCodePage(kMarkLinkUtf8, "o", encoding_);
     linkGrid_.setRowCount(2);
     trGrid_.setRowCount(2);
     tagGrid_.setRowCount(2);
@@ -57,8 +59,8 @@ void LinkTableEngine::message(const char* textUtf8) const {
 
 bool LinkTableEngine::Load(std::string bytes) {
     encoding_ = detectEncoding(bytes);
-    markFound_ = inCodePage(kMarkFoundUtf8, encoding_);
-    markLink_ = inCodePage(kMarkLinkUtf8, encoding_);
+    markFound_ = inCodePage(kMarkFoundUtf8, "x", encoding_);
+    markLink_ = inCodePage(kMarkLinkUtf8, "o", encoding_);
     const bool loaded = document_.load(std::move(bytes));
     ClearGrids();
     tableIndex_ = -1;

@@ -93,15 +93,28 @@ void TStringGrid::SetCells(int ACol, int ARow, std::string_view bytes) {
 }
 
 QString TStringGrid::CellText(int ACol, int ARow) const {
-    return decode(table_->view(ACol, ARow));
+    const std::string_view bytes = table_->view(ACol, ARow);
+    if (encodingOfRow(ARow) != encoding_ && !isAscii(bytes))
+        return QString::fromStdString(toUtf8(bytes, encodingOfRow(ARow)));
+    return decode(bytes);
 }
 
 bool TStringGrid::SetCellText(int ACol, int ARow, const QString& text) {
     std::string bytes;
-    if (!encode(text, bytes))
+    if (encodingOfRow(ARow) != encoding_ && !isAscii(text)) {
+        if (!fromUtf8(text.toStdString(), encodingOfRow(ARow), bytes))
+            return false;
+    } else if (!encode(text, bytes)) {
         return false;
+    }
     SetCells(ACol, ARow, bytes);
     return true;
+}
+
+void TStringGrid::setFixedRowsEncoding(std::optional<Encoding> enc) {
+    fixedRowsEncoding_ = enc;
+    d_->textCache.clear();
+    InvalidateGrid();
 }
 
 void TStringGrid::setEncoding(Encoding enc) {
@@ -145,7 +158,7 @@ const QString& TStringGrid::cachedText(int c, int r, QString& scratch) const {
     auto& entry = d_->textCache[(std::uint64_t(std::uint32_t(c)) << 32) | std::uint32_t(r)];
     if (entry.bytes != v) {
         entry.bytes = std::string(v);
-        entry.text = decode(v);
+        entry.text = CellText(c, r);
     }
     return entry.text;
 }

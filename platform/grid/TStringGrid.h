@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,6 +104,13 @@ public:
     void setEncoding(Encoding enc);
     QString decode(std::string_view bytes) const;
     bool encode(const QString& text, std::string& out) const;
+    // The fixed rows' texts (headings) in a code page of their own, which the cells' code page may
+    // not hold; unset, they share the cells' code page.
+    void setFixedRowsEncoding(std::optional<Encoding> enc);
+    // The code page of row `ARow`'s texts.
+    Encoding encodingOfRow(int ARow) const {
+        return ARow < fixedRows_ && fixedRowsEncoding_ ? *fixedRowsEncoding_ : encoding_;
+    }
 
     // --- layout ---
     int ColCount() const { return table_->colCount(); }
@@ -313,6 +321,7 @@ private:
     // The table shown when the grid may write it; nullptr for a table viewed read-only.
     StringTable* writable_;
     Encoding encoding_ = Encoding::ShiftJis;
+    std::optional<Encoding> fixedRowsEncoding_;
     int fixedCols_ = 1;
     int fixedRows_ = 1;
     int defaultColWidth_ = 64;

@@ -1,5 +1,5 @@
-// Code pages: the encodings a link page can be written in (Shift-JIS, EUC-JP, UTF-8), found from
-// the page and converted with iconv.
+// Code pages: the encodings a link page can be written in (Shift-JIS, EUC-JP, UTF-8, Big5,
+// windows-1252), found from the page and converted with iconv.
 #include "platform/text/CodePage.h"
 
 #include <cerrno>
@@ -17,6 +17,35 @@ std::string asciiLower(std::string_view s) {
     return r;
 }
 
+// The names browsers read as Big5 and as windows-1252 (which they also take for every name of
+// Latin-1 and ASCII).
+constexpr std::string_view kBig5Names[] = {"big5-hkscs", "big5", "cn-big5", "csbig5", "x-x-big5"};
+constexpr std::string_view kWindows1252Names[] = {
+    "windows-1252",   "x-cp1252",       "cp1252",      "iso-8859-1", "iso8859-1",
+    "iso_8859-1",     "iso88591",       "iso-ir-100",  "latin1",     "l1",
+    "cp819",          "ibm819",         "csisolatin1", "us-ascii",   "ascii",
+    "ansi_x3.4-1968", "iso_8859-1:1987"};
+
+// The encoding a charset's (lower-case) value names, read up to where the value ends.
+Encoding encodingNamed(std::string_view value) {
+    std::size_t end = 0;
+    while (end < value.size() && value[end] != '"' && value[end] != '\'' && value[end] != ';' &&
+           value[end] != ' ' && value[end] != '\t' && value[end] != '/' && value[end] != '>')
+        ++end;
+    const std::string_view name = value.substr(0, end);
+    if (name.starts_with("utf-8") || name.starts_with("utf8"))
+        return Encoding::Utf8;
+    if (name.starts_with("euc-jp") || name.starts_with("x-euc-jp") || name.starts_with("eucjp"))
+        return Encoding::EucJp;
+    for (const std::string_view n : kBig5Names)
+        if (name == n)
+            return Encoding::Big5;
+    for (const std::string_view n : kWindows1252Names)
+        if (name == n)
+            return Encoding::Windows1252;
+    return Encoding::ShiftJis;
+}
+
 // Finds "charset" in a <meta ...> tag and returns the value that follows "=".
 Encoding charsetFromMeta(std::string_view page) {
     // Only the head matters; a charset declared deep in a large body is not a declaration.
@@ -32,13 +61,7 @@ Encoding charsetFromMeta(std::string_view page) {
             while (v < tag.size() && (tag[v] == ' ' || tag[v] == '=' || tag[v] == '"' ||
                                       tag[v] == '\'' || tag[v] == '\t'))
                 ++v;
-            const std::string_view value = tag.substr(v);
-            if (value.starts_with("utf-8") || value.starts_with("utf8"))
-                return Encoding::Utf8;
-            if (value.starts_with("euc-jp") || value.starts_with("x-euc-jp") ||
-                value.starts_with("eucjp"))
-                return Encoding::EucJp;
-            return Encoding::ShiftJis;
+            return encodingNamed(tag.substr(v));
         }
         pos += 5;
     }
@@ -96,6 +119,11 @@ const char* iconvName(Encoding enc) {
         return "UTF-8";
     case Encoding::EucJp:
         return "EUC-JP";
+    case Encoding::Big5:
+        // Browsers read Big5 with the Hong Kong additions.
+        return "BIG5-HKSCS";
+    case Encoding::Windows1252:
+        return "CP1252";
     case Encoding::ShiftJis:
         break;
     }
@@ -140,11 +168,13 @@ bool fromUtf8(std::string_view utf8, Encoding enc, std::string& out) {
 std::string asciiUpper(std::string_view s, Encoding enc) {
     std::string r(s);
     const bool sjis = enc == Encoding::ShiftJis;
+    const bool big5 = enc == Encoding::Big5;
     for (std::size_t i = 0; i < r.size(); ++i) {
         const char c = r[i];
+        const auto b = static_cast<unsigned char>(c);
         if (c >= 'a' && c <= 'z')
             r[i] = static_cast<char>(c - 'a' + 'A');
-        else if (sjis && isShiftJisLeadByte(static_cast<unsigned char>(c)))
+        else if ((sjis && isShiftJisLeadByte(b)) || (big5 && b >= 0x81 && b <= 0xFE))
             ++i;
     }
     return r;

@@ -8,13 +8,14 @@
 namespace rowquill {
 
 // The code pages a link page can be written in. Shift-JIS (Windows code page 932) is the default.
-enum class Encoding { ShiftJis, Utf8, EucJp };
+enum class Encoding { ShiftJis, Utf8, EucJp, Big5, Windows1252 };
 
-// The page's code page: a UTF-8 byte order mark, else a charset named in a <meta> tag
-// (UTF-8 or EUC-JP), else Shift-JIS.
+// The page's code page: a UTF-8 byte order mark, else a charset named in a <meta> tag (UTF-8,
+// EUC-JP, Big5, or windows-1252 with the names browsers read as it, such as iso-8859-1), else
+// Shift-JIS.
 Encoding detectEncoding(std::string_view page);
 
-// Name of the encoding as iconv knows it ("CP932", "UTF-8", "EUC-JP").
+// Name of the encoding as iconv knows it ("CP932", "UTF-8", "EUC-JP", "BIG5-HKSCS", "CP1252").
 const char* iconvName(Encoding enc);
 
 // Converts page bytes to UTF-8. Bytes that do not decode become U+FFFD; never fails.
@@ -25,7 +26,8 @@ std::string toUtf8(std::string_view bytes, Encoding enc);
 bool fromUtf8(std::string_view utf8, Encoding enc, std::string& out);
 
 // Upper-cases the single-byte letters a to z only; length and every other byte stay as they are.
-// In Shift-JIS the second byte of a double-byte character may look like a letter; it is left alone.
+// In Shift-JIS and Big5 the second byte of a double-byte character may look like a letter; it is
+// left alone.
 std::string asciiUpper(std::string_view s, Encoding enc = Encoding::ShiftJis);
 
 // True when `c` begins a Shift-JIS double-byte character.

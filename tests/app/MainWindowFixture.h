@@ -37,9 +37,11 @@ struct Link {
 // A link page in the writer's layout. Texts are UTF-8; the page is written in `enc` and
 // declares it in its <meta> tag.
 inline std::string linkPage(const std::vector<Link>& links, Encoding enc = Encoding::ShiftJis) {
-    const char* charset = enc == Encoding::Utf8    ? "UTF-8"
-                          : enc == Encoding::EucJp ? "EUC-JP"
-                                                   : "x-sjis";
+    const char* charset = enc == Encoding::Utf8          ? "UTF-8"
+                          : enc == Encoding::EucJp       ? "EUC-JP"
+                          : enc == Encoding::Big5        ? "big5"
+                          : enc == Encoding::Windows1252 ? "windows-1252"
+                                                         : "x-sjis";
     std::string s =
         "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; charset=";
     s += charset;

@@ -121,6 +121,36 @@ TEST_F(MainWindowTest, WindowIsComposedAsTheUserSeesIt) {
     EXPECT_EQ(cell(2, 0), u8("説　　明"));
 }
 
+// A page in a code page that cannot hold the Japanese headings keeps them; its cells read and
+// save in its own code page.
+TEST_F(MainWindowTest, PagesInBig5AndWindows1252KeepTheHeadingsAndTheirOwnCodePage) {
+    struct Case {
+        Encoding enc;
+        const char* name;
+        const char* title;
+        const char* typed;
+    } cases[] = {
+        {Encoding::Big5, "big5.html", "連結", "網頁"},
+        {Encoding::Windows1252, "latin.html", "Café", "Übersicht €"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Link> links = fiveLinks();
+        links[0].title = c.title;
+        const QString page = write(QString::fromLatin1(c.name), linkPage(links, c.enc));
+        window.reset();
+        create({page});
+        EXPECT_EQ(cell(0, 0), u8("リンク　アドレス")) << c.name;
+        EXPECT_EQ(cell(1, 0), u8("リンク先　タイトル")) << c.name;
+        EXPECT_EQ(cell(2, 0), u8("説　　明")) << c.name;
+        EXPECT_EQ(cell(1, 1), u8(c.title)) << c.name;
+        typeCell(2, 2, u8(c.typed));
+        window->FileSaveExecute();
+        std::string expected;
+        ASSERT_TRUE(fromUtf8(c.typed, c.enc, expected)) << c.name;
+        EXPECT_NE(read(page).find(expected), std::string::npos) << c.name;
+    }
+}
+
 TEST_F(MainWindowTest, StartWithoutArgumentsShowsNoDocument) {
     create();
     EXPECT_TRUE(window->FileName().isEmpty());

@@ -5,6 +5,8 @@
 #include "tests/support/HandRoundTrip.h"
 #include "tests/support/RealPages.h"
 
+#include "platform/text/CodePage.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -264,6 +266,15 @@ const RealPage kRealPages[] = {
      {{"http://www.mhessler.de/i4lfaq/", "Homepage of the I4L FAQ", ""}}},
     // An image link in one cell and its text link in the next: the text is the title.
     {"fusehighschool3731__web__Link.htm", -1, 20, 2, {{"http://www.fuse-dosokai.com/", "*", "*"}}},
+    // Big5: each entry takes two rows, the second its description without a link.
+    {"CQD__eldoran.org__link.htm",
+     -1,
+     7,
+     2,
+     {{"",
+       "製作 Eldoran 系列動畫的 SUNRISE "
+       "的官方網頁，最新有「完全勝利」資料，是必去之地！但很久才更新 ...",
+       ""}}},
     // A title broken into runs by inline tags reads as the page shows it.
     {"fansoft__fansoft.github.io__links.htm",
      -1,
@@ -316,7 +327,8 @@ TEST(HandReading, RealPagesShowTheirLinkRows) {
             const std::vector<std::string>& row = rows[static_cast<std::size_t>(p.row - 1)];
             for (std::size_t c = 0; c < 3; ++c) {
                 if (p.expected[0][c] != "*") {
-                    EXPECT_EQ(row[c], p.expected[0][c]) << p.file << " column " << c;
+                    EXPECT_EQ(toUtf8(row[c], doc.encoding()), p.expected[0][c])
+                        << p.file << " column " << c;
                 }
             }
         }

@@ -151,6 +151,28 @@ std::vector<std::string> layoutTable() {
     return {"<TABLE>", "<TR><TD>menu</TR>", "</TABLE>"};
 }
 
+// The table list's marks are in the page's code page; one that cannot hold "○" shows "o".
+TEST(ChooseLinkTable, MarksAreInThePagesCodePage) {
+    struct Case {
+        const char* charset;
+        const char* link;
+        const char* found;
+    } cases[] = {
+        {"x-sjis", "\x81\x9B", "\x81\x7E"},
+        {"big5", "\xA1\xB3", "\xA1\xD1"},
+        {"windows-1252", "o", "\xD7"},
+        {"utf-8", "○", "×"},
+    };
+    for (const Case& c : cases) {
+        LinkTableEngine e;
+        ASSERT_TRUE(e.Load(std::string("<META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; "
+                                       "charset=") +
+                           c.charset + "\">\n<TABLE>\n</TABLE>\n"));
+        EXPECT_EQ(e.markLink(), c.link) << c.charset;
+        EXPECT_EQ(e.markFound(), c.found) << c.charset;
+    }
+}
+
 TEST(ChooseLinkTable, AsksAmongSeveralCandidatesInDocumentOrder) {
     LinkTableEngine e;
     std::vector<int> offered;

@@ -497,7 +497,7 @@ int TGridPrinter::GetColWidth(int ACol) const {
 }
 
 void TGridPrinter::GetCellText(int ACol, int ARow, QString& Text) const {
-    Text = grid_ ? grid_->decode(grid_->Table().view(ACol, ARow)) : QString();
+    Text = grid_ ? grid_->CellText(ACol, ARow) : QString();
 }
 
 void TGridPrinter::GetCellFormat(int ACol, TCellAlign& Align, int& Margin) {

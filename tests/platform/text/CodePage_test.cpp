@@ -16,6 +16,16 @@ TEST(CodePage, DetectsTheDeclaredEncoding) {
         {"<meta charset=\"utf-8\">", Encoding::Utf8},
         {"<meta http-equiv=Content-Type content='text/html; charset=EUC-JP'>", Encoding::EucJp},
         {"<meta name=\"x\"><meta charset=UTF-8>", Encoding::Utf8},
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=big5\">", Encoding::Big5},
+        {"<meta charset='Big5-HKSCS'>", Encoding::Big5},
+        {"<META CONTENT=\"text/html; charset=windows-1252\" HTTP-EQUIV=\"Content-Type\">",
+         Encoding::Windows1252},
+        {"<meta http-equiv=Content-Type content=\"text/html; charset=ISO-8859-1\">",
+         Encoding::Windows1252},
+        {"<meta charset=latin1>", Encoding::Windows1252},
+        // Names that only begin like a known one are no declaration of it.
+        {"<meta charset=\"big5x\">", Encoding::ShiftJis},
+        {"<meta charset=\"iso-8859-15\">", Encoding::ShiftJis},
     };
     for (const auto& c : cases)
         EXPECT_EQ(detectEncoding(c.page), c.expected) << c.page;
@@ -27,6 +37,25 @@ TEST(CodePage, ConvertsShiftJisBothWays) {
     std::string back;
     ASSERT_TRUE(fromUtf8("リンク", Encoding::ShiftJis, back));
     EXPECT_EQ(back, sjis);
+}
+
+TEST(CodePage, ConvertsBig5AndWindows1252BothWays) {
+    struct Case {
+        Encoding enc;
+        const char* bytes;
+        const char* utf8;
+    } cases[] = {
+        {Encoding::Big5, "\xB3\x73\xB5\xB2", "連結"},
+        {Encoding::Windows1252, "caf\xE9 \x80 \x93x\x94", "café € “x”"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(toUtf8(c.bytes, c.enc), c.utf8) << iconvName(c.enc);
+        std::string back;
+        ASSERT_TRUE(fromUtf8(c.utf8, c.enc, back)) << iconvName(c.enc);
+        EXPECT_EQ(back, c.bytes) << iconvName(c.enc);
+    }
+    std::string out;
+    EXPECT_FALSE(fromUtf8("リンク", Encoding::Windows1252, out));
 }
 
 TEST(CodePage, RefusesCharactersTheCodePageCannotHold) {
@@ -43,4 +72,7 @@ TEST(CodePage, UndecodableBytesBecomeReplacementCharacters) {
 TEST(CodePage, AsciiUpperLeavesDoubleByteCharactersAlone) {
     // The second byte of this Shift-JIS character is 'a' (0x61).
     EXPECT_EQ(asciiUpper("<td>\x83\x61x"), "<TD>\x83\x61X");
+    // In Big5 too ("\xA4\x61" is one character); windows-1252 has no double-byte characters.
+    EXPECT_EQ(asciiUpper("<td>\xA4\x61x", Encoding::Big5), "<TD>\xA4\x61X");
+    EXPECT_EQ(asciiUpper("<td>\xE9x", Encoding::Windows1252), "<TD>\xE9X");
 }
