@@ -35,8 +35,9 @@ private:
             findings_.check.see(tokens_.textMatches(row, kTrTag), tokens_.textMatches(row, kTdTag));
             return;
         }
-        const bool tr = shortTextMatches(text, kTrTag);
-        const bool td = shortTextMatches(text, kTdTag);
+        const CellTexts::Cell cell = tagCell(text);
+        const bool tr = CellTexts::matches(cell, kTrTag);
+        const bool td = CellTexts::matches(cell, kTdTag);
         findings_.check.see(tr, td);
         if (firstRow_ == FirstRow::Before && tr)
             firstRow_ = FirstRow::Inside;
@@ -45,12 +46,25 @@ private:
             // Nothing after the third cell's tag counts for the first two.
             if (td)
                 ++firstRowCells_;
-            if (shortTextMatches(text, kTrEndTag) || firstRowCells_ == 3)
+            if (CellTexts::matches(cell, kTrEndTag) || firstRowCells_ == 3)
                 firstRow_ = FirstRow::Done;
         }
     }
 
+    // The text as a table cell holds it, for matching against tag patterns: texts of up to
+    // seven bytes; longer ones (0) match none.
+    CellTexts::Cell tagCell(std::string_view text) const {
+        if (text.size() > 7)
+            return 0;
+        if (text.data() >= bufferBegin_ && bufferEnd_ - text.data() >= 8)
+            return CellTexts::inlineCellAt(text.data(), text.size());
+        return CellTexts::inlineCell(text);
+    }
+
     const DocumentText& doc_;
+    // The document's buffer, which most lines are views into.
+    const char* const bufferBegin_ = doc_.bytes()->data();
+    const char* const bufferEnd_ = bufferBegin_ + doc_.bytes()->size();
     const int first_;
     const int last_;
     const long long startCol_;

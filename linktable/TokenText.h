@@ -86,12 +86,6 @@ inline constexpr CellTexts::CaselessPattern kTrTag = CellTexts::caseless("<TR>")
 inline constexpr CellTexts::CaselessPattern kTrEndTag = CellTexts::caseless("</TR>");
 inline constexpr CellTexts::CaselessPattern kTdTag = CellTexts::caseless("<TD>");
 
-// `s` matches `p` as a token holding it would (TokenTable::textMatches): only texts of up to
-// seven bytes can.
-inline bool shortTextMatches(std::string_view s, const CellTexts::CaselessPattern& p) {
-    return s.size() <= 7 && CellTexts::matches(CellTexts::inlineCell(s), p);
-}
-
 inline bool isTag(std::string_view s) {
     return !s.empty() && s[0] == '<';
 }

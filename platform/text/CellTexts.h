@@ -56,6 +56,15 @@ public:
         return c;
     }
 
+    // As inlineCell, for the `size` (up to seven) bytes at `p` with eight bytes readable from
+    // `p` on: read in one load and masked.
+    static Cell inlineCellAt(const char* p, std::size_t size) {
+        Cell c;
+        std::memcpy(&c, p, 8);
+        c &= (Cell{1} << (8 * size)) - 1;
+        return c | kInline | (Cell{size} << 56);
+    }
+
     // Throws std::length_error for a text longer than kMaxLength or an arena past 4 GB.
     Cell make(std::string_view text) {
         if (source_) {
@@ -64,12 +73,8 @@ public:
             if (text.data() >= base && text.data() + text.size() <= end) {
                 // Inside the borrowed bytes a short text with eight bytes behind its start is
                 // read in one load and masked.
-                if (text.size() <= 7 && end - text.data() >= 8) {
-                    Cell c;
-                    std::memcpy(&c, text.data(), 8);
-                    c &= (Cell{1} << (8 * text.size())) - 1;
-                    return c | kInline | (Cell{text.size()} << 56);
-                }
+                if (text.size() <= 7 && end - text.data() >= 8)
+                    return inlineCellAt(text.data(), text.size());
                 if (text.size() > 7 && text.size() <= kMaxLength)
                     return kBorrowed | (Cell{text.size()} << 32) |
                            static_cast<Cell>(text.data() - base);
