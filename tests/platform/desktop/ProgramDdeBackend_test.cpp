@@ -15,6 +15,8 @@
 #include <csignal>
 #include <functional>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace rowquill {
@@ -53,9 +55,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
         // A program of our own: a copy of sleep under another folder, with a blank in its path.
+        // Programs are found by file name among all running ones: the name is this test
+        // process's own, so that tests run side by side never see each other's copies.
+        name = QStringLiteral("rq-sleeper-") + QString::number(::getpid());
         const QString folder = tmp.path() + QStringLiteral("/My Programs");
         QDir().mkpath(folder);
-        program = folder + QStringLiteral("/rq-sleeper");
+        program = folder + QLatin1Char('/') + name;
         ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
     }
     void TearDown() override {
@@ -65,6 +70,7 @@ protected:
         }
     }
     QTemporaryDir tmp;
+    QString name;
     QString program;
     QProcess running;
 };
@@ -80,8 +86,8 @@ TEST_F(ProgramDdeBackendTest, AServiceAnswersWhileItsProgramRuns) {
     ASSERT_TRUE(running.waitForStarted(5000));
     EXPECT_TRUE(holds(ProgramDdeBackend::RunningInstances(path), running.processId()));
     // A wrapper of the same file name elsewhere (as /usr/bin/chromium is) names the same program.
-    EXPECT_TRUE(
-        holds(ProgramDdeBackend::RunningInstances("/elsewhere/rq-sleeper"), running.processId()));
+    EXPECT_TRUE(holds(ProgramDdeBackend::RunningInstances("/elsewhere/" + name.toStdString()),
+                      running.processId()));
     EXPECT_TRUE(backend.Connect("Netscape6", "WWW_OpenURL", path));
 
     // The command's path goes to the running program as one argument, without its quotes.
@@ -107,7 +113,7 @@ TEST_F(ProgramDdeBackendTest, StartingTheServiceApplicationWaitsForItToComeUp) {
     // Without an argument the copy of sleep ends at once: a wrapper of the same name elsewhere
     // starts it with one, as /usr/bin/chromium starts the browser.
     QDir().mkpath(tmp.path() + QStringLiteral("/wrapper"));
-    const QString wrapper = tmp.path() + QStringLiteral("/wrapper/rq-sleeper");
+    const QString wrapper = tmp.path() + QStringLiteral("/wrapper/") + name;
     {
         QFile f(wrapper);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
