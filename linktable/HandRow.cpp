@@ -1,6 +1,7 @@
 #include "linktable/HandRow.h"
 
 #include "linktable/HandMarkup.h"
+#include "linktable/TokenText.h"
 
 #include <algorithm>
 #include <optional>
@@ -426,18 +427,6 @@ std::string_view joinRuns(std::string_view row, const std::vector<RowLayout::Run
     return scratch;
 }
 
-// An href's value as the address cell shows it: without the line breaks a split tag put in it
-// (a view of it when it has none, else built in `scratch`).
-std::string_view shownAddress(std::string_view written, std::string& scratch) {
-    if (std::none_of(written.begin(), written.end(), [](char c) { return c == '\r' || c == '\n'; }))
-        return written;
-    scratch.clear();
-    for (char c : written)
-        if (c != '\r' && c != '\n')
-            scratch.push_back(c);
-    return scratch;
-}
-
 // The runs of one cell of a row joined as joinRuns joins them, gathered one run at a time: one
 // plain run stays a view of the row.
 class RunJoiner {
@@ -567,7 +556,7 @@ bool readUsualRowCells(std::string_view row, std::span<const LexedPiece> pieces,
     }
     if (stage == Stage::BeforeLink || title.runs() == 0)
         return false;
-    out.address = shownAddress(row.substr(href.b, href.e - href.b), out.addressScratch);
+    out.address = tokentext::shownAddress(row.substr(href.b, href.e - href.b), out.addressScratch);
     out.title = title.result();
     out.description = description.result();
     return true;
@@ -578,7 +567,8 @@ bool readUsualRowCells(std::string_view row, std::span<const LexedPiece> pieces,
 void readCells(std::string_view row, const RowLayout& layout, RowCells& out) {
     out.address = {};
     if (layout.hasLink) {
-        out.address = shownAddress(text(row, layout.hrefs.front().value), out.addressScratch);
+        out.address =
+            tokentext::shownAddress(text(row, layout.hrefs.front().value), out.addressScratch);
     }
     if (!layout.titleRuns.empty()) {
         out.title = joinRuns(row, layout.titleRuns, out.titleScratch);

@@ -69,18 +69,6 @@ bool anchorHref(std::string_view tag, std::string_view& value) {
     }
 }
 
-// An address as the grid shows it: a tag over several lines keeps its line breaks in the page,
-// but they are no part of the address. `scratch` holds the text when one had to be removed.
-std::string_view shownAddress(std::string_view raw, std::string& scratch) {
-    if (findBreak(raw) == std::string_view::npos)
-        return raw;
-    scratch.clear();
-    for (char c : raw)
-        if (c != '\r' && c != '\n')
-            scratch.push_back(c);
-    return scratch;
-}
-
 } // namespace
 
 void LinkTableEngine::ReadLinkRows() {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace rowquill::tokentext {
@@ -79,6 +80,18 @@ inline std::size_t findBreak(std::string_view s, std::size_t from = 0) {
         if (s[i] == '\n' || s[i] == '\r')
             return i;
     return std::string_view::npos;
+}
+
+// An address as the grid shows it: a tag over several lines keeps its line breaks in the page,
+// but they are no part of the address. `scratch` holds the text when one had to be removed.
+inline std::string_view shownAddress(std::string_view raw, std::string& scratch) {
+    if (findBreak(raw) == std::string_view::npos)
+        return raw;
+    scratch.clear();
+    for (char c : raw)
+        if (c != '\r' && c != '\n')
+            scratch.push_back(c);
+    return scratch;
 }
 
 // The row and cell tags the reader walks by, matched against a token's cell in one step.
