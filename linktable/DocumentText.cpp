@@ -61,6 +61,31 @@ bool DocumentText::load(std::string bytes) {
     if (bytes.size() >= 0xFFFFFFFFu)
         return false;
     setBase(std::make_shared<const std::string>(std::move(bytes)));
+    liveBytes_ = baseSize_;
+    // Only a text this long can hold a line too long to hold: it is refused here, at once.
+    if (baseSize_ > kMaxLineLength) {
+        if (!indexLines()) {
+            clear();
+            return false;
+        }
+        return true;
+    }
+    found_.done.store(false, std::memory_order_release);
+    return true;
+}
+
+void DocumentText::findLinesNow() const {
+    std::lock_guard<std::mutex> lock(found_.finding);
+    if (found_.done.load(std::memory_order_relaxed))
+        return;
+    // The text is as loaded: only its record of lines is filled in, which no caller sees as a
+    // change. A text short enough to wait for this never holds an overlong line.
+    (void)const_cast<DocumentText*>(this)->indexLines();
+    found_.done.store(true, std::memory_order_release);
+}
+
+bool DocumentText::indexLines() {
+    lines_.clear();
     std::array<std::size_t, 4> counts{};
     const char* data = buf_->data();
     const std::size_t size = buf_->size();
@@ -94,23 +119,17 @@ bool DocumentText::load(std::string bytes) {
     std::size_t block = 0;
     for (; block + 16 <= size; block += 16) {
         for (unsigned mask = breakMask16(data + block); mask != 0; mask &= mask - 1) {
-            if (!lineBreakAt(block + static_cast<std::size_t>(std::countr_zero(mask)))) {
-                clear();
+            if (!lineBreakAt(block + static_cast<std::size_t>(std::countr_zero(mask))))
                 return false;
-            }
         }
     }
     for (; block < size; ++block) {
-        if ((data[block] == '\n' || data[block] == '\r') && !lineBreakAt(block)) {
-            clear();
+        if ((data[block] == '\n' || data[block] == '\r') && !lineBreakAt(block))
             return false;
-        }
     }
     if (start < size) {
-        if (size - start > kMaxLineLength) {
-            clear();
+        if (size - start > kMaxLineLength)
             return false;
-        }
         lines_.push_back(makeEntry(start, size - start, LineEnding::None));
     }
     liveBytes_ = size;
@@ -137,6 +156,7 @@ void DocumentText::setBase(std::shared_ptr<const std::string> bytes) {
 void DocumentText::clear() {
     touch();
     setBase(std::make_shared<const std::string>());
+    found_.done.store(true, std::memory_order_release);
     lines_.clear();
     liveBytes_ = 0;
     usual_ = LineEnding::CRLF;
@@ -364,6 +384,8 @@ void DocumentText::compactIfWasteful() {
 }
 
 std::size_t DocumentText::byteSize() const {
+    if (!linesFound())
+        return baseSize_;
     std::size_t n = 0;
     for (const Entry& e : lines_)
         n += (e.lenEnd & kMaxLineLength) +
@@ -372,6 +394,12 @@ std::size_t DocumentText::byteSize() const {
 }
 
 void DocumentText::write(const ByteSink& sink) const {
+    if (!linesFound()) {
+        // Nothing has changed the text since it was loaded.
+        if (baseSize_ > 0)
+            sink(std::string_view(baseData_, baseSize_));
+        return;
+    }
     // Lines that follow each other in the buffer with their endings in place go out in one piece.
     // Offsets run on from the base buffer into the added bytes; a run never crosses from one
     // into the other.

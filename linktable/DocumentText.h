@@ -4,8 +4,10 @@
 #include "platform/text/LargePages.h"
 
 #include <cstdint>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,17 +60,25 @@ public:
     // refused (false, the document is then empty).
     bool load(std::string bytes);
     void clear();
+    // The lines have been found: until then the text is exactly the buffer bytes() holds, as
+    // loaded, and nothing has changed it.
+    bool linesFound() const { return found_.done.load(std::memory_order_acquire); }
 
-    int lineCount() const { return static_cast<int>(lines_.size()); }
+    int lineCount() const {
+        findLines();
+        return static_cast<int>(lines_.size());
+    }
     // The bytes of line `i` without its ending; valid until the next change.
     std::string_view line(int i) const {
-        if (i < 0 || i >= lineCount())
+        findLines();
+        if (i < 0 || i >= static_cast<int>(lines_.size()))
             return {};
         const Entry& e = lines_[static_cast<std::size_t>(i)];
         return {at(e.offset), e.lenEnd & kMaxLineLength};
     }
     LineEnding ending(int i) const {
-        if (i < 0 || i >= lineCount())
+        findLines();
+        if (i < 0 || i >= static_cast<int>(lines_.size()))
             return LineEnding::None;
         return static_cast<LineEnding>(lines_[static_cast<std::size_t>(i)].lenEnd >> 30);
     }
@@ -85,8 +95,14 @@ public:
             out.push_back(it->lenEnd);
     }
     // The most common ending of the loaded file; CR LF when it had none.
-    LineEnding usualEnding() const { return usual_; }
-    void setUsualEnding(LineEnding e) { usual_ = e == LineEnding::None ? LineEnding::CRLF : e; }
+    LineEnding usualEnding() const {
+        findLines();
+        return usual_;
+    }
+    void setUsualEnding(LineEnding e) {
+        findLines();
+        usual_ = e == LineEnding::None ? LineEnding::CRLF : e;
+    }
 
     // Removes lines first .. first+count-1 (clamped) in one step.
     void deleteLines(int first, int count);
@@ -119,6 +135,15 @@ private:
     };
 
     static Entry makeEntry(std::size_t offset, std::size_t length, LineEnding e);
+    // Finds the lines of the loaded buffer when that has not been done yet; safe to call from
+    // several threads at once.
+    void findLines() const {
+        if (!linesFound())
+            findLinesNow();
+    }
+    void findLinesNow() const;
+    // Splits the base buffer into lines_ and sets usual_; false for a line too long to hold.
+    bool indexLines();
     // A line's bytes with its ending.
     static std::size_t lineBytes(const Entry& e) {
         return (e.lenEnd & kMaxLineLength) +
@@ -155,6 +180,18 @@ private:
     std::size_t baseSize_ = 0;
     const char* addedData_ = added_->data();
     LargeVector<Entry> lines_;
+    // Whether lines_ has been filled from the loaded buffer; copies take the state along.
+    struct LinesFound {
+        std::atomic<bool> done{true};
+        std::mutex finding;
+        LinesFound() = default;
+        LinesFound(const LinesFound& other) : done(other.done.load()) {}
+        LinesFound& operator=(const LinesFound& other) {
+            done.store(other.done.load());
+            return *this;
+        }
+    };
+    mutable LinesFound found_;
     std::uint64_t revision_ = 0;
     std::size_t liveBytes_ = 0;
     LineEnding usual_ = LineEnding::CRLF;

@@ -123,8 +123,17 @@ void LinkTableEngine::CloseDocument() {
 
 bool LinkTableEngine::FindTables() {
     // A save runs this again on the text it was opened with; the scan's findings still hold.
+    if (split_.foundRevision != document_.revision() && !document_.linesFound()) {
+        // The page as read: its tables are found in its bytes, and its lines are not needed yet.
+        split_.foundInBytes = FindTablesInBytes(*document_.bytes());
+        split_.found.clear();
+        for (const TableInBytes& t : split_.foundInBytes)
+            split_.found.push_back(FoundTable{t.startLine, t.startCol, t.endLine, t.endCol});
+        split_.foundRevision = document_.revision();
+    }
     if (split_.foundRevision != document_.revision()) {
         split_.found.clear();
+        split_.foundInBytes.clear();
         bool open = false;
         const int lines = document_.lineCount();
         for (int i = 0; i < lines; ++i) {
@@ -160,7 +169,26 @@ bool LinkTableEngine::FindTables() {
     return n > 0;
 }
 
+const TableInBytes* LinkTableEngine::tableInBytes(int t) const {
+    if (split_.foundRevision != document_.revision() || t < 0 ||
+        static_cast<std::size_t>(t) >= split_.foundInBytes.size())
+        return nullptr;
+    const TableInBytes& b = split_.foundInBytes[static_cast<std::size_t>(t)];
+    if (b.endLine < 0 || tableGrid_.number(StartLine, t, -1) != b.startLine ||
+        tableGrid_.number(StartCol, t, -1) != b.startCol ||
+        tableGrid_.number(EndLine, t, -1) != b.endLine ||
+        tableGrid_.number(EndCol, t, -1) != b.endCol)
+        return nullptr;
+    return &b;
+}
+
 bool LinkTableEngine::splitPlace(int t, int& first, int& last) const {
+    // A table found in the bytes stands where it was found, its first line holding its tag.
+    if (const TableInBytes* b = tableInBytes(t)) {
+        first = b->startLine;
+        last = b->endLine;
+        return true;
+    }
     const long long a = tableGrid_.number(StartLine, t, -1);
     const long long b = tableGrid_.number(EndLine, t, -1);
     if (a == -1 || b == -1)
@@ -184,6 +212,10 @@ bool LinkTableEngine::checkTable(int t, TokenTable& firstRow, SplitFindings& fin
         return false;
     firstRow.clear();
     firstRow.borrowFrom(document_.bytes());
+    if (const TableInBytes* b = tableInBytes(t)) {
+        CheckTableBytes(*document_.bytes(), *b, firstRow, findings);
+        return true;
+    }
     CheckLines(document_, first, last, tableGrid_.number(StartCol, t, 1),
                tableGrid_.number(EndCol, t, 1), firstRow, findings, checkOnly_);
     return true;

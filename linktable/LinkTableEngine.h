@@ -1,6 +1,7 @@
 #pragma once
 
 #include "linktable/DocumentText.h"
+#include "linktable/TableBytesScan.h"
 #include "linktable/TokenTable.h"
 #include "platform/text/AtomicWrite.h"
 #include "platform/text/CodePage.h"
@@ -277,6 +278,9 @@ private:
         // The tables found in the document text of revision foundRevision (0: no scan yet).
         std::vector<FoundTable> found;
         std::uint64_t foundRevision = 0;
+        // When the scan ran on the page as read, before its lines were found: where each table
+        // stands in its bytes (one entry per entry of `found`), so that a check needs no lines.
+        std::vector<TableInBytes> foundInBytes;
         // The table whose tokens TagGrid holds (-1: none) and the document lines they stand for,
         // as split or as last written by WriteTable. Only WriteTable(table) may replace them.
         int table = -1;
@@ -319,6 +323,9 @@ private:
     // Where table t's lines stand, checked as a split needs them (the parse-error message when
     // its first line holds no tag); false when it cannot be split.
     bool splitPlace(int t, int& first, int& last) const;
+    // Closed table t where the last scan found it in the page's bytes, when it was found there,
+    // the page has not changed since and TableGrid still places it there; null otherwise.
+    const TableInBytes* tableInBytes(int t) const;
     // Splits table t only to check it, keeping none of its tokens but those of its first row;
     // false as for splitPlace.
     bool checkTable(int t, TokenTable& firstRow, SplitFindings& findings) const;

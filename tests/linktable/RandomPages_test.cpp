@@ -4,6 +4,7 @@
 
 #include "EngineTesting.h"
 #include "linktable/LinkDocument.h"
+#include "linktable/TableBytesScan.h"
 #include "tests/support/RealPages.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +242,76 @@ TEST(RandomPages, OpeningWithoutRowsChecksTheTablesAsReadingThemDoes) {
         }
     }
     EXPECT_GT(opened, 1000);
+}
+
+// The tokens of a table as "text@line:col".
+std::vector<std::string> tokenList(const TokenTable& t) {
+    std::vector<std::string> out;
+    for (int i = 0; i < t.rowCount(); ++i)
+        out.push_back(t.cell(0, i) + "@" + t.cell(1, i) + ":" + t.cell(2, i));
+    return out;
+}
+
+// Lines of the page joined now and then, so that tables, rows and tags share lines and a line
+// can hold a table's end and the next one's start.
+std::string joinSomeLines(const std::string& page, std::mt19937& rng) {
+    std::string out;
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        if (page[i] == '\n' && rng() % 3 == 0)
+            continue;
+        out += page[i];
+    }
+    return out;
+}
+
+// Finding the tables and checking them in the page's bytes gives what the scan and the split of
+// its lines give: the same tables, the same check and the same first row's tokens.
+TEST(RandomPages, TablesFoundAndCheckedInTheBytesAsInTheLines) {
+    std::mt19937 rng(20261217);
+    int passed = 0;
+    for (int iteration = 0; iteration < 4000; ++iteration) {
+        std::string input = iteration % 3 == 2 ? randomWriterPage(rng) : randomPage(rng);
+        if (iteration % 2 == 1)
+            input = joinSomeLines(input, rng);
+        SCOPED_TRACE(::testing::Message() << "iteration " << iteration << "\n" << input);
+
+        LinkTableEngine inLines;
+        DocumentText& doc = LinkTableEngineTestAccess::document(inLines);
+        ASSERT_TRUE(doc.load(input));
+        ASSERT_GE(doc.lineCount(), 0); // the lines are found before the scan
+        const bool anyInLines = inLines.FindTables();
+        LinkTableEngine inBytes;
+        ASSERT_EQ(inBytes.Load(input), anyInLines);
+        ASSERT_EQ(inBytes.TableGrid.rowCount(), inLines.TableGrid.rowCount());
+        for (int t = 0; t < inLines.TableGrid.rowCount(); ++t) {
+            for (int c = LinkTableEngine::StartLine; c <= LinkTableEngine::EndCol; ++c) {
+                ASSERT_EQ(inBytes.TableGrid.cell(c, t), inLines.TableGrid.cell(c, t))
+                    << "table " << t << " column " << c;
+            }
+        }
+
+        const std::vector<TableInBytes> tables = FindTablesInBytes(input);
+        for (const TableInBytes& table : tables) {
+            if (table.endLine < 0)
+                continue;
+            TokenTable lineRow, byteRow;
+            SplitFindings lineFindings, byteFindings;
+            CheckLines(doc, table.startLine, table.endLine, table.startCol, table.endCol, lineRow,
+                       lineFindings);
+            CheckTableBytes(input, table, byteRow, byteFindings);
+            ASSERT_EQ(byteFindings.check.passed(), lineFindings.check.passed());
+            ASSERT_EQ(byteFindings.check.oneRowOfTwoCells(),
+                      lineFindings.check.oneRowOfTwoCells());
+            if (!byteFindings.stopped) {
+                ASSERT_EQ(byteFindings.check.rowTags(), lineFindings.check.rowTags());
+            }
+            if (lineFindings.check.passed() || lineFindings.check.oneRowOfTwoCells()) {
+                ++passed;
+                ASSERT_EQ(tokenList(byteRow), tokenList(lineRow));
+            }
+        }
+    }
+    EXPECT_GT(passed, 500);
 }
 
 // Every cell of the link grid, a few rows past its count (cells kept there show when it grows).

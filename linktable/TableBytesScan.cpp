@@ -1,0 +1,360 @@
+#include "linktable/TableBytesScan.h"
+
+#include "linktable/TokenText.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace rowquill {
+
+using namespace tokentext;
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+bool isBreak(char c) {
+    return c == '\n' || c == '\r';
+}
+
+// Bit i set where byte i of the sixty-four at `p` is `a` or `b`.
+template <char a, char b> std::uint64_t bitsOf(const char* p) {
+    std::uint64_t bits = 0;
+#if defined(__SSE2__)
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        __m128i hits = _mm_cmpeq_epi8(v, _mm_set1_epi8(a));
+        if constexpr (a != b)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(b)));
+        bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits)))
+                << (16 * k);
+    }
+#else
+    for (unsigned i = 0; i < 64; ++i)
+        bits |= static_cast<std::uint64_t>(p[i] == a || p[i] == b) << i;
+#endif
+    return bits;
+}
+
+// The next `a` or `b` byte at or after a place, found sixty-four bytes at a time. The bits of
+// the last block looked at are kept: each finder's searches mostly move forward through it.
+template <char a, char b = a> class ByteFinder {
+public:
+    explicit ByteFinder(std::string_view text) : text_(text) {}
+
+    std::size_t next(std::size_t from) {
+        while (from < text_.size()) {
+            const std::size_t block = from & ~std::size_t{63};
+            if (block != block_)
+                mark(block);
+            const std::uint64_t m = bits_ & (~std::uint64_t{0} << (from - block));
+            if (m != 0)
+                return block + static_cast<std::size_t>(std::countr_zero(m));
+            from = block + 64;
+        }
+        return npos;
+    }
+
+private:
+    void mark(std::size_t block) {
+        block_ = block;
+        if (block + 64 <= text_.size()) {
+            bits_ = bitsOf<a, b>(text_.data() + block);
+            return;
+        }
+        // The last, short block: what lies past the text marks nothing.
+        char tail[64] = {};
+        std::memcpy(tail, text_.data() + block, text_.size() - block);
+        bits_ = bitsOf<a, b>(tail);
+    }
+
+    std::string_view text_;
+    std::size_t block_ = npos;
+    std::uint64_t bits_ = 0;
+};
+
+// Where the break that ends the line holding `at` is followed by the next line.
+std::size_t afterBreak(std::string_view text, std::size_t br) {
+    return br + (text[br] == '\r' && br + 1 < text.size() && text[br + 1] == '\n' ? 2 : 1);
+}
+
+// Counts the line breaks in [from, to) of `s`, a CR LF once, and sets `lineBegin` to where the
+// line after the last of them begins (leaves it when there is none). `to` never falls between a
+// CR and its LF.
+int countBreaks(std::string_view s, std::size_t from, std::size_t to, std::size_t& lineBegin) {
+    const auto isLineBreak = [&](std::size_t i) {
+        return s[i] == '\n' || (s[i] == '\r' && (i + 1 >= s.size() || s[i + 1] != '\n'));
+    };
+    std::size_t count = 0;
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i nl = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= to && i + 17 <= s.size()) {
+        // Sixteen byte counters, each counting up to 255 blocks before they are summed.
+        __m128i counters = zero;
+        for (int round = 0; round < 255 && i + 16 <= to && i + 17 <= s.size();
+             ++round, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+            const __m128i after =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i + 1));
+            // An LF counts, and a CR that no LF follows.
+            const __m128i breaks = _mm_or_si128(
+                _mm_cmpeq_epi8(v, nl), _mm_andnot_si128(_mm_cmpeq_epi8(after, nl),
+                                                         _mm_cmpeq_epi8(v, cr)));
+            counters = _mm_sub_epi8(counters, breaks);
+        }
+        const __m128i sums = _mm_sad_epu8(counters, zero);
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+#endif
+    for (std::size_t k = i; k < to; ++k)
+        count += isLineBreak(k) ? 1 : 0;
+    if (count > 0) {
+        std::size_t k = to;
+        while (k > from && !isLineBreak(k - 1))
+            --k;
+        lineBegin = k;
+    }
+    return static_cast<int>(count);
+}
+
+// The first line break at or after `from`, or the end of `s`.
+std::size_t lineEndFrom(std::string_view s, std::size_t from) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    for (; i + 16 <= s.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
+        if (m != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(m));
+    }
+#endif
+    while (i < s.size() && !isBreak(s[i]))
+        ++i;
+    return i;
+}
+
+// The tokens of a table's first row, emitted as the split of its lines emits them: the text
+// between tags one token per line (an empty line an empty token), tags whole.
+class FirstRowTokens {
+public:
+    FirstRowTokens(std::string_view text, int firstLine, TokenTable& tokens)
+        : text_(text), line_(firstLine), tokens_(tokens) {}
+
+    // Starts at the tag at `at`: its line and position are counted from the text's start.
+    void startAt(std::size_t at) {
+        line_ += countBreaks(text_, 0, at, lineBegin_);
+        done_ = at;
+    }
+    // The text from where the last token ended up to `to`, then the token [to, end).
+    void token(std::size_t to, std::size_t end) {
+        text(to);
+        emit(to, end);
+        advanceLines(to, end);
+        done_ = end;
+    }
+    // The text from where the last token ended to `to`.
+    void text(std::size_t to) {
+        std::size_t from = done_;
+        while (from < to) {
+            std::size_t br = from;
+            while (br < to && !isBreak(text_[br]))
+                ++br;
+            if (br > from)
+                emit(from, br);
+            else if (from == lineBegin_ && br < to)
+                emit(from, from); // an empty line
+            if (br == to)
+                break;
+            from = afterBreak(text_, br);
+            ++line_;
+            lineBegin_ = from;
+        }
+        done_ = to;
+    }
+
+private:
+    void emit(std::size_t from, std::size_t to) {
+        tokens_.appendToken(text_.substr(from, to - from), line_,
+                            static_cast<int>(from - lineBegin_ + 1));
+    }
+    // Counts the line breaks in [from, to), as lines begin after them.
+    void advanceLines(std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            if (!isBreak(text_[i]))
+                continue;
+            i = afterBreak(text_, i) - 1;
+            ++line_;
+            lineBegin_ = i + 1;
+        }
+    }
+
+    std::string_view text_;
+    int line_;
+    std::size_t lineBegin_ = 0;
+    std::size_t done_ = 0;
+    TokenTable& tokens_;
+};
+
+} // namespace
+
+std::vector<TableInBytes> FindTablesInBytes(std::string_view page) {
+    std::vector<TableInBytes> found;
+    const char* const data = page.data();
+    const std::size_t size = page.size();
+    bool open = false;
+    // The line that `counted` stands on, and where that line begins.
+    std::size_t counted = 0;
+    int line = 0;
+    std::size_t lineBegin = 0;
+    std::size_t pos = 0;
+    while (pos < size) {
+        // The next "<TA" (opening) or "</TA" (closing), then the whole name checked.
+        std::size_t at = npos;
+        std::size_t i = pos;
+#if defined(__SSE2__)
+        const __m128i lt = _mm_set1_epi8('<');
+        const __m128i slash = _mm_set1_epi8('/');
+        const __m128i lower = _mm_set1_epi8(0x20);
+        const __m128i t = _mm_set1_epi8('t');
+        const __m128i a = _mm_set1_epi8('a');
+        for (; i + 19 <= size; i += 16) {
+            const auto load = [&](std::size_t k) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + k));
+            };
+            const __m128i b0 = load(0), b1 = load(1), b2 = load(2);
+            __m128i hits;
+            if (!open) {
+                hits = _mm_and_si128(_mm_cmpeq_epi8(b0, lt),
+                                     _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(b1, lower), t),
+                                                   _mm_cmpeq_epi8(_mm_or_si128(b2, lower), a)));
+            } else {
+                const __m128i b3 = load(3);
+                hits = _mm_and_si128(
+                    _mm_and_si128(_mm_cmpeq_epi8(b0, lt), _mm_cmpeq_epi8(b1, slash)),
+                    _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(b2, lower), t),
+                                  _mm_cmpeq_epi8(_mm_or_si128(b3, lower), a)));
+            }
+            for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(hits)); m != 0;
+                 m &= m - 1) {
+                const std::size_t c = i + static_cast<std::size_t>(std::countr_zero(m));
+                if (startsWithUpper(page.substr(c), open ? "</TABLE" : "<TABLE")) {
+                    at = c;
+                    break;
+                }
+            }
+            if (at != npos)
+                break;
+        }
+#endif
+        if (at == npos) {
+            const std::size_t c = findUpper(page, open ? "</TABLE" : "<TABLE", i);
+            at = c;
+        }
+        if (at == npos)
+            break;
+        // The line the name stands on: the breaks before it, a CR LF counting once.
+        line += countBreaks(page, counted, at, lineBegin);
+        const int col = static_cast<int>(at - lineBegin) + 1;
+        const std::size_t lineEnd = lineEndFrom(page, at);
+        if (!open) {
+            TableInBytes t;
+            t.startLine = line;
+            t.startCol = col;
+            t.firstLineBegin = lineBegin;
+            found.push_back(t);
+        } else {
+            TableInBytes& t = found.back();
+            t.endLine = line;
+            t.endCol = col;
+            t.lastLineBegin = lineBegin;
+            t.lastLineEnd = lineEnd;
+        }
+        open = !open;
+        // The rest of the line is passed over.
+        if (lineEnd == size)
+            break;
+        pos = afterBreak(page, lineEnd);
+        ++line;
+        lineBegin = pos;
+        counted = pos;
+    }
+    return found;
+}
+
+void CheckTableBytes(std::string_view page, const TableInBytes& table, TokenTable& firstRow,
+                     SplitFindings& findings) {
+    findings = SplitFindings{};
+    if (table.endLine < 0 || table.lastLineEnd < table.firstLineBegin ||
+        table.lastLineEnd > page.size())
+        return;
+    const std::string_view text =
+        page.substr(table.firstLineBegin, table.lastLineEnd - table.firstLineBegin);
+    const std::size_t lastLine = table.lastLineBegin - table.firstLineBegin;
+    ByteFinder<'<'> lts(text);
+    ByteFinder<'>'> gts(text);
+    ByteFinder<'\n', '\r'> breaks(text);
+    // The first break after the tag looked at: found again only once a tag lies beyond it.
+    std::size_t br = 0;
+    LinkTableCheck& check = findings.check;
+    FirstRowTokens row(text, table.startLine, firstRow);
+    enum class FirstRow { Before, Inside, Done };
+    FirstRow inRow = FirstRow::Before;
+    int rowCells = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t lt = lts.next(pos);
+        if (lt == npos)
+            break;
+        const std::size_t gt = gts.next(lt + 1);
+        if (br != npos && br <= lt)
+            br = breaks.next(lt + 1);
+        bool closed = gt != npos;
+        // A tag that goes on past its line never takes in the table's closing tag.
+        if (closed && br < gt && gt >= lastLine &&
+            findUpper(text.substr(lastLine, gt - lastLine), "</TABLE") != npos)
+            closed = false;
+        // Unclosed, the rest of the line stands as one token.
+        const std::size_t end = closed ? gt + 1 : br == npos ? text.size() : br;
+        bool tr = false, td = false, trEnd = false;
+        if (closed && (end - lt == 4 || end - lt == 5)) {
+            const CellTexts::Cell cell = CellTexts::inlineCell(text.substr(lt, end - lt));
+            tr = CellTexts::matches(cell, kTrTag);
+            td = CellTexts::matches(cell, kTdTag);
+            trEnd = CellTexts::matches(cell, kTrEndTag);
+        }
+        if (tr || td) {
+            check.see(tr, td);
+            // No later token can make the check pass: the first row's tokens no longer count.
+            if (check.failed()) {
+                findings.stopped = true;
+                return;
+            }
+        }
+        if (inRow == FirstRow::Before && tr) {
+            inRow = FirstRow::Inside;
+            row.startAt(lt);
+        }
+        if (inRow == FirstRow::Inside) {
+            row.token(lt, end);
+            if (td)
+                ++rowCells;
+            if (trEnd || rowCells == 3)
+                inRow = FirstRow::Done;
+        }
+        pos = closed ? end : br == npos ? text.size() : afterBreak(text, br);
+    }
+    if (inRow == FirstRow::Inside)
+        row.text(text.size());
+}
+
+} // namespace rowquill
