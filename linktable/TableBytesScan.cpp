@@ -205,6 +205,73 @@ private:
     TokenTable& tokens_;
 };
 
+// Feeds the check with the "<TR>" and "<TD>" tags of `rest`, which begins between two tokens of
+// the split, sixteen bytes at a time. A "<" begins a tag exactly when the last "<" or ">" before
+// it is a ">" (or there is none): a tag ends at the first ">" after its "<", whatever lines lie
+// between. Where the split instead lets the rest of a line stand as a token (a "<" that no ">"
+// follows, or one whose ">" lies beyond the table's closing tag on its last line), no "<TR>" or
+// "<TD>" lies before the next ">" either, and after it both agree again.
+void checkRestOfTable(std::string_view rest, SplitFindings& findings) {
+    LinkTableCheck& check = findings.check;
+    const auto see = [&](bool tr) {
+        check.see(tr, !tr);
+        if (!check.failed())
+            return true;
+        findings.stopped = true;
+        return false;
+    };
+    const auto lower = [](char c) { return static_cast<char>(c | 0x20); };
+    // The last "<" or ">" seen was a "<".
+    bool inTag = false;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i ltByte = _mm_set1_epi8('<');
+    const __m128i gtByte = _mm_set1_epi8('>');
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    for (; i + 19 <= rest.size(); i += 16) {
+        const auto load = [&](std::size_t k) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest.data() + i + k));
+        };
+        const __m128i b0 = load(0);
+        const __m128i isLt = _mm_cmpeq_epi8(b0, ltByte);
+        const auto lt = static_cast<unsigned>(_mm_movemask_epi8(isLt));
+        const auto gt = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b0, gtByte)));
+        const unsigned marks = lt | gt;
+        if (lt != 0) {
+            const __m128i b2 = _mm_or_si128(load(2), caseBit);
+            const __m128i name = _mm_and_si128(
+                _mm_cmpeq_epi8(_mm_or_si128(load(1), caseBit), _mm_set1_epi8('t')),
+                _mm_or_si128(_mm_cmpeq_epi8(b2, _mm_set1_epi8('r')),
+                             _mm_cmpeq_epi8(b2, _mm_set1_epi8('d'))));
+            const __m128i whole =
+                _mm_and_si128(_mm_and_si128(isLt, name), _mm_cmpeq_epi8(load(3), gtByte));
+            for (auto tags = static_cast<unsigned>(_mm_movemask_epi8(whole)); tags != 0;
+                 tags &= tags - 1) {
+                const int at = std::countr_zero(tags);
+                const unsigned before = marks & ((1u << at) - 1);
+                const bool starts =
+                    before != 0 ? ((gt >> (31 - std::countl_zero(before))) & 1) != 0 : !inTag;
+                if (starts && !see(lower(rest[i + static_cast<std::size_t>(at) + 2]) == 'r'))
+                    return;
+            }
+        }
+        if (marks != 0)
+            inTag = ((lt >> (31 - std::countl_zero(marks))) & 1) != 0;
+    }
+#endif
+    for (; i < rest.size(); ++i) {
+        if (rest[i] == '>') {
+            inTag = false;
+        } else if (rest[i] == '<') {
+            if (!inTag && i + 4 <= rest.size() && lower(rest[i + 1]) == 't' &&
+                (lower(rest[i + 2]) == 'r' || lower(rest[i + 2]) == 'd') && rest[i + 3] == '>' &&
+                !see(lower(rest[i + 2]) == 'r'))
+                return;
+            inTag = true;
+        }
+    }
+}
+
 } // namespace
 
 std::vector<TableInBytes> FindTablesInBytes(std::string_view page) {
@@ -221,7 +288,21 @@ std::vector<TableInBytes> FindTablesInBytes(std::string_view page) {
         // The next "<TA" (opening) or "</TA" (closing), then the whole name checked.
         std::size_t at = npos;
         std::size_t i = pos;
+        // The line breaks of the blocks passed on the way, counted as they are passed.
+        std::size_t passedBreaks = 0;
 #if defined(__SSE2__)
+        const __m128i nl = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i zero = _mm_setzero_si128();
+        __m128i counters = zero;
+        int rounds = 0;
+        const auto addCounters = [&] {
+            const __m128i sums = _mm_sad_epu8(counters, zero);
+            passedBreaks += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                            static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+            counters = zero;
+            rounds = 0;
+        };
         const __m128i lt = _mm_set1_epi8('<');
         const __m128i slash = _mm_set1_epi8('/');
         const __m128i lower = _mm_set1_epi8(0x20);
@@ -254,7 +335,15 @@ std::vector<TableInBytes> FindTablesInBytes(std::string_view page) {
             }
             if (at != npos)
                 break;
+            // An LF counts, and a CR that no LF follows.
+            counters = _mm_sub_epi8(
+                counters, _mm_or_si128(_mm_cmpeq_epi8(b0, nl),
+                                       _mm_andnot_si128(_mm_cmpeq_epi8(b1, nl),
+                                                        _mm_cmpeq_epi8(b0, cr))));
+            if (++rounds == 255)
+                addCounters();
         }
+        addCounters();
 #endif
         if (at == npos) {
             const std::size_t c = findUpper(page, open ? "</TABLE" : "<TABLE", i);
@@ -263,7 +352,10 @@ std::vector<TableInBytes> FindTablesInBytes(std::string_view page) {
         if (at == npos)
             break;
         // The line the name stands on: the breaks before it, a CR LF counting once.
-        line += countBreaks(page, counted, at, lineBegin);
+        line += static_cast<int>(passedBreaks) + countBreaks(page, i < at ? i : at, at, lineBegin);
+        lineBegin = at;
+        while (lineBegin > counted && !isBreak(data[lineBegin - 1]))
+            --lineBegin;
         const int col = static_cast<int>(at - lineBegin) + 1;
         const std::size_t lineEnd = lineEndFrom(page, at);
         if (!open) {
@@ -352,6 +444,11 @@ void CheckTableBytes(std::string_view page, const TableInBytes& table, TokenTabl
                 inRow = FirstRow::Done;
         }
         pos = closed ? end : br == npos ? text.size() : afterBreak(text, br);
+        // Past the first row only the row and cell tags count.
+        if (inRow == FirstRow::Done) {
+            checkRestOfTable(text.substr(pos), findings);
+            return;
+        }
     }
     if (inRow == FirstRow::Inside)
         row.text(text.size());

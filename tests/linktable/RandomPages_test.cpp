@@ -267,12 +267,35 @@ std::string joinSomeLines(const std::string& page, std::mt19937& rng) {
 // Finding the tables and checking them in the page's bytes gives what the scan and the split of
 // its lines give: the same tables, the same check and the same first row's tokens.
 TEST(RandomPages, TablesFoundAndCheckedInTheBytesAsInTheLines) {
+    // Tags that hide a "<TD>" or run into the closing line, near the table's end, where the
+    // last bytes are looked at one by one.
+    // "@" stands for 0 to 16 blanks, so that they fall at every place of a block of bytes.
+    const char* const patterns[] = {
+        "<TABLE>\n<TR><TD>a<TD>b</TR>\n<TR>@<TD>c<TD>d<A t=\"<TD>\"><TR></TABLE>\n",
+        "<TABLE>\n<TR><TD>a<TD>b</TR>\n<TR>@<TD>c<TD>d<A\nx</TABLE><TD>\n",
+        "<TABLE>\r<TR><TD>a<TD>b</TR>\r<TR>@<TD>c<TD>d<B\r</TABLE>\r",
+        "<TABLE><TR><TD>a<TD>b</TR><TR>@<TD>c<TD>d</TR><TR <TD>></TABLE>",
+        "<table><tr><td>a<td>b</tr><tr>@<td>c<td>d</tr></table><table><tr><td>e</table>",
+    };
+    std::vector<std::string> awkward;
+    for (const char* pattern : patterns) {
+        for (int blanks = 0; blanks <= 16; ++blanks) {
+            std::string page = pattern;
+            page.replace(page.find('@'), 1, std::string(static_cast<std::size_t>(blanks), ' '));
+            awkward.push_back(page);
+        }
+    }
     std::mt19937 rng(20261217);
     int passed = 0;
     for (int iteration = 0; iteration < 4000; ++iteration) {
-        std::string input = iteration % 3 == 2 ? randomWriterPage(rng) : randomPage(rng);
-        if (iteration % 2 == 1)
-            input = joinSomeLines(input, rng);
+        std::string input;
+        if (static_cast<std::size_t>(iteration) < awkward.size()) {
+            input = awkward[static_cast<std::size_t>(iteration)];
+        } else {
+            input = iteration % 3 == 2 ? randomWriterPage(rng) : randomPage(rng);
+            if (iteration % 2 == 1)
+                input = joinSomeLines(input, rng);
+        }
         SCOPED_TRACE(::testing::Message() << "iteration " << iteration << "\n" << input);
 
         LinkTableEngine inLines;
