@@ -294,6 +294,9 @@ private:
         bool isLinkTable = false;
         bool oneRowOfTwoCells = false;
         int rowTags = 0;
+        // Where the "<TR>" and "</TR>" tokens stand; hold while the tokens are as split.
+        std::vector<int> rowTokens;
+        std::vector<int> rowEndTokens;
         // The lines the last split read, firstLine .. firstLine+lineCount-1; they tell which
         // tokens ended their line in the file. While the document's revision is still
         // documentRevision they are read from it; before the engine changes the document their

@@ -253,13 +253,25 @@ bool LinkTableEngine::readRowsOnDemand() {
     int rowsRead = 0;
     int r = rowsBegin;
     int k = 0;
+    // Tokens as split: the split's record of the row tags spares looking at every token.
+    const bool asSplit = tokensAsSplit();
+    const std::vector<int>& rowTags = split_.rowTokens;
+    const std::vector<int>& rowEndTags = split_.rowEndTokens;
+    auto nextRowTag = std::lower_bound(rowTags.begin(), rowTags.end(), rowsBegin);
+    auto nextRowEnd = rowEndTags.begin();
     while (r < rowsEnd) {
         ++k;
         int tr = -1;
-        for (int i = r; i < rowsEnd; ++i) {
-            if (tagGrid_.textMatches(i, kTrTag)) {
-                tr = i;
-                break;
+        if (asSplit) {
+            nextRowTag = std::lower_bound(nextRowTag, rowTags.end(), r);
+            if (nextRowTag != rowTags.end() && *nextRowTag < rowsEnd)
+                tr = *nextRowTag;
+        } else {
+            for (int i = r; i < rowsEnd; ++i) {
+                if (tagGrid_.textMatches(i, kTrTag)) {
+                    tr = i;
+                    break;
+                }
             }
         }
         if (tr < 0 || tr == n - 1)
@@ -267,14 +279,22 @@ bool LinkTableEngine::readRowsOnDemand() {
         trGrid_.setRowCount(k + 1);
         trGrid_.setNumber(FirstToken, k, tr);
         int last = n - 1;
-        for (int j = tr + 1; j < n; ++j) {
-            if (j == rowsEnd || tagGrid_.textMatches(j, kTrTag)) {
-                last = j - 1;
-                break;
-            }
-            if (tagGrid_.textMatches(j, kTrEndTag)) {
-                last = j;
-                break;
+        if (asSplit) {
+            // The row ends before the next "<TR>" or the table's own end, or at its "</TR>".
+            const int next = nextRowTag + 1 != rowTags.end() ? *(nextRowTag + 1) : n;
+            const int stop = std::min(next, rowsEnd);
+            nextRowEnd = std::upper_bound(nextRowEnd, rowEndTags.end(), tr);
+            last = nextRowEnd != rowEndTags.end() && *nextRowEnd < stop ? *nextRowEnd : stop - 1;
+        } else {
+            for (int j = tr + 1; j < n; ++j) {
+                if (j == rowsEnd || tagGrid_.textMatches(j, kTrTag)) {
+                    last = j - 1;
+                    break;
+                }
+                if (tagGrid_.textMatches(j, kTrEndTag)) {
+                    last = j;
+                    break;
+                }
             }
         }
         holdCells.push_back(tagGrid_.number(TagLine, tr, -1) >= 0);

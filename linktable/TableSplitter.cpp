@@ -17,7 +17,7 @@ public:
           tokens_(tokens), keepAll_(keepAll) {}
 
     void run(bool stopWhenFailed);
-    const SplitFindings& findings() const { return findings_; }
+    SplitFindings& findings() { return findings_; }
 
 private:
     void emit(std::string_view text, int line, long long col) {
@@ -32,7 +32,12 @@ private:
         if (keepAll_) {
             tokens_.appendToken(text, line, static_cast<int>(col));
             const int row = tokens_.rowCount() - 1;
-            findings_.check.see(tokens_.textMatches(row, kTrTag), tokens_.textMatches(row, kTdTag));
+            const bool tr = tokens_.textMatches(row, kTrTag);
+            findings_.check.see(tr, tokens_.textMatches(row, kTdTag));
+            if (tr)
+                findings_.rowTokens.push_back(row);
+            else if (tokens_.textMatches(row, kTrEndTag))
+                findings_.rowEndTokens.push_back(row);
             return;
         }
         const CellTexts::Cell cell = tagCell(text);
@@ -154,7 +159,7 @@ void SplitLines(const DocumentText& doc, int first, int last, long long startCol
                 TokenTable& tokens, SplitFindings& findings, bool stopWhenFailed) {
     Splitter splitter(doc, first, last, startCol, endCol, tokens, true);
     splitter.run(stopWhenFailed);
-    findings = splitter.findings();
+    findings = std::move(splitter.findings());
 }
 
 void CheckLines(const DocumentText& doc, int first, int last, long long startCol, long long endCol,

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace rowquill {
 
@@ -51,6 +52,9 @@ struct SplitFindings {
     // The split stopped at a line once the check had failed (when asked to): the tokens hold
     // the table's lines only up to there.
     bool stopped = false;
+    // Indexes of the "<TR>" and "</TR>" tokens, in order (SplitLines only).
+    std::vector<int> rowTokens;
+    std::vector<int> rowEndTokens;
 };
 
 // Splits lines first..last of `doc` into tokens appended to `tokens` (which should borrow the
