@@ -313,13 +313,19 @@ DocumentResult LinkDocument::takeText(std::string bytes, const std::string& path
 }
 
 DocumentResult LinkDocument::open(const std::string& path, const OpenOptions& options) {
-    return chooseAndRead(openTables(path, options.lock), options);
+    // Rows are read from the lines: they are found while the tables are looked for.
+    engine_->findLinesAhead = options.rows;
+    DocumentResult found = openTables(path, options.lock);
+    engine_->findLinesAhead = false;
+    return chooseAndRead(std::move(found), options);
 }
 
 DocumentResult LinkDocument::openText(std::string bytes, const std::string& name,
                                       const OpenOptions& options) {
     close();
+    engine_->findLinesAhead = options.rows;
     DocumentResult r = takeText(std::move(bytes), name);
+    engine_->findLinesAhead = false;
     // The text stands for no file.
     fileBytes_.reset();
     stamp_ = {};

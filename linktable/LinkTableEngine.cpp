@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <utility>
 
 namespace rowquill {
@@ -50,7 +51,14 @@ LinkTableEngine::LinkTableEngine() {
     tagGrid_.setRowCount(2);
 }
 
-LinkTableEngine::~LinkTableEngine() = default;
+LinkTableEngine::~LinkTableEngine() {
+    waitForLines();
+}
+
+void LinkTableEngine::waitForLines() const {
+    if (linesAhead_.joinable())
+        linesAhead_.join();
+}
 
 void LinkTableEngine::message(const char* textUtf8) const {
     if (onMessage)
@@ -58,10 +66,23 @@ void LinkTableEngine::message(const char* textUtf8) const {
 }
 
 bool LinkTableEngine::Load(std::string bytes) {
+    waitForLines();
     encoding_ = detectEncoding(bytes);
     markFound_ = inCodePage(kMarkFoundUtf8, "x", encoding_);
     markLink_ = inCodePage(kMarkLinkUtf8, "o", encoding_);
     const bool loaded = document_.load(std::move(bytes));
+    // Below a megabyte the lines are found sooner than a thread is started.
+    constexpr std::size_t kLinesAheadBytes = 1u << 20;
+    if (loaded && findLinesAhead && !document_.linesFound() &&
+        document_.bytes()->size() >= kLinesAheadBytes) {
+        linesAhead_ = std::thread([this] {
+            try {
+                (void)document_.lineCount();
+            } catch (const std::bad_alloc&) {
+                // The lines are left unfound: the next use finds them and meets the error.
+            }
+        });
+    }
     ClearGrids();
     tableIndex_ = -1;
     tableGrid_.clear();
@@ -111,6 +132,7 @@ void LinkTableEngine::ClearGrids() {
 }
 
 void LinkTableEngine::CloseDocument() {
+    waitForLines();
     ClearGrids();
     document_.clear();
     tableIndex_ = -1;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -104,6 +105,10 @@ public:
     // table, so that the rest of the grid is never filled. The hand-written reading reads every
     // row as ever.
     bool readCellsOnDemand = false;
+
+    // When set, Load finds the lines of a large page on a second thread while it looks for the
+    // tables in the page's bytes: for a document that reads rows, which need the lines.
+    bool findLinesAhead = false;
 
     // The marks in the page's code page.
     const std::string& markFound() const { return markFound_; }
@@ -226,6 +231,10 @@ private:
     Encoding encoding_ = Encoding::ShiftJis;
 
     void message(const char* textUtf8) const;
+    // The thread that finds the lines ahead (see findLinesAhead), and the wait for it before the
+    // document is replaced, copied or emptied. Any other use of the lines waits for it by itself.
+    mutable std::thread linesAhead_;
+    void waitForLines() const;
     void forgetTokens();
     // The line where the token ends (its Line, or later for a tag over several lines), and
     // whether it ended that line in the file; `e` is then that line's ending.

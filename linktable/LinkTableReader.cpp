@@ -263,7 +263,8 @@ bool LinkTableEngine::readRowsOnDemand() {
         ++k;
         int tr = -1;
         if (asSplit) {
-            nextRowTag = std::lower_bound(nextRowTag, rowTags.end(), r);
+            while (nextRowTag != rowTags.end() && *nextRowTag < r)
+                ++nextRowTag;
             if (nextRowTag != rowTags.end() && *nextRowTag < rowsEnd)
                 tr = *nextRowTag;
         } else {
@@ -283,7 +284,8 @@ bool LinkTableEngine::readRowsOnDemand() {
             // The row ends before the next "<TR>" or the table's own end, or at its "</TR>".
             const int next = nextRowTag + 1 != rowTags.end() ? *(nextRowTag + 1) : n;
             const int stop = std::min(next, rowsEnd);
-            nextRowEnd = std::upper_bound(nextRowEnd, rowEndTags.end(), tr);
+            while (nextRowEnd != rowEndTags.end() && *nextRowEnd <= tr)
+                ++nextRowEnd;
             last = nextRowEnd != rowEndTags.end() && *nextRowEnd < stop ? *nextRowEnd : stop - 1;
         } else {
             for (int j = tr + 1; j < n; ++j) {

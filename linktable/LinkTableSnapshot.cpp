@@ -25,6 +25,7 @@ struct LinkTableEngine::Snapshot {
 };
 
 std::shared_ptr<const LinkTableEngine::Snapshot> LinkTableEngine::TakeSnapshot() const {
+    waitForLines();
     auto s = std::make_shared<Snapshot>();
     s->document = document_;
     s->tableGrid = tableGrid_;
@@ -47,6 +48,7 @@ std::shared_ptr<const LinkTableEngine::Snapshot> LinkTableEngine::TakeSnapshot()
 }
 
 void LinkTableEngine::RestoreSnapshot(const Snapshot& s) {
+    waitForLines();
     document_ = s.document;
     tableGrid_.restoreFrom(s.tableGrid);
     tagGrid_.restoreFrom(s.tagGrid);

@@ -2,6 +2,11 @@
 
 #include "linktable/TokenText.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <future>
+#include <thread>
+
 namespace rowquill {
 
 using namespace tokentext;
@@ -17,6 +22,13 @@ public:
           tokens_(tokens), keepAll_(keepAll) {}
 
     void run(bool stopWhenFailed);
+    // The lines end before the table does (the first half of a split in two): a tag left open at
+    // the last line may close in the lines after it. The split then stops, `crossed` set.
+    void endBeforeTable(int tableLast) {
+        boundIsTableEnd_ = false;
+        tableLast_ = tableLast;
+    }
+    bool crossed() const { return crossed_; }
     SplitFindings& findings() { return findings_; }
 
 private:
@@ -25,7 +37,7 @@ private:
             findings_.openLine = line;
             findings_.openCol = col;
         }
-        if (line < last_ || col <= endCol_) {
+        if (line < tableLast_ || col <= endCol_) {
             findings_.closeLine = line;
             findings_.closeCol = col;
         }
@@ -82,6 +94,10 @@ private:
     int firstRowCells_ = 0;
     SplitFindings findings_;
     std::string scratch_;
+    bool boundIsTableEnd_ = true;
+    bool crossed_ = false;
+    // The table's last line, where its closing tag stands.
+    int tableLast_ = last_;
 };
 
 void Splitter::run(bool stopWhenFailed) {
@@ -121,11 +137,15 @@ void Splitter::run(bool stopWhenFailed) {
             for (; m <= last_; ++m) {
                 g = doc_.line(m).find('>');
                 // The table's closing tag is never taken into another tag.
-                if (m == last_ && g != std::string_view::npos &&
+                if (m == last_ && boundIsTableEnd_ && g != std::string_view::npos &&
                     findUpper(doc_.line(m), "</TABLE") < g)
                     g = std::string_view::npos;
                 if (g != std::string_view::npos)
                     break;
+            }
+            if (g == std::string_view::npos && !boundIsTableEnd_) {
+                crossed_ = true;
+                return;
             }
             if (g == std::string_view::npos) {
                 // Never closed within the table: the rest of the line stands as one token.
@@ -157,9 +177,74 @@ void Splitter::run(bool stopWhenFailed) {
 
 void SplitLines(const DocumentText& doc, int first, int last, long long startCol, long long endCol,
                 TokenTable& tokens, SplitFindings& findings, bool stopWhenFailed) {
+    if (last - first + 1 >= kSplitInTwoLines && std::thread::hardware_concurrency() >= 2) {
+        SplitLinesInTwo(doc, first, last, startCol, endCol, tokens, findings, stopWhenFailed,
+                        first + (last - first + 1) / 2);
+        return;
+    }
     Splitter splitter(doc, first, last, startCol, endCol, tokens, true);
     splitter.run(stopWhenFailed);
     findings = std::move(splitter.findings());
+}
+
+void SplitLinesInTwo(const DocumentText& doc, int first, int last, long long startCol,
+                     long long endCol, TokenTable& tokens, SplitFindings& findings,
+                     bool stopWhenFailed, int secondHalf) {
+    // The second half from its first line on, which no tag of the first half reaches into as
+    // long as the first half ends with every tag closed. It holds no opening tag of the table.
+    struct Half {
+        TokenTable tokens;
+        SplitFindings findings;
+    };
+    auto later = std::async(std::launch::async, [&] {
+        Half half;
+        half.tokens.borrowFrom(tokens.borrowed());
+        const char* begin = doc.line(secondHalf).data();
+        const char* end = doc.line(last).data() + doc.line(last).size();
+        if (end > begin)
+            half.tokens.reserve(static_cast<int>(std::min<std::size_t>(
+                static_cast<std::size_t>(end - begin) / 8 + static_cast<std::size_t>(last - secondHalf) + 2,
+                INT32_MAX)));
+        Splitter splitter(doc, secondHalf, last, 0, endCol, half.tokens, true);
+        splitter.run(false);
+        half.findings = std::move(splitter.findings());
+        return half;
+    });
+    const int before = tokens.rowCount();
+    Splitter splitter(doc, first, secondHalf - 1, startCol, endCol, tokens, true);
+    splitter.endBeforeTable(last);
+    splitter.run(stopWhenFailed);
+    Half second = later.get();
+    SplitFindings& own = splitter.findings();
+    if (splitter.crossed()) {
+        tokens.setRowCount(before);
+        SplitLines(doc, first, last, startCol, endCol, tokens, findings, stopWhenFailed);
+        return;
+    }
+    // A split in one go stops at the line after the check failed: here that is the second half.
+    if (stopWhenFailed && own.check.failed()) {
+        own.stopped = true;
+        findings = std::move(own);
+        return;
+    }
+    own.check.append(second.findings.check);
+    if (stopWhenFailed && own.check.failed()) {
+        // Where in the second half a split in one go stops is known only to that split.
+        tokens.setRowCount(before);
+        SplitLines(doc, first, last, startCol, endCol, tokens, findings, stopWhenFailed);
+        return;
+    }
+    const int offset = tokens.rowCount();
+    tokens.appendTable(second.tokens);
+    if (second.findings.closeLine >= 0) {
+        own.closeLine = second.findings.closeLine;
+        own.closeCol = second.findings.closeCol;
+    }
+    for (int row : second.findings.rowTokens)
+        own.rowTokens.push_back(row + offset);
+    for (int row : second.findings.rowEndTokens)
+        own.rowEndTokens.push_back(row + offset);
+    findings = std::move(own);
 }
 
 void CheckLines(const DocumentText& doc, int first, int last, long long startCol, long long endCol,

@@ -14,6 +14,8 @@ namespace rowquill {
 class LinkTableCheck {
 public:
     void see(bool tr, bool td) {
+        if (!started_ && td)
+            ++cellsBeforeFirstRow_;
         if (tr) {
             ++rowTags_;
             if (started_) {
@@ -34,6 +36,25 @@ public:
     bool oneRowOfTwoCells() const { return rowTags_ == 1 && cells_ == 2; }
     // How many "<TR>" tokens were seen: no more rows than this can be read.
     int rowTags() const { return rowTags_; }
+    // Goes on with the tokens `later` saw, from a fresh check: as if this check had seen them.
+    void append(const LinkTableCheck& later) {
+        if (started_)
+            cells_ += later.cellsBeforeFirstRow_;
+        else
+            cellsBeforeFirstRow_ += later.cellsBeforeFirstRow_;
+        if (later.rowTags_ == 0)
+            return;
+        if (started_) {
+            most_ = most_ > cells_ ? most_ : cells_;
+            least_ = least_ < cells_ ? least_ : cells_;
+        }
+        started_ = true;
+        most_ = most_ > later.most_ ? most_ : later.most_;
+        least_ = least_ < later.least_ ? least_ : later.least_;
+        cells_ = later.cells_;
+        rowTags_ += later.rowTags_;
+    }
+    bool operator==(const LinkTableCheck&) const = default;
 
 private:
     int rowTags_ = 0;
@@ -41,6 +62,8 @@ private:
     int cells_ = 0;
     int most_ = 0;
     int least_ = 99;
+    // Cells seen before the first "<TR>", which count for no row here.
+    int cellsBeforeFirstRow_ = 0;
 };
 
 // What splitting a table's lines found besides the tokens: the link-table check, and where the
@@ -64,8 +87,16 @@ struct SplitFindings {
 // `startCol` and `endCol` are the positions of the table's opening tag on line `first` and of its
 // closing tag on line `last`.
 // With `stopWhenFailed`, the split ends at the first line it reaches after the check failed.
+// A table of this many lines or more is split in two halves, one on a second thread.
+constexpr int kSplitInTwoLines = 1 << 16;
 void SplitLines(const DocumentText& doc, int first, int last, long long startCol, long long endCol,
                 TokenTable& tokens, SplitFindings& findings, bool stopWhenFailed = false);
+// SplitLines with lines `secondHalf` .. `last` split on a second thread (first < secondHalf <=
+// last): the same tokens and findings. When a tag of the first half may go on into the second,
+// the lines are split in one go after all.
+void SplitLinesInTwo(const DocumentText& doc, int first, int last, long long startCol,
+                     long long endCol, TokenTable& tokens, SplitFindings& findings,
+                     bool stopWhenFailed, int secondHalf);
 // The same split, keeping only its findings and the tokens of the first row that its first two
 // cells are read from: from the first "<TR>" through the first "</TR>" after it or the third
 // "<TD>", whichever comes first (or through the last token). A check of a large table so takes

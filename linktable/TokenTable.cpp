@@ -198,6 +198,22 @@ void TokenTable::appendRowFrom(const TokenTable& other, int row) {
     }
 }
 
+void TokenTable::appendTable(const TokenTable& other) {
+    const bool plain = oddLines_.empty() && other.oddLines_.empty() &&
+                       rows_.size() == static_cast<std::size_t>(rowCount_) &&
+                       other.rows_.size() == static_cast<std::size_t>(other.rowCount_);
+    if (!plain) {
+        for (int row = 0; row < other.rowCount_; ++row)
+            appendRowFrom(other, row);
+        return;
+    }
+    rows_.reserve(rows_.size() + other.rows_.size());
+    for (const Row& r : other.rows_)
+        rows_.push_back(Row{texts_.adopt(other.texts_, r.text), r.line, r.col});
+    rowCount_ += other.rowCount_;
+    ++revision_;
+}
+
 void TokenTable::insertRows(int at, int n) {
     if (n <= 0)
         return;

@@ -85,6 +85,8 @@ public:
     }
     // Appends a copy of row `row` of `other`.
     void appendRowFrom(const TokenTable& other, int row);
+    // Appends every row of `other`, in order.
+    void appendTable(const TokenTable& other);
 
     // Inserts `n` empty rows at `at`; the row count grows by `n`.
     void insertRows(int at, int n);

@@ -84,6 +84,13 @@ public:
             return inlineCell(text);
         return copy(text);
     }
+    // Cell `c` of `other` as a cell of this one: short texts and views into the bytes both
+    // borrow as they are, other texts copied.
+    Cell adopt(const CellTexts& other, Cell c) {
+        if ((c & kInline) || ((c & kBorrowed) && other.source_ == source_))
+            return c;
+        return make(other.view(c));
+    }
     // Forgets a cell's text (its arena bytes become garbage).
     void drop(Cell c) {
         if (!(c & (kInline | kBorrowed)))

@@ -1,4 +1,5 @@
 #include "linktable/LinkDocument.h"
+#include "linktable/LinkTableEngine.h"
 
 #include "platform/text/AtomicWrite.h"
 
@@ -91,6 +92,44 @@ TEST_F(LinkDocumentTest, OpensThePageAndShowsItsRows) {
 
 // Every way an open can fail names the path and leaves no page open; a FIFO is refused at once
 // rather than waited on.
+// A page of two megabytes has its lines found on a second thread while its tables are looked
+// for: it reads, edits and saves as the engine alone (which finds them when first needed) does,
+// also when the document is opened again and closed while that thread may still run.
+TEST_F(LinkDocumentTest, ALargePageReadsAndSavesAsTheEngineAloneDoes) {
+    std::string large = "<HTML><BODY>\r\n<TABLE>\r\n";
+    for (int i = 0; i < 20000; ++i) {
+        const std::string n = std::to_string(i);
+        large += "<TR>\r\n<TD>\r\n<A HREF=\"http://h.example/" + n + "\" TITLE=\"t" + n +
+                 "\">t" + n + "</A>\r\n</TD>\r\n<TD>\r\nd" + n + "\r\n</TD>\r\n</TR>\r\n";
+    }
+    large += "</TABLE>\r\n</BODY></HTML>\r\n";
+    ASSERT_GT(large.size(), 1u << 20);
+    write(page, large);
+    for (int round = 0; round < 3; ++round) {
+        LinkDocument::OpenOptions options;
+        options.cellsOnDemand = round == 1;
+        ASSERT_TRUE(doc.open(page, options).ok());
+        ASSERT_EQ(doc.rowCount(), 20000);
+        doc.setCell(1, 12345, "changed");
+        std::string saved;
+        doc.saveTo([&](std::string_view piece) { saved.append(piece); });
+
+        LinkTableEngine alone;
+        ASSERT_TRUE(alone.Load(large));
+        ASSERT_TRUE(alone.ChooseLinkTable());
+        alone.TypeLinkCell(1, 12345, "changed");
+        alone.FindTables();
+        std::string expected;
+        alone.SaveDocumentTo([&](std::string_view piece) { expected.append(piece); });
+        EXPECT_EQ(saved, expected);
+        EXPECT_NE(saved, large);
+    }
+    // Opened and closed at once: the thread is waited for.
+    ASSERT_TRUE(doc.open(page).ok());
+    doc.close();
+    EXPECT_FALSE(doc.isOpen());
+}
+
 TEST_F(LinkDocumentTest, OpenFailuresComeBackWithTheirKindAndReason) {
     const std::string fifo = (dir / "fifo.html").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

@@ -5,6 +5,7 @@
 #include "EngineTesting.h"
 #include "linktable/LinkDocument.h"
 #include "linktable/TableBytesScan.h"
+#include "linktable/TableSplitter.h"
 #include "tests/support/RealPages.h"
 
 #include <gtest/gtest.h>
@@ -335,6 +336,55 @@ TEST(RandomPages, TablesFoundAndCheckedInTheBytesAsInTheLines) {
         }
     }
     EXPECT_GT(passed, 500);
+}
+
+// A table split in two halves on two threads gives the tokens and findings of one split, at any
+// line it is halved at: tags over several lines, row and cell tags on either side, a check that
+// fails in either half (with and without stopping there).
+TEST(RandomPages, SplittingInTwoHalvesGivesWhatOneSplitGives) {
+    std::mt19937 rng(20261219);
+    int halved = 0;
+    for (int iteration = 0; iteration < 1500; ++iteration) {
+        std::string input = iteration % 3 == 2 ? randomWriterPage(rng) : randomPage(rng);
+        if (iteration % 2 == 1)
+            input = joinSomeLines(input, rng);
+        SCOPED_TRACE(::testing::Message() << "iteration " << iteration << "\n" << input);
+        DocumentText doc;
+        ASSERT_TRUE(doc.load(input));
+        for (const TableInBytes& table : FindTablesInBytes(input)) {
+            if (table.endLine <= table.startLine)
+                continue;
+            for (bool stop : {false, true}) {
+                TokenTable whole;
+                whole.borrowFrom(doc.bytes());
+                SplitFindings one;
+                SplitLines(doc, table.startLine, table.endLine, table.startCol, table.endCol, whole,
+                           one, stop);
+                const int lines = table.endLine - table.startLine;
+                for (int tries = 0; tries < 4; ++tries) {
+                    const int second = table.startLine + 1 + static_cast<int>(rng() % lines);
+                    SCOPED_TRACE(::testing::Message() << "second half from line " << second
+                                                      << (stop ? ", stopping" : ""));
+                    TokenTable halves;
+                    halves.borrowFrom(doc.bytes());
+                    SplitFindings two;
+                    SplitLinesInTwo(doc, table.startLine, table.endLine, table.startCol,
+                                    table.endCol, halves, two, stop, second);
+                    ++halved;
+                    ASSERT_EQ(tokenList(halves), tokenList(whole));
+                    ASSERT_TRUE(two.check == one.check);
+                    ASSERT_EQ(two.stopped, one.stopped);
+                    ASSERT_EQ(two.openLine, one.openLine);
+                    ASSERT_EQ(two.openCol, one.openCol);
+                    ASSERT_EQ(two.closeLine, one.closeLine);
+                    ASSERT_EQ(two.closeCol, one.closeCol);
+                    ASSERT_EQ(two.rowTokens, one.rowTokens);
+                    ASSERT_EQ(two.rowEndTokens, one.rowEndTokens);
+                }
+            }
+        }
+    }
+    EXPECT_GT(halved, 2000);
 }
 
 // Every cell of the link grid, a few rows past its count (cells kept there show when it grows).
