@@ -4,6 +4,9 @@
 # CLI's peak memory against the file size:
 #   save (no edit) / cp            save (no edit) / reading the file (goal 2)
 #   set (one row, durable save) / a durable copy: read, write, fsync, rename (goal 1.5)
+# `set` and the durable copy each replace a copy of the page, made and written to the disk before
+# they are timed, as a page that was saved earlier stands: bytes of the copies still on their way
+# to the disk would otherwise be waited for by the timed fsync of whichever command replaces them.
 # Usage: bench/cli_vs_cp.sh [build-dir] [runs] [rows]   (build-dir configured with -DROWQUILL_BENCH=ON)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,9 +43,11 @@ durable_times=()
 save_times=()
 set_times=()
 for ((i = 0; i < runs; i++)); do
-    rm -f "$work/copy.html" "$work/durable.html"
+    rm -f "$work/copy.html"
     cp "$page" "$work/save.html"
     cp "$page" "$work/set.html"
+    cp "$page" "$work/durable.html"
+    sync "$work/save.html" "$work/set.html" "$work/durable.html"
     cp_times+=($(timed cp "$page" "$work/copy.html"))
     read_times+=($(timed "$bench" --read "$page"))
     durable_times+=($(timed "$bench" --durable-copy "$page" "$work/durable.html"))

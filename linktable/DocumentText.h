@@ -3,8 +3,8 @@
 #include "platform/text/AtomicWrite.h"
 #include "platform/text/LargePages.h"
 
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
