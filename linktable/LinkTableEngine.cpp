@@ -273,8 +273,8 @@ bool LinkTableEngine::SplitTable(int t) {
     split_.isLinkTable = findings.check.passed();
     split_.oneRowOfTwoCells = findings.check.oneRowOfTwoCells();
     split_.rowTags = findings.check.rowTags();
-    split_.rowTokens = std::move(findings.rowTokens);
-    split_.rowEndTokens = std::move(findings.rowEndTokens);
+    split_.rowTagPlaces = std::make_shared<const SplitState::RowTags>(SplitState::RowTags{
+        std::move(findings.rowTokens), std::move(findings.rowEndTokens)});
     split_.ownOpenLine = findings.openLine;
     split_.ownOpenCol = findings.openCol;
     split_.ownCloseLine = findings.closeLine;

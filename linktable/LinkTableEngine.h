@@ -303,9 +303,12 @@ private:
         bool isLinkTable = false;
         bool oneRowOfTwoCells = false;
         int rowTags = 0;
-        // Where the "<TR>" and "</TR>" tokens stand; hold while the tokens are as split.
-        std::vector<int> rowTokens;
-        std::vector<int> rowEndTokens;
+        // Where the "<TR>" and "</TR>" tokens stand; hold while the tokens are as split. Shared
+        // with the snapshots of the history, which never change them.
+        struct RowTags {
+            std::vector<int> rows, rowEnds;
+        };
+        std::shared_ptr<const RowTags> rowTagPlaces;
         // The lines the last split read, firstLine .. firstLine+lineCount-1; they tell which
         // tokens ended their line in the file. While the document's revision is still
         // documentRevision they are read from it; before the engine changes the document their

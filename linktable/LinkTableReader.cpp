@@ -254,9 +254,10 @@ bool LinkTableEngine::readRowsOnDemand() {
     int r = rowsBegin;
     int k = 0;
     // Tokens as split: the split's record of the row tags spares looking at every token.
-    const bool asSplit = tokensAsSplit();
-    const std::vector<int>& rowTags = split_.rowTokens;
-    const std::vector<int>& rowEndTags = split_.rowEndTokens;
+    const bool asSplit = tokensAsSplit() && split_.rowTagPlaces;
+    static const SplitState::RowTags kNone;
+    const std::vector<int>& rowTags = asSplit ? split_.rowTagPlaces->rows : kNone.rows;
+    const std::vector<int>& rowEndTags = asSplit ? split_.rowTagPlaces->rowEnds : kNone.rowEnds;
     auto nextRowTag = std::lower_bound(rowTags.begin(), rowTags.end(), rowsBegin);
     auto nextRowEnd = rowEndTags.begin();
     while (r < rowsEnd) {
