@@ -608,32 +608,25 @@ int LinkDocument::moveRow(int r, int delta) {
 
 int LinkDocument::appendRow(const std::string& address, const std::string& title,
                             const std::string& description) {
-    if (!editable())
+    return appendRows({{address, title, description}});
+}
+
+int LinkDocument::appendRows(const std::vector<std::array<std::string, 3>>& rows) {
+    if (!editable() || rows.empty())
         return -1;
     beginStep(EditKind::Append);
-    const int k = appendRowUnrecorded(address, title, description);
+    const int k = appendRowsUnrecorded(rows);
     endStep(k >= 0);
     if (k >= 0)
         rowsChanged();
     return k;
 }
 
-int LinkDocument::appendRowUnrecorded(const std::string& address, const std::string& title,
-                                      const std::string& description) {
+int LinkDocument::appendRowsUnrecorded(const std::vector<std::array<std::string, 3>>& rows) {
     storeEdits();
-    const StringTable& grid = engine_->LinkGrid;
-    // At the trailing row the new row goes before it, in step with its tokens right after the
-    // last shown row's "</TR>".
-    auto question = std::move(engine_->onQuestion);
-    engine_->onQuestion = [](const std::string&) { return false; };
-    const int k = engine_->Insert2(grid.rowCount() - 1);
-    engine_->onQuestion = std::move(question);
-    rowsRevision_ = grid.revision();
-    if (k < 0)
-        return -1;
-    // A filled last row is followed by a new trailing row, so that the row is stored.
-    engine_->SetLinkRow(k, address, title, description);
-    return k;
+    // The rows' cells are not in the tokens yet: rowsRevision_ stays at the grid before them,
+    // so the next store or save stores them.
+    return engine_->AppendRows(rows);
 }
 
 bool LinkDocument::setCell(int col, int r, const std::string& text) {
@@ -644,10 +637,10 @@ bool LinkDocument::setCell(int col, int r, const std::string& text) {
         // Text in the trailing row makes it a link row, stored like an appended one.
         if (text.empty())
             return false;
-        std::string cells[3];
-        cells[col] = text;
+        std::array<std::string, 3> cells;
+        cells[static_cast<std::size_t>(col)] = text;
         beginStep(EditKind::TrailingRow);
-        const int k = appendRowUnrecorded(cells[0], cells[1], cells[2]);
+        const int k = appendRowsUnrecorded({cells});
         endStep(k >= 0);
         if (k < 0)
             return false;

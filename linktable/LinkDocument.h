@@ -5,6 +5,7 @@
 #include "platform/text/AtomicWrite.h"
 #include "platform/text/CodePage.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -156,6 +157,10 @@ public:
     // Appends a link row after the last one; returns its grid row.
     int appendRow(const std::string& address, const std::string& title,
                   const std::string& description);
+    // Appends link rows after the last one, each with its cells (address, title, description),
+    // as one step; the work grows with the table plus the rows. Returns the grid row of the
+    // first, or -1 when nothing was done (no rows, or no page whose rows can change).
+    int appendRows(const std::vector<std::array<std::string, 3>>& rows);
     // Sets one cell (column 0 address, 1 title, 2 description) of grid row r as the user's edit:
     // the row is written anew only while it differs from the page, and text set into the
     // trailing row makes it a link row with a new trailing row below. False (nothing done) when
@@ -221,8 +226,7 @@ private:
     UndoStack::State capture() const;
     // Puts back a state of the history: the rows are shown anew, modified follows.
     void restore(const UndoStack::State& state);
-    int appendRowUnrecorded(const std::string& address, const std::string& title,
-                            const std::string& description);
+    int appendRowsUnrecorded(const std::vector<std::array<std::string, 3>>& rows);
     // No page is open any more; the engine's tables stay as they are.
     void forget();
 

@@ -43,6 +43,39 @@ int LinkTableEngine::Insert2(int r) {
     return r;
 }
 
+int LinkTableEngine::AppendRows(const std::vector<std::array<std::string, 3>>& rows) {
+    const int r = linkGrid_.rowCount() - 1;
+    if (rows.empty() || r < 1)
+        return -1;
+    if (hand_) {
+        // A new hand-written row copies the link row above it, so each goes in after the one
+        // before it is stored; the rows before the first are stored once.
+        storeHandRows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (i > 0)
+                storeHandRow(r + static_cast<int>(i) - 1);
+            const int k = insertBlankHandRow(linkGrid_.rowCount() - 1);
+            SetLinkRow(k, rows[i][0], rows[i][1], rows[i][2]);
+        }
+        return r;
+    }
+    const int n = static_cast<int>(rows.size());
+    // Every row's tokens go where the first one's go, right after the last shown row's.
+    const int t = InsertPosition(r);
+    tagGrid_.insertRows(t, 10 * n);
+    for (int i = 0; i < n; ++i)
+        StoreRow(t + 10 * i, r, true);
+    linkGrid_.insertRows(r, n);
+    rereadRows();
+    // Read from blank tokens, the rows show no address; each row set shows it and the next
+    // one, in order, as SetLinkRow grows the grid past the row it sets.
+    for (int i = 0; i < n; ++i) {
+        const auto& row = rows[static_cast<std::size_t>(i)];
+        SetLinkRow(r + i, row[0], row[1], row[2]);
+    }
+    return r;
+}
+
 bool LinkTableEngine::Delete2(int r) {
     if (hand_)
         return deleteHandRow(r);

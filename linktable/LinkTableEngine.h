@@ -200,6 +200,12 @@ public:
     // trailing row onQuestion is asked whether to add below. Returns the grid row of the new row,
     // or -1 (nothing done) for row 0 or a row past the trailing row.
     int Insert2(int r);
+    // Appends link rows, each with its cells (address, title, description), after the last
+    // shown row, before the trailing row: the rows' tokens go in at once, then the grid rows,
+    // then one reread, so the work grows with the table plus the rows, not their product. Typed
+    // cells must be stored first. The rows' tokens are blank until the rows are stored, as
+    // after Insert2. Returns the grid row of the first, or -1 (nothing done) for no rows.
+    int AppendRows(const std::vector<std::array<std::string, 3>>& rows);
     // Deletes grid row r's tokens and grid row, then rereads. False (and nothing done) for the
     // trailing row or a row out of range: the caller beeps and shows kCannotDeleteMessage.
     bool Delete2(int r);
@@ -413,8 +419,13 @@ private:
     // kept scan found it, whose pieces spare lexing the rows again (none: each row is lexed).
     void readHandRows(const hand::FoundTable* scanned = nullptr);
     void storeHandRows();
+    // Stores link row k into the hand-written table when it was set or typed into since it was
+    // read or stored.
+    void storeHandRow(int k);
     void writeHandTable();
     int insertHandRow(int r);
+    // insertHandRow for a caller that has stored every row the new one may copy.
+    int insertBlankHandRow(int r);
     bool deleteHandRow(int r);
     // The page's text in one piece, and where each line begins in it.
     std::shared_ptr<const std::string> pageText(std::vector<std::size_t>& lineStarts) const;

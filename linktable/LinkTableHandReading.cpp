@@ -230,29 +230,32 @@ void LinkTableEngine::readHandRows(const hand::FoundTable* scanned) {
 
 void LinkTableEngine::storeHandRows() {
     const int n = std::min(hand_->rowCount(), shownRowCount());
-    for (int k = 1; k <= n; ++k) {
-        const auto i = static_cast<std::size_t>(k);
-        // Only rows typed into or set since they were read or stored can differ from them.
-        const bool set = i >= read_.tokensHoldCells.size() || !read_.tokensHoldCells[i];
-        const bool typed = i < read_.typed.size() && read_.typed[i];
-        if (!set && !typed)
-            continue;
-        if (i < read_.tokensHoldCells.size())
-            read_.tokensHoldCells[i] = true;
-        if (typed)
-            read_.typed[i] = false;
-        // The row's bytes say what it holds now; only the cells that differ are written.
-        hand::RowCells was;
-        hand_->readRow(k - 1, was);
-        const std::string_view wasCells[3] = {was.address, was.title, was.description};
-        unsigned change = 0;
-        for (int col = 0; col < 3; ++col)
-            if (linkGrid_.view(col, k) != wasCells[col])
-                change |= 1u << col;
-        if (change != 0)
-            hand_->setRow(k - 1, change, linkGrid_.view(0, k), linkGrid_.view(1, k),
-                          linkGrid_.view(2, k));
-    }
+    for (int k = 1; k <= n; ++k)
+        storeHandRow(k);
+}
+
+void LinkTableEngine::storeHandRow(int k) {
+    const auto i = static_cast<std::size_t>(k);
+    // Only rows typed into or set since they were read or stored can differ from them.
+    const bool set = i >= read_.tokensHoldCells.size() || !read_.tokensHoldCells[i];
+    const bool typed = i < read_.typed.size() && read_.typed[i];
+    if (!set && !typed)
+        return;
+    if (i < read_.tokensHoldCells.size())
+        read_.tokensHoldCells[i] = true;
+    if (typed)
+        read_.typed[i] = false;
+    // The row's bytes say what it holds now; only the cells that differ are written.
+    hand::RowCells was;
+    hand_->readRow(k - 1, was);
+    const std::string_view wasCells[3] = {was.address, was.title, was.description};
+    unsigned change = 0;
+    for (int col = 0; col < 3; ++col)
+        if (linkGrid_.view(col, k) != wasCells[col])
+            change |= 1u << col;
+    if (change != 0)
+        hand_->setRow(k - 1, change, linkGrid_.view(0, k), linkGrid_.view(1, k),
+                      linkGrid_.view(2, k));
 }
 
 void LinkTableEngine::writeHandTable() {
@@ -279,6 +282,10 @@ int LinkTableEngine::insertHandRow(int r) {
     if (r < 1 || r >= linkGrid_.rowCount())
         return -1;
     storeHandRows();
+    return insertBlankHandRow(r);
+}
+
+int LinkTableEngine::insertBlankHandRow(int r) {
     hand_->insertRow(r - 1, {}, {}, {});
     linkGrid_.insertRows(r, 1);
     read_.tokensHoldCells.insert(read_.tokensHoldCells.begin() + r, true);

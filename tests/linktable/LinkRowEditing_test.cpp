@@ -4,12 +4,16 @@
 
 #include "EngineTesting.h"
 #include "linktable/LinkDocument.h"
+#include "linktable/PageTemplate.h"
 #include "tests/support/RealPages.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace rowquill::testing {
 namespace {
@@ -252,6 +256,144 @@ TEST(MoveRow, ATypedRowMovesWithItsEdit) {
     EXPECT_NE(d.text().find(page(concat(
                   {writerRow("http://h/3", "t3", "d"), writerRow("http://h/2", "typed", "d")}))),
               std::string::npos);
+}
+
+// Appending rows in one batch and one at a time, inside one change that first types over a row
+// as a paste does: what the page and its history show after each.
+struct AppendOutcome {
+    std::vector<Row> rows;
+    int gridRows = 0;
+    bool modified = false;
+    int steps = 0;
+    std::string text;
+    std::vector<Row> undoneRows;
+    std::string undoneText;
+    bool undoneModified = true;
+    std::vector<Row> redoneRows;
+    std::string redoneText;
+    bool redoneModified = false;
+};
+
+AppendOutcome appendToPage(const std::string& bytes, bool onDemand,
+                           const std::vector<std::array<std::string, 3>>& rows, bool batch) {
+    const auto shown = [](const LinkDocument& d) {
+        std::vector<Row> out;
+        for (int k = 1; k <= d.rowCount(); ++k)
+            out.push_back({d.rows().cell(0, k), d.rows().cell(1, k), d.rows().cell(2, k)});
+        return out;
+    };
+    LinkDocument d;
+    LinkDocument::OpenOptions options;
+    options.cellsOnDemand = onDemand;
+    EXPECT_TRUE(d.openText(bytes, "page.html", options).ok());
+    d.beginChange(EditKind::Paste);
+    if (d.rowCount() >= 1)
+        d.setCell(2, 1, "pasted over");
+    if (batch) {
+        const int first = d.rowCount() + 1;
+        EXPECT_EQ(d.appendRows(rows), first);
+    } else
+        for (const auto& row : rows)
+            d.appendRow(row[0], row[1], row[2]);
+    d.endChange();
+    AppendOutcome o;
+    o.rows = shown(d);
+    o.gridRows = d.rows().rowCount();
+    o.modified = d.modified();
+    o.steps = d.undoStack().count();
+    o.text = d.text();
+    EXPECT_TRUE(d.undo());
+    o.undoneRows = shown(d);
+    o.undoneText = d.text();
+    o.undoneModified = d.modified();
+    EXPECT_TRUE(d.redo());
+    o.redoneRows = shown(d);
+    o.redoneText = d.text();
+    o.redoneModified = d.modified();
+    return o;
+}
+
+// Rows appended in one batch give the very grid, bytes, undo and redo that appending them one by
+// one gives, on pages of both readings and on a table without rows.
+TEST(AppendRows, OneBatchGivesWhatAppendingOneByOneGives) {
+    std::string newPage;
+    for (const std::string& line : NewPageLines("Links", "Links", false))
+        newPage += line + "\r\n";
+    const std::string handWritten =
+        "<html><body>\n<table class=links>\n  <tr><th>Site</th><th>Note</th></tr>\n"
+        "  <tr><td class=a><a href=\"http://a/\" target=_blank><b>Alpha</b></a></td>"
+        "<td><font size=2>first</font></td>\n"
+        "  <tr><td class=a><a href=http://b/>B<i>eta</i></a></td><td>second</td>\n"
+        "</table>\n</body></html>\n";
+    const struct Case {
+        const char* name;
+        std::string page;
+        bool onDemand;
+    } cases[] = {
+        {"the writer's new page", newPage, false},
+        {"rows in the writer's layout", fiveRowPage(), false},
+        {"rows in the writer's layout, cells read on demand", fiveRowPage(), true},
+        {"hand-written, lower case and no </tr>", handWritten, false},
+        {"a table without rows", page({"<HTML>", "<TABLE>", "</TABLE>", "</HTML>"}), false},
+    };
+    const std::vector<std::array<std::string, 3>> rows = {
+        {"http://x.example/1", "One", ""},
+        {"", "", "only a description"},
+        {"https://x.example/2", "Two: >2", "second"},
+        {"", "", ""},
+        {"http://x.example/3", "", "third"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AppendOutcome one = appendToPage(c.page, c.onDemand, rows, true);
+        const AppendOutcome each = appendToPage(c.page, c.onDemand, rows, false);
+        ASSERT_GE(one.rows.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(one.rows[one.rows.size() - rows.size() + i],
+                      (Row{rows[i][0], rows[i][1], rows[i][2]}))
+                << i;
+        EXPECT_EQ(one.steps, 1);
+        EXPECT_TRUE(one.modified);
+        EXPECT_NE(one.text.find("http://x.example/3"), std::string::npos);
+        EXPECT_EQ(one.undoneText, c.page) << "undone, the page as read";
+        EXPECT_FALSE(one.undoneModified);
+
+        EXPECT_EQ(one.rows, each.rows);
+        EXPECT_EQ(one.gridRows, each.gridRows);
+        EXPECT_EQ(one.modified, each.modified);
+        EXPECT_EQ(one.steps, each.steps);
+        EXPECT_EQ(one.text, each.text);
+        EXPECT_EQ(one.undoneRows, each.undoneRows);
+        EXPECT_EQ(one.undoneText, each.undoneText);
+        EXPECT_EQ(one.undoneModified, each.undoneModified);
+        EXPECT_EQ(one.redoneRows, each.redoneRows);
+        EXPECT_EQ(one.redoneText, each.redoneText);
+        EXPECT_EQ(one.redoneModified, each.redoneModified);
+    }
+}
+
+// Every cell given goes in as given, whichever row of the batch it is in: an address that is no
+// absolute one, a title of blanks. No rows make no step.
+TEST(AppendRows, EveryRowKeepsItsCellsAsGiven) {
+    LinkDocument d;
+    ASSERT_TRUE(d.openText(fiveRowPage(), "page.html", {}).ok());
+    EXPECT_EQ(d.appendRows({}), -1);
+    EXPECT_FALSE(d.canUndo());
+    EXPECT_FALSE(d.modified());
+
+    const std::vector<std::array<std::string, 3>> rows = {
+        {"rel.html", "Relative", ""}, {"http://x/", "  ", "blank title"}, {"../up.html", "Up", ""}};
+    EXPECT_EQ(d.appendRows(rows), 6);
+    EXPECT_EQ(d.rowCount(), 8);
+    for (int i = 0; i < 3; ++i)
+        for (int col = 0; col < 3; ++col)
+            EXPECT_EQ(d.rows().cell(col, 6 + i), rows[i][col]) << i << "," << col;
+    EXPECT_NE(
+        d.text().find(page(concat(
+            {writerRow("http://h/5", "t5", "d"), writerRow("rel.html", "Relative", ""),
+             writerRow("http://x/", "  ", "blank title"), writerRow("../up.html", "Up", "")}))),
+        std::string::npos);
+    EXPECT_EQ(d.undoKind(), EditKind::Append);
 }
 
 } // namespace
