@@ -15,6 +15,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <array>
 
 namespace rowquill {
 namespace {
@@ -151,11 +152,8 @@ void TfMain::Paste1Execute() {
 }
 
 void TfMain::ApplyCellChanges(const std::vector<CellChange>& changes, EditKind kind) {
-    // Rows past the last link row are appended with their cells, in order.
-    struct NewRow {
-        std::string cells[kColumns];
-    };
-    std::vector<NewRow> appended;
+    // Rows past the last link row are appended with their cells, in order, all at once.
+    std::vector<std::array<std::string, kColumns>> appended;
     int appendedRow = 0;
     const int last = document_->rowCount();
     document_->beginChange(kind);
@@ -169,10 +167,9 @@ void TfMain::ApplyCellChanges(const std::vector<CellChange>& changes, EditKind k
             appended.emplace_back();
             appendedRow = c.row;
         }
-        appended.back().cells[c.col] = c.text;
+        appended.back()[static_cast<std::size_t>(c.col)] = c.text;
     }
-    for (const NewRow& row : appended)
-        document_->appendRow(row.cells[0], row.cells[1], row.cells[2]);
+    document_->appendRows(appended);
     document_->endChange();
 }
 
