@@ -174,6 +174,40 @@ TEST_F(CellClipboardTest, EachChangeIsOneUndoStep) {
     }
 }
 
+// A block of many lines pasted at the trailing row appends a row for each line, all in one step:
+// Ctrl+Z takes every row back and redo puts them all back.
+TEST_F(CellClipboardTest, ABlockPastedBelowTheLastRowAppendsItsRowsAsOneStep) {
+    openPage();
+    const auto before = table();
+    std::vector<Link> links = fiveLinks();
+    QString block;
+    for (int i = 1; i <= 200; ++i) {
+        const std::string n = std::to_string(i);
+        links.push_back({"http://new.example/" + n, "新しい" + n, i % 3 ? "note " + n : ""});
+        block += QString::fromStdString(links.back().address + "\t" + links.back().title + "\t" +
+                                        links.back().description + "\n");
+    }
+    clipboard()->setText(block);
+    ASSERT_TRUE(window->LinkGrid()->FocusCell(0, 6));
+    press(Qt::Key_V, Qt::ControlModifier);
+    std::vector<std::vector<QString>> expected;
+    for (const Link& l : links)
+        expected.push_back({QString::fromStdString(l.address), QString::fromStdString(l.title),
+                            QString::fromStdString(l.description)});
+    EXPECT_EQ(table(), expected);
+    EXPECT_EQ(window->LinkGrid()->Selection(), (TGridRect{0, 6, 2, 205}));
+    EXPECT_EQ(window->Document().undoStack().count(), 1);
+
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(table(), before);
+    EXPECT_FALSE(window->Modified());
+    ASSERT_TRUE(window->Redo1()->isEnabled());
+    window->Redo1()->trigger();
+    EXPECT_EQ(table(), expected);
+    window->FileSaveExecute();
+    EXPECT_EQ(read(page), linkPage(links));
+}
+
 // Text a cell cannot hold is refused whole, with the reason in the status bar as when typing.
 TEST_F(CellClipboardTest, RefusedTextChangesNothingAndSaysWhy) {
     struct Case {
