@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace rowquill;
 
@@ -142,6 +144,30 @@ void BM_UndoRedo(benchmark::State& state) {
     }
 }
 
+// A paste of 4,000 rows below the last row of the page: one batch and its undo step.
+void BM_AppendRows(benchmark::State& state) {
+    const std::string& path = pagePath(static_cast<int>(state.range(0)));
+    std::vector<std::array<std::string, 3>> rows;
+    for (int i = 0; i < 4000; ++i)
+        rows.push_back(
+            {"http://pasted.example/" + std::to_string(i), "pasted " + std::to_string(i), "note"});
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = std::make_unique<LinkDocument>();
+        openPage(*document, path);
+        const int before = document->rowCount();
+        state.ResumeTiming();
+        document->beginChange(EditKind::Paste);
+        document->appendRows(rows);
+        document->endChange();
+        state.PauseTiming();
+        if (document->rowCount() != before + static_cast<int>(rows.size()))
+            state.SkipWithError("the rows were not all appended");
+        document.reset();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_ReadFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -151,6 +177,8 @@ BENCHMARK(BM_UndoRedo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMil
 // Negative sizes: the same rows on a page written by hand.
 BENCHMARK(BM_Open)->Arg(-100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(-100000)->Unit(benchmark::kMillisecond);
+// Rows pasted into a page in the writer's layout and into one written by hand.
+BENCHMARK(BM_AppendRows)->Arg(100)->Arg(-100)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time per iteration, by name, for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
