@@ -442,6 +442,11 @@ private:
     };
     // Reads the cells of the row whose tokens run from its "<TR>" at `tr` through `last`.
     void readCells(int tr, int last, ReadCells& out) const;
+    // A row the engine wrote (added or stored in this session) counts as one with an address
+    // when its anchor has any: the address the user gave it, absolute or not, which the page's
+    // own rows would need to be absolute for. Without this, a row given a relative address at
+    // the end of the table was hidden, and then emptied, by the next row added after it.
+    bool givenAddress(int tr, int last, std::string_view& address) const;
     // Puts row k's cells into LinkGrid as a read does, without changing the row count; then
     // the anchor's address where the row has no absolute one and k is before
     // read_.anchorAddressEnd.

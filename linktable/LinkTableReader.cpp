@@ -153,6 +153,8 @@ void LinkTableEngine::ReadLinkRows() {
                 awaited = false;
             }
         }
+        if (!hasAddress && !fromPage && givenAddress(tr, last, address))
+            hasAddress = true;
         if (hasAddress) {
             address = shownAddress(address, scratch);
             linkGrid_.setRowCount(k + 1);
@@ -223,6 +225,18 @@ void LinkTableEngine::readCells(int tr, int last, ReadCells& out) const {
             awaited = false;
         }
     }
+    if (!out.hasAddress && tagGrid_.number(TagLine, tr, -1) < 0 &&
+        givenAddress(tr, last, out.address))
+        out.hasAddress = true;
+}
+
+bool LinkTableEngine::givenAddress(int tr, int last, std::string_view& address) const {
+    const int a = cellOneAnchor(tr, last);
+    std::string_view href;
+    if (a < 0 || !anchorHref(tagGrid_.text(a), href) || href.empty())
+        return false;
+    address = href;
+    return true;
 }
 
 void LinkTableEngine::putReadCells(int k, const ReadCells& cells, std::string& scratch) {

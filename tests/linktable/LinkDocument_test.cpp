@@ -130,6 +130,23 @@ TEST_F(LinkDocumentTest, ALargePageReadsAndSavesAsTheEngineAloneDoes) {
     EXPECT_FALSE(doc.isOpen());
 }
 
+// An address typed into the trailing row stays when a further row is typed after it, whether
+// it is absolute or not, in the grid and in the saved page.
+TEST_F(LinkDocumentTest, AnAddressTypedIntoTheTrailingRowSurvivesTheNextRow) {
+    for (const std::string address : {"http://c.example/", "rel.html", "../up/page.html"}) {
+        SCOPED_TRACE(address);
+        ASSERT_TRUE(doc.open(page).ok());
+        ASSERT_TRUE(doc.setCell(0, doc.rows().rowCount() - 1, address));
+        ASSERT_TRUE(doc.setCell(1, doc.rows().rowCount() - 1, "next"));
+        ASSERT_EQ(doc.rowCount(), 4);
+        EXPECT_EQ(doc.rows().cell(0, 3), address);
+        EXPECT_EQ(doc.rows().cell(1, 4), "next");
+        ASSERT_TRUE(doc.save().ok());
+        EXPECT_NE(read(page).find("<A HREF=\"" + address + "\""), std::string::npos);
+        write(page, kPage);
+    }
+}
+
 TEST_F(LinkDocumentTest, OpenFailuresComeBackWithTheirKindAndReason) {
     const std::string fifo = (dir / "fifo.html").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
