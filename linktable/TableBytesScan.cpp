@@ -2,6 +2,7 @@
 
 #include "linktable/TokenText.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -83,13 +84,16 @@ std::size_t afterBreak(std::string_view text, std::size_t br) {
     return br + (text[br] == '\r' && br + 1 < text.size() && text[br + 1] == '\n' ? 2 : 1);
 }
 
-// Counts the line breaks in [from, to) of `s`, a CR LF once, and sets `lineBegin` to where the
-// line after the last of them begins (leaves it when there is none). `to` never falls between a
-// CR and its LF.
-int countBreaks(std::string_view s, std::size_t from, std::size_t to, std::size_t& lineBegin) {
-    const auto isLineBreak = [&](std::size_t i) {
-        return s[i] == '\n' || (s[i] == '\r' && (i + 1 >= s.size() || s[i + 1] != '\n'));
-    };
+// Where the line holding `at` begins, looking back no further than `floor` (a line's start).
+std::size_t lineBeginOf(std::string_view s, std::size_t at, std::size_t floor) {
+    while (at > floor && !isBreak(s[at - 1]))
+        --at;
+    return at;
+}
+
+// Counts the line breaks in [from, to) of `s`, a CR LF once. `to` never falls between a CR and
+// its LF.
+int countBreaks(std::string_view s, std::size_t from, std::size_t to) {
     std::size_t count = 0;
     std::size_t i = from;
 #if defined(__SSE2__)
@@ -116,31 +120,9 @@ int countBreaks(std::string_view s, std::size_t from, std::size_t to, std::size_
     }
 #endif
     for (std::size_t k = i; k < to; ++k)
-        count += isLineBreak(k) ? 1 : 0;
-    if (count > 0) {
-        std::size_t k = to;
-        while (k > from && !isLineBreak(k - 1))
-            --k;
-        lineBegin = k;
-    }
+        if (s[k] == '\n' || (s[k] == '\r' && (k + 1 >= s.size() || s[k + 1] != '\n')))
+            ++count;
     return static_cast<int>(count);
-}
-
-// The first line break at or after `from`, or the end of `s`.
-std::size_t lineEndFrom(std::string_view s, std::size_t from) {
-    std::size_t i = from;
-#if defined(__SSE2__)
-    for (; i + 16 <= s.size(); i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
-        const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-            _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
-        if (m != 0)
-            return i + static_cast<std::size_t>(std::countr_zero(m));
-    }
-#endif
-    while (i < s.size() && !isBreak(s[i]))
-        ++i;
-    return i;
 }
 
 // The tokens of a table's first row, emitted as the split of its lines emits them: the text
@@ -152,7 +134,8 @@ public:
 
     // Starts at the tag at `at`: its line and position are counted from the text's start.
     void startAt(std::size_t at) {
-        line_ += countBreaks(text_, 0, at, lineBegin_);
+        line_ += countBreaks(text_, 0, at);
+        lineBegin_ = lineBeginOf(text_, at, 0);
         done_ = at;
     }
     // The text from where the last token ended up to `to`, then the token [to, end).
@@ -166,9 +149,7 @@ public:
     void text(std::size_t to) {
         std::size_t from = done_;
         while (from < to) {
-            std::size_t br = from;
-            while (br < to && !isBreak(text_[br]))
-                ++br;
+            const std::size_t br = std::min(findBreak(text_.substr(0, to), from), to);
             if (br > from)
                 emit(from, br);
             else if (from == lineBegin_ && br < to)
@@ -352,12 +333,10 @@ std::vector<TableInBytes> FindTablesInBytes(std::string_view page) {
         if (at == npos)
             break;
         // The line the name stands on: the breaks before it, a CR LF counting once.
-        line += static_cast<int>(passedBreaks) + countBreaks(page, i < at ? i : at, at, lineBegin);
-        lineBegin = at;
-        while (lineBegin > counted && !isBreak(data[lineBegin - 1]))
-            --lineBegin;
+        line += static_cast<int>(passedBreaks) + countBreaks(page, std::min(i, at), at);
+        lineBegin = lineBeginOf(page, at, counted);
         const int col = static_cast<int>(at - lineBegin) + 1;
-        const std::size_t lineEnd = lineEndFrom(page, at);
+        const std::size_t lineEnd = std::min(findBreak(page, at), size);
         if (!open) {
             TableInBytes t;
             t.startLine = line;
