@@ -6,6 +6,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <future>
+#include <system_error>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,6 +21,15 @@ using namespace tokentext;
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
+
+// Runs `work` on a thread of its own, or here when no thread can be had.
+template <typename Work> auto besides(const Work& work) {
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, work);
+    }
+}
 
 bool isBreak(char c) {
     return c == '\n' || c == '\r';
@@ -192,7 +204,9 @@ private:
 // between. Where the split instead lets the rest of a line stand as a token (a "<" that no ">"
 // follows, or one whose ">" lies beyond the table's closing tag on its last line), no "<TR>" or
 // "<TD>" lies before the next ">" either, and after it both agree again.
-void checkRestOfTable(std::string_view rest, SplitFindings& findings) {
+// `inTag` tells whether `rest` begins inside a tag, and is left telling whether it ends in one.
+// False when the check failed (the scan stopped there).
+bool checkRestOfTable(std::string_view rest, bool& inTag, SplitFindings& findings) {
     LinkTableCheck& check = findings.check;
     const auto see = [&](bool tr) {
         check.see(tr, !tr);
@@ -202,8 +216,6 @@ void checkRestOfTable(std::string_view rest, SplitFindings& findings) {
         return false;
     };
     const auto lower = [](char c) { return static_cast<char>(c | 0x20); };
-    // The last "<" or ">" seen was a "<".
-    bool inTag = false;
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i ltByte = _mm_set1_epi8('<');
@@ -233,7 +245,7 @@ void checkRestOfTable(std::string_view rest, SplitFindings& findings) {
                 const bool starts =
                     before != 0 ? ((gt >> (31 - std::countl_zero(before))) & 1) != 0 : !inTag;
                 if (starts && !see(lower(rest[i + static_cast<std::size_t>(at) + 2]) == 'r'))
-                    return;
+                    return false;
             }
         }
         if (marks != 0)
@@ -247,19 +259,59 @@ void checkRestOfTable(std::string_view rest, SplitFindings& findings) {
             if (!inTag && i + 4 <= rest.size() && lower(rest[i + 1]) == 't' &&
                 (lower(rest[i + 2]) == 'r' || lower(rest[i + 2]) == 'd') && rest[i + 3] == '>' &&
                 !see(lower(rest[i + 2]) == 'r'))
-                return;
+                return false;
             inTag = true;
         }
     }
+    return true;
 }
 
-} // namespace
+// checkRestOfTable from outside any tag, with the part from the first "<" at or after
+// `secondHalf` on looked at on a second thread (in one go when there is none). No "<TR>" or
+// "<TD>" lies across that "<", and whether a tag begins there depends only on whether the first
+// part ends inside a tag: when it does, or when the check fails in the second part, that part is
+// looked at again after the first, as one scan would.
+void checkRestInTwo(std::string_view rest, std::size_t secondHalf, SplitFindings& findings) {
+    bool inTag = false;
+    const std::size_t mid = secondHalf < rest.size() ? rest.find('<', secondHalf) : npos;
+    if (mid == npos || mid == 0) {
+        checkRestOfTable(rest, inTag, findings);
+        return;
+    }
+    auto later = besides([rest, mid] {
+        SplitFindings second;
+        bool secondInTag = false;
+        checkRestOfTable(rest.substr(mid), secondInTag, second);
+        return second;
+    });
+    const bool firstDone = checkRestOfTable(rest.substr(0, mid), inTag, findings);
+    const SplitFindings second = later.get();
+    if (!firstDone)
+        return;
+    if (!inTag) {
+        LinkTableCheck joined = findings.check;
+        joined.append(second.check);
+        if (!joined.failed()) {
+            findings.check = joined;
+            return;
+        }
+    }
+    checkRestOfTable(rest.substr(mid), inTag, findings);
+}
 
-std::vector<TableInBytes> FindTablesInBytes(std::string_view page) {
+// What a scan for tables found in a stretch of the page, and how the stretch ends: with a table
+// open or not, and its number of line breaks.
+struct TablesScanned {
     std::vector<TableInBytes> found;
+    bool open = false;
+    int lines = 0;
+};
+
+// The tables of `page` as the scan of lines finds them, entering it with a table open or not. A
+// table open at the start has its end put into `found`'s first entry, which the caller gave.
+TablesScanned scanTables(std::string_view page, bool open, std::vector<TableInBytes> found) {
     const char* const data = page.data();
     const std::size_t size = page.size();
-    bool open = false;
     // The line that `counted` stands on, and where that line begins.
     std::size_t counted = 0;
     int line = 0;
@@ -330,8 +382,10 @@ std::vector<TableInBytes> FindTablesInBytes(std::string_view page) {
             const std::size_t c = findUpper(page, open ? "</TABLE" : "<TABLE", i);
             at = c;
         }
-        if (at == npos)
+        if (at == npos) {
+            line += static_cast<int>(passedBreaks) + countBreaks(page, i, size);
             break;
+        }
         // The line the name stands on: the breaks before it, a CR LF counting once.
         line += static_cast<int>(passedBreaks) + countBreaks(page, std::min(i, at), at);
         lineBegin = lineBeginOf(page, at, counted);
@@ -359,11 +413,73 @@ std::vector<TableInBytes> FindTablesInBytes(std::string_view page) {
         lineBegin = pos;
         counted = pos;
     }
-    return found;
+    return TablesScanned{std::move(found), open, line};
+}
+
+// Where the line after the one holding `at` begins, npos when there is none. An LF ends it: a
+// stretch never ends between a CR and its LF.
+std::size_t nextLineAfter(std::string_view page, std::size_t at) {
+    const std::size_t nl = page.find('\n', at);
+    return nl == npos || nl + 1 >= page.size() ? npos : nl + 1;
+}
+
+} // namespace
+
+std::vector<TableInBytes> FindTablesInBytes(std::string_view page) {
+    if (page.size() < kScanInTwoBytes)
+        return scanTables(page, false, {}).found;
+    return FindTablesInBytesInTwo(page, page.size() / 2);
+}
+
+std::vector<TableInBytes> FindTablesInBytesInTwo(std::string_view page, std::size_t secondHalf) {
+    const std::size_t mid = nextLineAfter(page, std::min(secondHalf, page.size()));
+    if (mid == npos)
+        return scanTables(page, false, {}).found;
+    // The second half is scanned as if a table were open where it begins, as in a page made of
+    // one large table; when none is, it is scanned again.
+    auto later = besides([page, mid] {
+        return scanTables(page.substr(mid), true, std::vector<TableInBytes>(1));
+    });
+    TablesScanned first = scanTables(page.substr(0, mid), false, {});
+    TablesScanned second = later.get();
+    if (!first.open)
+        second = scanTables(page.substr(mid), false, {});
+    // The second half's lines and bytes counted from the page's start.
+    for (TableInBytes& t : second.found) {
+        t.startLine += first.lines;
+        t.firstLineBegin += mid;
+        if (t.endLine < 0)
+            continue;
+        t.endLine += first.lines;
+        t.lastLineBegin += mid;
+        t.lastLineEnd += mid;
+    }
+    auto rest = second.found.begin();
+    if (first.open) {
+        // The first entry is the end of the table the first half left open (or, when the page
+        // ends first, what a table without an end holds).
+        const TableInBytes& end = *rest++;
+        TableInBytes& t = first.found.back();
+        t.endLine = end.endLine;
+        t.endCol = end.endCol;
+        t.lastLineBegin = end.lastLineBegin;
+        t.lastLineEnd = end.lastLineEnd;
+    }
+    first.found.insert(first.found.end(), rest, second.found.end());
+    return std::move(first.found);
 }
 
 void CheckTableBytes(std::string_view page, const TableInBytes& table, TokenTable& firstRow,
                      SplitFindings& findings) {
+    const std::size_t span = table.lastLineEnd - table.firstLineBegin;
+    CheckTableBytesInTwo(page, table, firstRow, findings,
+                         table.lastLineEnd >= table.firstLineBegin && span >= kScanInTwoBytes
+                             ? table.firstLineBegin + span / 2
+                             : npos);
+}
+
+void CheckTableBytesInTwo(std::string_view page, const TableInBytes& table, TokenTable& firstRow,
+                          SplitFindings& findings, std::size_t secondHalf) {
     findings = SplitFindings{};
     if (table.endLine < 0 || table.lastLineEnd < table.firstLineBegin ||
         table.lastLineEnd > page.size())
@@ -371,6 +487,8 @@ void CheckTableBytes(std::string_view page, const TableInBytes& table, TokenTabl
     const std::string_view text =
         page.substr(table.firstLineBegin, table.lastLineEnd - table.firstLineBegin);
     const std::size_t lastLine = table.lastLineBegin - table.firstLineBegin;
+    if (secondHalf != npos)
+        secondHalf = secondHalf > table.firstLineBegin ? secondHalf - table.firstLineBegin : 0;
     ByteFinder<'<'> lts(text);
     ByteFinder<'>'> gts(text);
     ByteFinder<'\n', '\r'> breaks(text);
@@ -425,7 +543,9 @@ void CheckTableBytes(std::string_view page, const TableInBytes& table, TokenTabl
         pos = closed ? end : br == npos ? text.size() : afterBreak(text, br);
         // Past the first row only the row and cell tags count.
         if (inRow == FirstRow::Done) {
-            checkRestOfTable(text.substr(pos), findings);
+            const std::size_t restBegin = std::min(pos, text.size());
+            checkRestInTwo(text.substr(restBegin), secondHalf > restBegin ? secondHalf - restBegin : 0,
+                           findings);
             return;
         }
     }

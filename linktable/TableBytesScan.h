@@ -20,17 +20,28 @@ struct TableInBytes {
     std::size_t firstLineBegin = 0;
     std::size_t lastLineBegin = 0;
     std::size_t lastLineEnd = 0;
+    bool operator==(const TableInBytes&) const = default;
 };
+
+// Pages (and tables) of this many bytes or more are scanned in two halves at once.
+constexpr std::size_t kScanInTwoBytes = std::size_t{1} << 20;
 
 // The tables as a scan of the page's lines finds them: on each line the first "<TABLE" (any
 // case) opens a table, or while one is open the first "</TABLE" closes it; the rest of that line
 // is passed over. The last table may be unclosed.
 std::vector<TableInBytes> FindTablesInBytes(std::string_view page);
+// The same scan, with the lines from the one after the line holding byte `secondHalf` on scanned
+// on a second thread: the same tables.
+std::vector<TableInBytes> FindTablesInBytesInTwo(std::string_view page, std::size_t secondHalf);
 
 // CheckLines for closed table `table` of `page`, without `stopWhenFailed`'s partial split: the
 // check over every token, and the tokens of the first row (with their lines and positions),
 // which hold only when the check passed. The scan stops once the check has failed.
 void CheckTableBytes(std::string_view page, const TableInBytes& table, TokenTable& firstRow,
                      SplitFindings& findings);
+// The same check, with the table's bytes from the first "<" at or after byte `secondHalf` of the
+// page (npos: none) on looked at on a second thread, past the first row: the same answers.
+void CheckTableBytesInTwo(std::string_view page, const TableInBytes& table, TokenTable& firstRow,
+                          SplitFindings& findings, std::size_t secondHalf);
 
 } // namespace rowquill

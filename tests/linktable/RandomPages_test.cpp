@@ -265,14 +265,13 @@ std::string joinSomeLines(const std::string& page, std::mt19937& rng) {
     return out;
 }
 
-// Finding the tables and checking them in the page's bytes gives what the scan and the split of
-// its lines give: the same tables, the same check and the same first row's tokens.
-TEST(RandomPages, TablesFoundAndCheckedInTheBytesAsInTheLines) {
-    // Tags that hide a "<TD>" or run into the closing line, near the table's end, where the
-    // last bytes are looked at one by one.
-    // "@" stands for 0 to 16 blanks, so that they fall at every place of a block of bytes.
+// Pages with tags that hide a "<TD>" or run into the closing line, near the table's end, where
+// the last bytes are looked at one by one. "@" stands for 0 to 16 blanks, so that they fall at
+// every place of a block of bytes.
+std::vector<std::string> awkwardPages() {
     const char* const patterns[] = {
         "<TABLE>\n<TR><TD>a<TD>b</TR>\n<TR>@<TD>c<TD>d<A t=\"<TD>\"><TR></TABLE>\n",
+        "<TABLE>\n<TR><TD>a<TD>b</TR>\n<TR>@<TD>c<TD>d<A t=\"<TR>\"></TABLE>\n",
         "<TABLE>\n<TR><TD>a<TD>b</TR>\n<TR>@<TD>c<TD>d<A\nx</TABLE><TD>\n",
         "<TABLE>\r<TR><TD>a<TD>b</TR>\r<TR>@<TD>c<TD>d<B\r</TABLE>\r",
         "<TABLE><TR><TD>a<TD>b</TR><TR>@<TD>c<TD>d</TR><TR <TD>></TABLE>",
@@ -286,6 +285,13 @@ TEST(RandomPages, TablesFoundAndCheckedInTheBytesAsInTheLines) {
             awkward.push_back(page);
         }
     }
+    return awkward;
+}
+
+// Finding the tables and checking them in the page's bytes gives what the scan and the split of
+// its lines give: the same tables, the same check and the same first row's tokens.
+TEST(RandomPages, TablesFoundAndCheckedInTheBytesAsInTheLines) {
+    const std::vector<std::string> awkward = awkwardPages();
     std::mt19937 rng(20261217);
     int passed = 0;
     for (int iteration = 0; iteration < 4000; ++iteration) {
@@ -336,6 +342,51 @@ TEST(RandomPages, TablesFoundAndCheckedInTheBytesAsInTheLines) {
         }
     }
     EXPECT_GT(passed, 500);
+}
+
+// Looking for tables, and checking one, in two halves at once gives what one scan gives, wherever
+// the second half begins: inside a table or outside one, inside a tag, before the first row, in a
+// row whose check fails. The awkward pages are halved at every byte.
+TEST(RandomPages, ScanningInTwoHalvesGivesWhatOneScanGives) {
+    const std::vector<std::string> awkward = awkwardPages();
+    std::mt19937 rng(20261220);
+    int checkedInTwo = 0;
+    for (std::size_t iteration = 0; iteration < awkward.size() + 1500; ++iteration) {
+        const bool isAwkward = iteration < awkward.size();
+        std::string input = isAwkward            ? awkward[iteration]
+                            : iteration % 3 == 2 ? randomWriterPage(rng)
+                                                 : randomPage(rng);
+        if (!isAwkward && iteration % 2 == 1)
+            input = joinSomeLines(input, rng);
+        SCOPED_TRACE(::testing::Message() << "iteration " << iteration << "\n" << input);
+        std::vector<std::size_t> places;
+        for (std::size_t k = 0; k < (isAwkward ? input.size() + 1 : 4); ++k)
+            places.push_back(isAwkward ? k
+                                       : std::uniform_int_distribution<std::size_t>(
+                                             0, input.size())(rng));
+        const std::vector<TableInBytes> tables = FindTablesInBytes(input);
+        for (std::size_t at : places)
+            ASSERT_EQ(FindTablesInBytesInTwo(input, at), tables) << "halved at " << at;
+        for (const TableInBytes& table : tables) {
+            if (table.endLine < 0)
+                continue;
+            TokenTable oneRow;
+            SplitFindings one;
+            CheckTableBytes(input, table, oneRow, one);
+            for (std::size_t at : places) {
+                SCOPED_TRACE(::testing::Message() << "table at line " << table.startLine
+                                                  << ", halved at " << at);
+                TokenTable twoRow;
+                SplitFindings two;
+                CheckTableBytesInTwo(input, table, twoRow, two, at);
+                ASSERT_EQ(two.check, one.check);
+                ASSERT_EQ(two.stopped, one.stopped);
+                ASSERT_EQ(tokenList(twoRow), tokenList(oneRow));
+                ++checkedInTwo;
+            }
+        }
+    }
+    EXPECT_GT(checkedInTwo, 5000);
 }
 
 // A table split in two halves on two threads gives the tokens and findings of one split, at any
