@@ -204,10 +204,12 @@ private:
 // between. Where the split instead lets the rest of a line stand as a token (a "<" that no ">"
 // follows, or one whose ">" lies beyond the table's closing tag on its last line), no "<TR>" or
 // "<TD>" lies before the next ">" either, and after it both agree again.
-// `inTag` tells whether `rest` begins inside a tag, and is left telling whether it ends in one.
+// `tagOpen` tells whether `rest` begins inside a tag, and is left telling whether it ends in one.
 // False when the check failed (the scan stopped there).
-bool checkRestOfTable(std::string_view rest, bool& inTag, SplitFindings& findings) {
+bool checkRestOfTable(std::string_view rest, bool& tagOpen, SplitFindings& findings) {
     LinkTableCheck& check = findings.check;
+    // The last "<" or ">" seen was a "<".
+    bool inTag = tagOpen;
     const auto see = [&](bool tr) {
         check.see(tr, !tr);
         if (!check.failed())
@@ -263,6 +265,7 @@ bool checkRestOfTable(std::string_view rest, bool& inTag, SplitFindings& finding
             inTag = true;
         }
     }
+    tagOpen = inTag;
     return true;
 }
 
@@ -299,6 +302,73 @@ void checkRestInTwo(std::string_view rest, std::size_t secondHalf, SplitFindings
     checkRestOfTable(rest.substr(mid), inTag, findings);
 }
 
+// The first opening ("<TABLE") or closing ("</TABLE") tag name at or after `i`, looked for
+// sixteen bytes at a time while nineteen bytes remain: `i` is left where the bytes not yet looked
+// at begin, and the line breaks of the blocks passed are added to `breaks`. npos when none.
+template <bool Closing>
+std::size_t findTableTagInBlocks(std::string_view page, std::size_t& i, std::size_t& breaks) {
+#if defined(__SSE2__)
+    const char* const data = page.data();
+    const std::size_t size = page.size();
+    const __m128i nl = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i zero = _mm_setzero_si128();
+    __m128i counters = zero;
+    int rounds = 0;
+    const auto addCounters = [&] {
+        const __m128i sums = _mm_sad_epu8(counters, zero);
+        breaks += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                  static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+        counters = zero;
+        rounds = 0;
+    };
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i slash = _mm_set1_epi8('/');
+    const __m128i lower = _mm_set1_epi8(0x20);
+    const __m128i t = _mm_set1_epi8('t');
+    const __m128i a = _mm_set1_epi8('a');
+    for (; i + 19 <= size; i += 16) {
+        const auto load = [&](std::size_t k) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + k));
+        };
+        const __m128i b0 = load(0), b1 = load(1), b2 = load(2);
+        __m128i hits;
+        if constexpr (!Closing) {
+            hits = _mm_and_si128(_mm_cmpeq_epi8(b0, lt),
+                                 _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(b1, lower), t),
+                                               _mm_cmpeq_epi8(_mm_or_si128(b2, lower), a)));
+        } else {
+            const __m128i b3 = load(3);
+            hits = _mm_and_si128(
+                _mm_and_si128(_mm_cmpeq_epi8(b0, lt), _mm_cmpeq_epi8(b1, slash)),
+                _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(b2, lower), t),
+                              _mm_cmpeq_epi8(_mm_or_si128(b3, lower), a)));
+        }
+        for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(hits)); m != 0;
+             m &= m - 1) {
+            const std::size_t c = i + static_cast<std::size_t>(std::countr_zero(m));
+            if (startsWithUpper(page.substr(c), Closing ? "</TABLE" : "<TABLE")) {
+                addCounters();
+                return c;
+            }
+        }
+        // An LF counts, and a CR that no LF follows.
+        counters = _mm_sub_epi8(
+            counters, _mm_or_si128(_mm_cmpeq_epi8(b0, nl),
+                                   _mm_andnot_si128(_mm_cmpeq_epi8(b1, nl),
+                                                    _mm_cmpeq_epi8(b0, cr))));
+        if (++rounds == 255)
+            addCounters();
+    }
+    addCounters();
+#else
+    (void)page;
+    (void)i;
+    (void)breaks;
+#endif
+    return npos;
+}
+
 // What a scan for tables found in a stretch of the page, and how the stretch ends: with a table
 // open or not, and its number of line breaks.
 struct TablesScanned {
@@ -310,7 +380,6 @@ struct TablesScanned {
 // The tables of `page` as the scan of lines finds them, entering it with a table open or not. A
 // table open at the start has its end put into `found`'s first entry, which the caller gave.
 TablesScanned scanTables(std::string_view page, bool open, std::vector<TableInBytes> found) {
-    const char* const data = page.data();
     const std::size_t size = page.size();
     // The line that `counted` stands on, and where that line begins.
     std::size_t counted = 0;
@@ -319,69 +388,13 @@ TablesScanned scanTables(std::string_view page, bool open, std::vector<TableInBy
     std::size_t pos = 0;
     while (pos < size) {
         // The next "<TA" (opening) or "</TA" (closing), then the whole name checked.
-        std::size_t at = npos;
         std::size_t i = pos;
         // The line breaks of the blocks passed on the way, counted as they are passed.
         std::size_t passedBreaks = 0;
-#if defined(__SSE2__)
-        const __m128i nl = _mm_set1_epi8('\n');
-        const __m128i cr = _mm_set1_epi8('\r');
-        const __m128i zero = _mm_setzero_si128();
-        __m128i counters = zero;
-        int rounds = 0;
-        const auto addCounters = [&] {
-            const __m128i sums = _mm_sad_epu8(counters, zero);
-            passedBreaks += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-                            static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-            counters = zero;
-            rounds = 0;
-        };
-        const __m128i lt = _mm_set1_epi8('<');
-        const __m128i slash = _mm_set1_epi8('/');
-        const __m128i lower = _mm_set1_epi8(0x20);
-        const __m128i t = _mm_set1_epi8('t');
-        const __m128i a = _mm_set1_epi8('a');
-        for (; i + 19 <= size; i += 16) {
-            const auto load = [&](std::size_t k) {
-                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + k));
-            };
-            const __m128i b0 = load(0), b1 = load(1), b2 = load(2);
-            __m128i hits;
-            if (!open) {
-                hits = _mm_and_si128(_mm_cmpeq_epi8(b0, lt),
-                                     _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(b1, lower), t),
-                                                   _mm_cmpeq_epi8(_mm_or_si128(b2, lower), a)));
-            } else {
-                const __m128i b3 = load(3);
-                hits = _mm_and_si128(
-                    _mm_and_si128(_mm_cmpeq_epi8(b0, lt), _mm_cmpeq_epi8(b1, slash)),
-                    _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(b2, lower), t),
-                                  _mm_cmpeq_epi8(_mm_or_si128(b3, lower), a)));
-            }
-            for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(hits)); m != 0;
-                 m &= m - 1) {
-                const std::size_t c = i + static_cast<std::size_t>(std::countr_zero(m));
-                if (startsWithUpper(page.substr(c), open ? "</TABLE" : "<TABLE")) {
-                    at = c;
-                    break;
-                }
-            }
-            if (at != npos)
-                break;
-            // An LF counts, and a CR that no LF follows.
-            counters = _mm_sub_epi8(
-                counters, _mm_or_si128(_mm_cmpeq_epi8(b0, nl),
-                                       _mm_andnot_si128(_mm_cmpeq_epi8(b1, nl),
-                                                        _mm_cmpeq_epi8(b0, cr))));
-            if (++rounds == 255)
-                addCounters();
-        }
-        addCounters();
-#endif
-        if (at == npos) {
-            const std::size_t c = findUpper(page, open ? "</TABLE" : "<TABLE", i);
-            at = c;
-        }
+        std::size_t at = open ? findTableTagInBlocks<true>(page, i, passedBreaks)
+                              : findTableTagInBlocks<false>(page, i, passedBreaks);
+        if (at == npos)
+            at = findUpper(page, open ? "</TABLE" : "<TABLE", i);
         if (at == npos) {
             line += static_cast<int>(passedBreaks) + countBreaks(page, i, size);
             break;
