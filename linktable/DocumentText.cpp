@@ -1,5 +1,6 @@
 #include "linktable/DocumentText.h"
 
+#include "linktable/ByteMasks.h"
 #include "linktable/TokenText.h"
 
 #include <algorithm>
@@ -7,10 +8,6 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace rowquill {
 
@@ -20,17 +17,7 @@ namespace {
 
 // Bit i set where byte i of the sixteen at `p` is a CR or an LF.
 unsigned breakMask16(const char* p) {
-#if defined(__SSE2__)
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
-                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
-    return static_cast<unsigned>(_mm_movemask_epi8(hits));
-#else
-    unsigned mask = 0;
-    for (unsigned i = 0; i < 16; ++i)
-        mask |= static_cast<unsigned>(p[i] == '\n' || p[i] == '\r') << i;
-    return mask;
-#endif
+    return bytemasks::eitherMask16(p, '\n', '\r');
 }
 
 } // namespace

@@ -1,13 +1,11 @@
 #include "linktable/HandMarkup.h"
 
+#include "linktable/ByteMasks.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace rowquill::hand {
 
@@ -37,21 +35,6 @@ inline bool isNameChar(char c) {
     return !kNameEnds[static_cast<unsigned char>(c)];
 }
 
-// Bit i set where byte i of the sixteen at `p` is `a` or `b`.
-inline unsigned matchMask16(const char* p, char a, char b) {
-#if defined(__SSE2__)
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hits =
-        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(a)), _mm_cmpeq_epi8(v, _mm_set1_epi8(b)));
-    return static_cast<unsigned>(_mm_movemask_epi8(hits));
-#else
-    unsigned mask = 0;
-    for (unsigned i = 0; i < 16; ++i)
-        mask |= static_cast<unsigned>(p[i] == a || p[i] == b) << i;
-    return mask;
-#endif
-}
-
 // The first `a` or `b` in `s` from `from` on (npos when none). Inside rows and tags the
 // distances are short: sixteen bytes are looked at a time, and the library's search takes over
 // for long runs.
@@ -59,7 +42,7 @@ inline std::size_t findEither(std::string_view s, char a, char b, std::size_t fr
     const std::size_t n = s.size();
     std::size_t i = from;
     for (int k = 0; k < 4 && i + 16 <= n; ++k, i += 16)
-        if (const unsigned mask = matchMask16(s.data() + i, a, b))
+        if (const unsigned mask = bytemasks::eitherMask16(s.data() + i, a, b))
             return i + static_cast<std::size_t>(std::countr_zero(mask));
     if (i + 16 <= n && a == b) {
         const void* at = std::memchr(s.data() + i, a, n - i);
@@ -67,7 +50,7 @@ inline std::size_t findEither(std::string_view s, char a, char b, std::size_t fr
                   : std::string_view::npos;
     }
     for (; i + 16 <= n; i += 16)
-        if (const unsigned mask = matchMask16(s.data() + i, a, b))
+        if (const unsigned mask = bytemasks::eitherMask16(s.data() + i, a, b))
             return i + static_cast<std::size_t>(std::countr_zero(mask));
     for (; i < n; ++i)
         if (s[i] == a || s[i] == b)
