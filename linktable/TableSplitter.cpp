@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <future>
+#include <utility>
 #include <thread>
 
 namespace rowquill {
@@ -235,7 +236,7 @@ void SplitLinesInTwo(const DocumentText& doc, int first, int last, long long sta
         return;
     }
     const int offset = tokens.rowCount();
-    tokens.appendTable(second.tokens);
+    tokens.appendTable(std::move(second.tokens));
     if (second.findings.closeLine >= 0) {
         own.closeLine = second.findings.closeLine;
         own.closeCol = second.findings.closeCol;

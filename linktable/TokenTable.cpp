@@ -35,10 +35,7 @@ bool plainDecimal(std::string_view s, std::int32_t& value) {
 } // namespace
 
 void TokenTable::compactIfWasteful() {
-    texts_.compactIfWasteful([this](auto&& visit) {
-        for (Row& r : rows_)
-            visit(r.text);
-    });
+    texts_.compactIfWasteful([this](auto&& visit) { rows_.forEach([&](Row& r) { visit(r.text); }); });
 }
 
 TokenTable::Row& TokenTable::rowAt(int row) {
@@ -68,7 +65,7 @@ void TokenTable::setRowCount(int n) {
     if (rows_.size() > static_cast<std::size_t>(n)) {
         for (std::size_t i = static_cast<std::size_t>(n); i < rows_.size(); ++i)
             texts_.drop(rows_[i].text);
-        rows_.resize(static_cast<std::size_t>(n));
+        rows_.resize(static_cast<std::size_t>(n), kEmptyRow);
         fitOdd();
     }
     rowCount_ = n;
@@ -154,10 +151,8 @@ void TokenTable::setNumber(int col, int row, long long value) {
 }
 
 void TokenTable::borrowFrom(std::shared_ptr<const std::string> source) {
-    texts_.borrowFrom(std::move(source), [this](auto&& visit) {
-        for (Row& r : rows_)
-            visit(r.text);
-    });
+    texts_.borrowFrom(std::move(source),
+                      [this](auto&& visit) { rows_.forEach([&](Row& r) { visit(r.text); }); });
 }
 
 void TokenTable::appendTokenSlowly(std::string_view text, int line, int col) {
@@ -208,9 +203,26 @@ void TokenTable::appendTable(const TokenTable& other) {
         return;
     }
     rows_.reserve(rows_.size() + other.rows_.size());
-    for (const Row& r : other.rows_)
+    for (std::size_t i = 0; i < other.rows_.size(); ++i) {
+        const Row& r = other.rows_[i];
         rows_.push_back(Row{texts_.adopt(other.texts_, r.text), r.line, r.col});
+    }
     rowCount_ += other.rowCount_;
+    ++revision_;
+}
+
+void TokenTable::appendTable(TokenTable&& other) {
+    const bool plain = oddLines_.empty() && other.oddLines_.empty() &&
+                       rows_.size() == static_cast<std::size_t>(rowCount_) &&
+                       other.rows_.size() == static_cast<std::size_t>(other.rowCount_);
+    if (!plain || !texts_.sharesCellsOf(other.texts_)) {
+        appendTable(other);
+        other.clear();
+        return;
+    }
+    rowCount_ += other.rowCount_;
+    rows_.takeOver(std::move(other.rows_));
+    other.clear();
     ++revision_;
 }
 
@@ -220,7 +232,7 @@ void TokenTable::insertRows(int at, int n) {
     at = std::max(at, 0);
     fitOdd();
     if (static_cast<std::size_t>(at) < rows_.size()) {
-        rows_.insert(rows_.begin() + at, static_cast<std::size_t>(n), kEmptyRow);
+        rows_.insert(static_cast<std::size_t>(at), static_cast<std::size_t>(n), kEmptyRow);
         if (!oddLines_.empty()) {
             oddLines_.insert(oddLines_.begin() + at, static_cast<std::size_t>(n), std::string());
             oddCols_.insert(oddCols_.begin() + at, static_cast<std::size_t>(n), std::string());
@@ -240,7 +252,7 @@ void TokenTable::deleteRows(int at, int n) {
             std::min<std::size_t>(rows_.size(), static_cast<std::size_t>(at + n));
         for (std::size_t i = static_cast<std::size_t>(at); i < last; ++i)
             texts_.drop(rows_[i].text);
-        rows_.erase(rows_.begin() + at, rows_.begin() + static_cast<std::ptrdiff_t>(last));
+        rows_.erase(static_cast<std::size_t>(at), last);
         if (!oddLines_.empty()) {
             oddLines_.erase(oddLines_.begin() + at,
                             oddLines_.begin() + static_cast<std::ptrdiff_t>(last));

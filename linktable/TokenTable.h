@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linktable/TwoRunVector.h"
 #include "platform/text/CellTexts.h"
 #include "platform/text/StringTable.h"
 
@@ -74,8 +75,8 @@ public:
     const std::shared_ptr<const std::string>& borrowed() const { return texts_.borrowed(); }
     // Writes a token into row rowCount() and counts it: the quick way to fill the table in order.
     void appendToken(std::string_view text, int line, int col) {
-        if (static_cast<std::size_t>(rowCount_) == rows_.size() &&
-            rows_.size() < rows_.capacity() && line > kText && col > kText && oddLines_.empty()) {
+        if (static_cast<std::size_t>(rowCount_) == rows_.size() && rows_.hasRoom() &&
+            line > kText && col > kText && oddLines_.empty()) {
             rows_.push_back(Row{texts_.make(text), line, col});
             ++rowCount_;
             ++revision_;
@@ -87,6 +88,10 @@ public:
     void appendRowFrom(const TokenTable& other, int row);
     // Appends every row of `other`, in order.
     void appendTable(const TokenTable& other);
+    // The same, taking over `other`'s rows without copying them where its texts are all short or
+    // views into the bytes this table borrows (as two halves of one split are); `other` is left
+    // empty.
+    void appendTable(TokenTable&& other);
 
     // Inserts `n` empty rows at `at`; the row count grows by `n`.
     void insertRows(int at, int n);
@@ -124,7 +129,7 @@ private:
     // Keeps the odd texts, once there are any, one per stored row.
     void fitOdd();
 
-    LargeVector<Row> rows_;
+    TwoRunVector<Row> rows_;
     int rowCount_ = 0;
     CellTexts texts_;
     // Line and position texts that are not plain numbers, by row; rarely used.

@@ -91,6 +91,11 @@ public:
             return c;
         return make(other.view(c));
     }
+    // Every cell of `other` reads the same here as it stands: it copied no text into its arena,
+    // and borrows what this borrows (or nothing).
+    bool sharesCellsOf(const CellTexts& other) const {
+        return other.arena_.empty() && (!other.source_ || other.source_ == source_);
+    }
     // Forgets a cell's text (its arena bytes become garbage).
     void drop(Cell c) {
         if (!(c & (kInline | kBorrowed)))

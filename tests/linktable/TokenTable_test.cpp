@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 namespace rowquill::testing {
 namespace {
@@ -99,6 +100,65 @@ TEST(TokenTable, AppendedRowsCopyTextsAndEmptyCells) {
     EXPECT_EQ(to.cell(0, 0) + "@" + to.cell(1, 0) + ":" + to.cell(2, 0), "<TR>@3:1");
     EXPECT_EQ(to.cell(0, 1) + "@" + to.cell(1, 1) + ":" + to.cell(2, 1),
               "a text longer than seven bytes@:x1");
+}
+
+// A table that took over the rows of a second one (as the halves of a split do) reads and changes
+// as the same table filled by copying them: random overwrites, appends, inserts, deletes, cuts,
+// copies and a new source of borrowed bytes, compared cell by cell after every step.
+TEST(TokenTable, RowsTakenOverBehaveAsRowsCopied) {
+    const auto page = std::make_shared<const std::string>(
+        "<TR><TD>a text longer than seven bytes</TD><TD>another long text of the page</TD></TR>");
+    const std::string_view bytes(*page);
+    std::mt19937 rng(20261217);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const auto token = [&] {
+        const std::size_t at = static_cast<std::size_t>(pick(static_cast<int>(bytes.size()) - 1));
+        return bytes.substr(at, 1 + static_cast<std::size_t>(pick(30)));
+    };
+    const auto fill = [&](TokenTable& t, int rows) {
+        t.borrowFrom(page);
+        for (int i = 0; i < rows; ++i)
+            t.appendToken(token(), pick(50), 1 + pick(40));
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        std::mt19937 seeds(static_cast<unsigned>(round));
+        TokenTable first, second;
+        rng.seed(seeds());
+        fill(first, pick(40));
+        fill(second, 1 + pick(40));
+        if (round % 5 == 0)
+            second.setCell(TokenTable::Text, 0, "copied into the arena, longer than seven");
+        TokenTable copied = first;
+        copied.appendTable(second);
+        TokenTable taken = first;
+        taken.appendTable(std::move(second));
+        EXPECT_EQ(second.rowCount(), 0);
+        for (int step = 0; step < 12; ++step) {
+            const int n = taken.rowCount();
+            const int row = pick(n + 3);
+            const std::string text(token());
+            const int kind = pick(9);
+            for (TokenTable* t : {&copied, &taken}) {
+                switch (kind) {
+                case 0: t->setCell(TokenTable::Text, row, text); break;
+                case 1: t->setNumber(TokenTable::Line, row, row * 7); break;
+                case 2: t->setCell(TokenTable::Col, row, "x" + text); break;
+                case 3: t->appendToken(text, row, 1); break;
+                case 4: t->insertRows(row, 1 + row % 3); break;
+                case 5: t->deleteRows(row, 1 + row % 4); break;
+                case 6: t->setRowCount(row); break;
+                case 7: *t = TokenTable(*t); break;
+                case 8: t->borrowFrom(std::make_shared<const std::string>("other bytes")); break;
+                }
+            }
+            ASSERT_EQ(taken.rowCount(), copied.rowCount()) << "step " << step << " kind " << kind;
+            for (int r = 0; r < copied.rowCount() + 2; ++r)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(taken.cell(c, r), copied.cell(c, r))
+                        << "step " << step << " kind " << kind << " row " << r << " col " << c;
+        }
+    }
 }
 
 // Texts appended from borrowed bytes stay readable after their owner lets them go, and taking
