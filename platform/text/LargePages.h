@@ -22,9 +22,11 @@ template <typename Container> void reserveWithLargePages(Container& c, std::size
 }
 
 // Blocks from this size on are mapped on their own, aligned to 2 MiB and advised as above, so
-// that even their first megabytes get large pages. Not under the address checker, which
-// watches only blocks from the heap.
-inline constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 19;
+// that even their first megabytes get large pages. Smaller ones stay on small pages: a large
+// page is cleared whole at its first write, which for a block of a few hundred kilobytes, or one
+// written only in part (a grid column read up to one row), clears and holds more than it uses.
+// Not under the address checker, which watches only blocks from the heap.
+inline constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 22;
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool kMapsLargeBlocks = false;
 #elif defined(__has_feature)
