@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <future>
-#include <utility>
 #include <thread>
+#include <utility>
 
 namespace rowquill {
 
