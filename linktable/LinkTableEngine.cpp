@@ -254,18 +254,10 @@ bool LinkTableEngine::SplitTable(int t) {
         split_.tableFirstLine == first && split_.tableLineCount == last - first + 1)
         return true;
 
-    // Room for the tokens of a table of usual density (reserved room that is never written
-    // costs no memory), so that a large table fills without growing step by step. The lines
-    // stand in the document's buffer in order, so the table's bytes are the span between them.
-    const char* spanBegin = document_.line(first).data();
-    const char* spanEnd = document_.line(last).data() + document_.line(last).size();
-    const std::size_t span =
-        spanEnd >= spanBegin ? static_cast<std::size_t>(spanEnd - spanBegin) : 0;
     tagGrid_.clear();
     // Token texts are views into the document's bytes, which the table keeps while it holds them.
     tagGrid_.borrowFrom(document_.bytes());
-    tagGrid_.reserve(static_cast<int>(
-        std::min<std::size_t>(span / 8 + static_cast<std::size_t>(last - first) + 2, INT32_MAX)));
+    tagGrid_.reserve(TokenRoom(document_, first, last));
     // The tokens that begin last at or before the positions of the table's own tags hold them.
     SplitFindings findings;
     SplitLines(document_, first, last, tableGrid_.number(StartCol, t, 1),

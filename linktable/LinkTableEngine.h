@@ -454,6 +454,9 @@ private:
     // ReadLinkRows for readCellsOnDemand: every row's tokens, the last rows' cells. False
     // (nothing read) when no row has an address, which a full read handles.
     bool readRowsOnDemand();
+    // The places of the "<TR>" and "</TR>" tokens, found by looking at every token (what the
+    // split records while the tokens are as split).
+    std::shared_ptr<const SplitState::RowTags> findRowTags() const;
     // Reads the rows of a table just opened: on demand when readCellsOnDemand is set.
     void readRowsForOpen();
     // Reads the rows again after rows were inserted or deleted: on demand while rows wait to be

@@ -268,52 +268,30 @@ bool LinkTableEngine::readRowsOnDemand() {
     int r = rowsBegin;
     int k = 0;
     // Tokens as split: the split's record of the row tags spares looking at every token.
-    const bool asSplit = tokensAsSplit() && split_.rowTagPlaces;
-    static const SplitState::RowTags kNone;
-    const std::vector<int>& rowTags = asSplit ? split_.rowTagPlaces->rows : kNone.rows;
-    const std::vector<int>& rowEndTags = asSplit ? split_.rowTagPlaces->rowEnds : kNone.rowEnds;
+    const std::shared_ptr<const SplitState::RowTags> places =
+        tokensAsSplit() && split_.rowTagPlaces ? split_.rowTagPlaces : findRowTags();
+    const std::vector<int>& rowTags = places->rows;
+    const std::vector<int>& rowEndTags = places->rowEnds;
     auto nextRowTag = std::lower_bound(rowTags.begin(), rowTags.end(), rowsBegin);
     auto nextRowEnd = rowEndTags.begin();
     while (r < rowsEnd) {
         ++k;
         int tr = -1;
-        if (asSplit) {
-            while (nextRowTag != rowTags.end() && *nextRowTag < r)
-                ++nextRowTag;
-            if (nextRowTag != rowTags.end() && *nextRowTag < rowsEnd)
-                tr = *nextRowTag;
-        } else {
-            for (int i = r; i < rowsEnd; ++i) {
-                if (tagGrid_.textMatches(i, kTrTag)) {
-                    tr = i;
-                    break;
-                }
-            }
-        }
+        while (nextRowTag != rowTags.end() && *nextRowTag < r)
+            ++nextRowTag;
+        if (nextRowTag != rowTags.end() && *nextRowTag < rowsEnd)
+            tr = *nextRowTag;
         if (tr < 0 || tr == n - 1)
             break;
         trGrid_.setRowCount(k + 1);
         trGrid_.setNumber(FirstToken, k, tr);
-        int last = n - 1;
-        if (asSplit) {
-            // The row ends before the next "<TR>" or the table's own end, or at its "</TR>".
-            const int next = nextRowTag + 1 != rowTags.end() ? *(nextRowTag + 1) : n;
-            const int stop = std::min(next, rowsEnd);
-            while (nextRowEnd != rowEndTags.end() && *nextRowEnd <= tr)
-                ++nextRowEnd;
-            last = nextRowEnd != rowEndTags.end() && *nextRowEnd < stop ? *nextRowEnd : stop - 1;
-        } else {
-            for (int j = tr + 1; j < n; ++j) {
-                if (j == rowsEnd || tagGrid_.textMatches(j, kTrTag)) {
-                    last = j - 1;
-                    break;
-                }
-                if (tagGrid_.textMatches(j, kTrEndTag)) {
-                    last = j;
-                    break;
-                }
-            }
-        }
+        // The row ends before the next "<TR>" or the table's own end, or at its "</TR>".
+        const int next = nextRowTag + 1 != rowTags.end() ? *(nextRowTag + 1) : n;
+        const int stop = std::min(next, rowsEnd);
+        while (nextRowEnd != rowEndTags.end() && *nextRowEnd <= tr)
+            ++nextRowEnd;
+        const int last =
+            nextRowEnd != rowEndTags.end() && *nextRowEnd < stop ? *nextRowEnd : stop - 1;
         holdCells.push_back(tagGrid_.number(TagLine, tr, -1) >= 0);
         trGrid_.setNumber(LastToken, k, last);
         rowsRead = k;
@@ -357,6 +335,18 @@ bool LinkTableEngine::readRowsOnDemand() {
         if (!read_.tokensHoldCells[static_cast<std::size_t>(row)])
             ReadRowCells(row);
     return true;
+}
+
+std::shared_ptr<const LinkTableEngine::SplitState::RowTags> LinkTableEngine::findRowTags() const {
+    auto places = std::make_shared<SplitState::RowTags>();
+    const int n = tagGrid_.rowCount();
+    for (int i = 0; i < n; ++i) {
+        if (tagGrid_.textMatches(i, kTrTag))
+            places->rows.push_back(i);
+        else if (tagGrid_.textMatches(i, kTrEndTag))
+            places->rowEnds.push_back(i);
+    }
+    return places;
 }
 
 void LinkTableEngine::ReadRowCells(int k) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <future>
 #include <system_error>
 #include <thread>
 
@@ -11,6 +12,16 @@ namespace rowquill {
 // when no thread can be started) in one call. `work` must only read what the other half reads,
 // and write only its own half's results. An exception from either half reaches the caller once
 // both halves are done.
+// Starts `work` on a thread of its own and returns its future; when no thread can be had, the
+// work runs when the future is asked for its result.
+template <typename Work> auto startBeside(const Work& work) {
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, work);
+    }
+}
+
 template <typename Work> void forEachChunk(int count, int threshold, Work&& work) {
     if (count < threshold || count < 2 || std::thread::hardware_concurrency() < 2) {
         work(0, count);

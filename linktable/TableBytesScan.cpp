@@ -1,13 +1,13 @@
 #include "linktable/TableBytesScan.h"
 
+#include "linktable/ByteMasks.h"
+#include "linktable/ParallelChunks.h"
 #include "linktable/TokenText.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <future>
-#include <system_error>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -22,36 +22,8 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// Runs `work` on a thread of its own, or here when no thread can be had.
-template <typename Work> auto besides(const Work& work) {
-    try {
-        return std::async(std::launch::async, work);
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, work);
-    }
-}
-
 bool isBreak(char c) {
     return c == '\n' || c == '\r';
-}
-
-// Bit i set where byte i of the sixty-four at `p` is `a` or `b`.
-template <char a, char b> std::uint64_t bitsOf(const char* p) {
-    std::uint64_t bits = 0;
-#if defined(__SSE2__)
-    for (int k = 0; k < 4; ++k) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        __m128i hits = _mm_cmpeq_epi8(v, _mm_set1_epi8(a));
-        if constexpr (a != b)
-            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, _mm_set1_epi8(b)));
-        bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits)))
-                << (16 * k);
-    }
-#else
-    for (unsigned i = 0; i < 64; ++i)
-        bits |= static_cast<std::uint64_t>(p[i] == a || p[i] == b) << i;
-#endif
-    return bits;
 }
 
 // The next `a` or `b` byte at or after a place, found sixty-four bytes at a time. The bits of
@@ -77,13 +49,13 @@ private:
     void mark(std::size_t block) {
         block_ = block;
         if (block + 64 <= text_.size()) {
-            bits_ = bitsOf<a, b>(text_.data() + block);
+            bits_ = bytemasks::eitherMask64(text_.data() + block, a, b);
             return;
         }
         // The last, short block: what lies past the text marks nothing.
         char tail[64] = {};
         std::memcpy(tail, text_.data() + block, text_.size() - block);
-        bits_ = bitsOf<a, b>(tail);
+        bits_ = bytemasks::eitherMask64(tail, a, b);
     }
 
     std::string_view text_;
@@ -103,32 +75,41 @@ std::size_t lineBeginOf(std::string_view s, std::size_t at, std::size_t floor) {
     return at;
 }
 
+#if defined(__SSE2__)
+// All ones in the bytes of `v` that end a line: an LF, or a CR that no LF follows (`after` holds
+// the sixteen bytes one place further on).
+__m128i lineBreakBytes(__m128i v, __m128i after) {
+    const __m128i nl = _mm_set1_epi8('\n');
+    return _mm_or_si128(_mm_cmpeq_epi8(v, nl),
+                        _mm_andnot_si128(_mm_cmpeq_epi8(after, nl),
+                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+}
+
+// The sum of sixteen byte counters (each counts up to 255).
+std::size_t sumOfCounters(__m128i counters) {
+    const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+    return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+           static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+}
+#endif
+
 // Counts the line breaks in [from, to) of `s`, a CR LF once. `to` never falls between a CR and
 // its LF.
 int countBreaks(std::string_view s, std::size_t from, std::size_t to) {
     std::size_t count = 0;
     std::size_t i = from;
 #if defined(__SSE2__)
-    const __m128i nl = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i zero = _mm_setzero_si128();
     while (i + 16 <= to && i + 17 <= s.size()) {
         // Sixteen byte counters, each counting up to 255 blocks before they are summed.
-        __m128i counters = zero;
+        __m128i counters = _mm_setzero_si128();
         for (int round = 0; round < 255 && i + 16 <= to && i + 17 <= s.size();
              ++round, i += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
             const __m128i after =
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i + 1));
-            // An LF counts, and a CR that no LF follows.
-            const __m128i breaks = _mm_or_si128(
-                _mm_cmpeq_epi8(v, nl), _mm_andnot_si128(_mm_cmpeq_epi8(after, nl),
-                                                         _mm_cmpeq_epi8(v, cr)));
-            counters = _mm_sub_epi8(counters, breaks);
+            counters = _mm_sub_epi8(counters, lineBreakBytes(v, after));
         }
-        const __m128i sums = _mm_sad_epu8(counters, zero);
-        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+        count += sumOfCounters(counters);
     }
 #endif
     for (std::size_t k = i; k < to; ++k)
@@ -281,7 +262,7 @@ void checkRestInTwo(std::string_view rest, std::size_t secondHalf, SplitFindings
         checkRestOfTable(rest, inTag, findings);
         return;
     }
-    auto later = besides([rest, mid] {
+    auto later = startBeside([rest, mid] {
         SplitFindings second;
         bool secondInTag = false;
         checkRestOfTable(rest.substr(mid), secondInTag, second);
@@ -310,16 +291,11 @@ std::size_t findTableTagInBlocks(std::string_view page, std::size_t& i, std::siz
 #if defined(__SSE2__)
     const char* const data = page.data();
     const std::size_t size = page.size();
-    const __m128i nl = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i zero = _mm_setzero_si128();
-    __m128i counters = zero;
+    __m128i counters = _mm_setzero_si128();
     int rounds = 0;
     const auto addCounters = [&] {
-        const __m128i sums = _mm_sad_epu8(counters, zero);
-        breaks += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-                  static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-        counters = zero;
+        breaks += sumOfCounters(counters);
+        counters = _mm_setzero_si128();
         rounds = 0;
     };
     const __m128i lt = _mm_set1_epi8('<');
@@ -352,11 +328,7 @@ std::size_t findTableTagInBlocks(std::string_view page, std::size_t& i, std::siz
                 return c;
             }
         }
-        // An LF counts, and a CR that no LF follows.
-        counters = _mm_sub_epi8(
-            counters, _mm_or_si128(_mm_cmpeq_epi8(b0, nl),
-                                   _mm_andnot_si128(_mm_cmpeq_epi8(b1, nl),
-                                                    _mm_cmpeq_epi8(b0, cr))));
+        counters = _mm_sub_epi8(counters, lineBreakBytes(b0, b1));
         if (++rounds == 255)
             addCounters();
     }
@@ -450,7 +422,7 @@ std::vector<TableInBytes> FindTablesInBytesInTwo(std::string_view page, std::siz
         return scanTables(page, false, {}).found;
     // The second half is scanned as if a table were open where it begins, as in a page made of
     // one large table; when none is, it is scanned again.
-    auto later = besides([page, mid] {
+    auto later = startBeside([page, mid] {
         return scanTables(page.substr(mid), true, std::vector<TableInBytes>(1));
     });
     TablesScanned first = scanTables(page.substr(0, mid), false, {});

@@ -1,10 +1,10 @@
 #include "linktable/TableSplitter.h"
 
+#include "linktable/ParallelChunks.h"
 #include "linktable/TokenText.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <future>
 #include <thread>
 #include <utility>
 
@@ -176,6 +176,16 @@ void Splitter::run(bool stopWhenFailed) {
 
 } // namespace
 
+int TokenRoom(const DocumentText& doc, int first, int last) {
+    // The lines stand in the document's buffer in order, so the table's bytes are the span
+    // between them.
+    const char* begin = doc.line(first).data();
+    const char* end = doc.line(last).data() + doc.line(last).size();
+    const std::size_t span = end >= begin ? static_cast<std::size_t>(end - begin) : 0;
+    return static_cast<int>(std::min<std::size_t>(
+        span / 8 + static_cast<std::size_t>(std::max(last - first, 0)) + 2, INT32_MAX));
+}
+
 void SplitLines(const DocumentText& doc, int first, int last, long long startCol, long long endCol,
                 TokenTable& tokens, SplitFindings& findings, bool stopWhenFailed) {
     if (last - first + 1 >= kSplitInTwoLines && std::thread::hardware_concurrency() >= 2) {
@@ -197,15 +207,10 @@ void SplitLinesInTwo(const DocumentText& doc, int first, int last, long long sta
         TokenTable tokens;
         SplitFindings findings;
     };
-    auto later = std::async(std::launch::async, [&] {
+    auto later = startBeside([&] {
         Half half;
         half.tokens.borrowFrom(tokens.borrowed());
-        const char* begin = doc.line(secondHalf).data();
-        const char* end = doc.line(last).data() + doc.line(last).size();
-        if (end > begin)
-            half.tokens.reserve(static_cast<int>(std::min<std::size_t>(
-                static_cast<std::size_t>(end - begin) / 8 + static_cast<std::size_t>(last - secondHalf) + 2,
-                INT32_MAX)));
+        half.tokens.reserve(TokenRoom(doc, secondHalf, last));
         Splitter splitter(doc, secondHalf, last, 0, endCol, half.tokens, true);
         splitter.run(false);
         half.findings = std::move(splitter.findings());

@@ -87,6 +87,10 @@ struct SplitFindings {
 // `startCol` and `endCol` are the positions of the table's opening tag on line `first` and of its
 // closing tag on line `last`.
 // With `stopWhenFailed`, the split ends at the first line it reaches after the check failed.
+// Room for the tokens of lines first..last of a table of usual density (reserved room that is
+// never written costs no memory), so that a large table fills without growing step by step.
+int TokenRoom(const DocumentText& doc, int first, int last);
+
 // A table of this many lines or more is split in two halves, one on a second thread.
 constexpr int kSplitInTwoLines = 1 << 16;
 void SplitLines(const DocumentText& doc, int first, int last, long long startCol, long long endCol,

@@ -193,11 +193,14 @@ void TokenTable::appendRowFrom(const TokenTable& other, int row) {
     }
 }
 
+bool TokenTable::appendsPlainly(const TokenTable& other) const {
+    return oddLines_.empty() && other.oddLines_.empty() &&
+           rows_.size() == static_cast<std::size_t>(rowCount_) &&
+           other.rows_.size() == static_cast<std::size_t>(other.rowCount_);
+}
+
 void TokenTable::appendTable(const TokenTable& other) {
-    const bool plain = oddLines_.empty() && other.oddLines_.empty() &&
-                       rows_.size() == static_cast<std::size_t>(rowCount_) &&
-                       other.rows_.size() == static_cast<std::size_t>(other.rowCount_);
-    if (!plain) {
+    if (!appendsPlainly(other)) {
         for (int row = 0; row < other.rowCount_; ++row)
             appendRowFrom(other, row);
         return;
@@ -212,10 +215,7 @@ void TokenTable::appendTable(const TokenTable& other) {
 }
 
 void TokenTable::appendTable(TokenTable&& other) {
-    const bool plain = oddLines_.empty() && other.oddLines_.empty() &&
-                       rows_.size() == static_cast<std::size_t>(rowCount_) &&
-                       other.rows_.size() == static_cast<std::size_t>(other.rowCount_);
-    if (!plain || !texts_.sharesCellsOf(other.texts_)) {
+    if (!appendsPlainly(other) || !texts_.sharesCellsOf(other.texts_)) {
         appendTable(other);
         other.clear();
         return;

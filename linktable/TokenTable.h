@@ -121,6 +121,9 @@ private:
     static constexpr Row kEmptyRow{CellTexts::kEmpty, kUnset, kUnset};
 
     void appendTokenSlowly(std::string_view text, int line, int col);
+    // Both tables store exactly their rows and hold no odd texts: `other`'s rows can follow
+    // these as they stand.
+    bool appendsPlainly(const TokenTable& other) const;
     long long numberSlowly(int col, int row, long long def) const;
     void compactIfWasteful();
     Row& rowAt(int row);
