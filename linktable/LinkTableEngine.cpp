@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <system_error>
 #include <utility>
 
 namespace rowquill {
@@ -75,13 +76,17 @@ bool LinkTableEngine::Load(std::string bytes) {
     constexpr std::size_t kLinesAheadBytes = 1u << 20;
     if (loaded && findLinesAhead && !document_.linesFound() &&
         document_.bytes()->size() >= kLinesAheadBytes) {
-        linesAhead_ = std::thread([this] {
-            try {
-                (void)document_.lineCount();
-            } catch (const std::bad_alloc&) {
-                // The lines are left unfound: the next use finds them and meets the error.
-            }
-        });
+        try {
+            linesAhead_ = std::thread([this] {
+                try {
+                    (void)document_.lineCount();
+                } catch (const std::bad_alloc&) {
+                    // The lines are left unfound: the next use finds them and meets the error.
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had (a process limit): the lines are found when first needed.
+        }
     }
     ClearGrids();
     tableIndex_ = -1;
