@@ -4,6 +4,9 @@
 #include "cli/LinkCheckCommand.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
 #include <new>
 
 namespace rowquill::cli {
@@ -108,6 +111,8 @@ int CommandRunner::run(const CliArguments& args) {
             save();
             break;
         case CommandKind::Set:
+            if (setRowInPlace(args))
+                break;
             // Only the row set is read whole.
             open(args, true, Rows::OnDemand);
             setRow(args);
@@ -268,7 +273,7 @@ void CommandRunner::deleteRow(const CliArguments& args) {
              std::to_string(shown) + (shown == 1 ? " row" : " rows"));
 }
 
-void CommandRunner::setRow(const CliArguments& args) {
+void CommandRunner::checkSetRow(const CliArguments& args, int shown) const {
     // The same checks as for a new row, for the cells named.
     if (args.addressGiven)
         checkAddress(args.address);
@@ -276,16 +281,56 @@ void CommandRunner::setRow(const CliArguments& args) {
         checkTitle(args.title);
     if (args.descriptionGiven)
         checkDescription(args.description);
-    const int shown = document_.rowCount();
     if (args.row > shown)
         fail("there is no row " + std::to_string(args.row) + "; the table shows " +
              std::to_string(shown) + (shown == 1 ? " row" : " rows"));
+}
+
+void CommandRunner::setRow(const CliArguments& args) {
+    checkSetRow(args, document_.rowCount());
     if (args.addressGiven)
         document_.setCell(0, args.row, toPage(args.address, "address"));
     if (args.titleGiven)
         document_.setCell(1, args.row, toPage(args.title, "title"));
     if (args.descriptionGiven)
         document_.setCell(2, args.row, toPage(args.description, "description"));
+}
+
+bool CommandRunner::setRowInPlace(const CliArguments& args) {
+    if (args.table)
+        return false;
+    // The page opened without its rows. Whatever fails or has anything to say here is met again,
+    // and told, when the page is opened with its rows.
+    bool spoke = false;
+    const auto onMessage = std::exchange(document_.onMessage,
+                                         [&spoke](const std::string&) { spoke = true; });
+    document_.onChooseTable = [](const std::vector<int>&) { return -1; };
+    LinkDocument::OpenOptions options;
+    options.lock = true;
+    options.rows = false;
+    const DocumentResult opened = document_.open(args.page, options);
+    const int shown = opened.ok() && !spoke ? document_.rowsInPlace() : -1;
+    document_.onMessage = onMessage;
+    if (shown < 0) {
+        document_.close();
+        return false;
+    }
+    checkSetRow(args, shown);
+    std::array<std::optional<std::string>, 3> cells;
+    if (args.addressGiven)
+        cells[0] = toPage(args.address, "address");
+    if (args.titleGiven)
+        cells[1] = toPage(args.title, "title");
+    if (args.descriptionGiven)
+        cells[2] = toPage(args.description, "description");
+    const std::optional<DocumentResult> r = document_.setRowInPlace(args.row, cells);
+    if (!r) {
+        document_.close();
+        return false;
+    }
+    if (!r->ok())
+        fail(describe(*r, r->path));
+    return true;
 }
 
 void CommandRunner::newPage(const CliArguments& args) {

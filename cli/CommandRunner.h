@@ -38,6 +38,13 @@ private:
     void addRow(const CliArguments& args);
     void deleteRow(const CliArguments& args);
     void setRow(const CliArguments& args);
+    // `set` of one row of a large table without reading the others (see
+    // LinkDocument::setRowInPlace), saved; false (nothing done, the page closed) when the page
+    // must be opened with its rows.
+    bool setRowInPlace(const CliArguments& args);
+    // The checks of `set` before anything changes: the texts given, then the row against the
+    // `shown` rows.
+    void checkSetRow(const CliArguments& args, int shown) const;
     void newPage(const CliArguments& args);
     // The checks `add` and `set` make of a row's texts before they go into the page.
     void checkAddress(const std::string& address) const;

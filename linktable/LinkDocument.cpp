@@ -19,6 +19,8 @@ namespace {
 // How long opening with a lock waits for another process to let go of the page.
 constexpr auto kLockWait = std::chrono::seconds(30);
 
+} // namespace
+
 DocumentError fromFileFailure(FileFailure f) {
     switch (f) {
     case FileFailure::None:
@@ -40,8 +42,6 @@ DocumentError fromFileFailure(FileFailure f) {
     }
     return DocumentError::CannotWrite;
 }
-
-} // namespace
 
 std::string DocumentResult::reason() const {
     return systemError ? std::strerror(systemError) : std::string();
@@ -402,6 +402,8 @@ void LinkDocument::newPage(const std::string& title, const std::string& heading,
 }
 
 void LinkDocument::forget() {
+    windowBytes_.reset();
+    rowWindow_.reset();
     releaseLock();
     open_ = false;
     path_.clear();
@@ -413,6 +415,8 @@ void LinkDocument::forget() {
 }
 
 void LinkDocument::close() {
+    windowBytes_.reset();
+    rowWindow_.reset();
     releaseLock();
     engine_->Load(std::string());
     open_ = false;

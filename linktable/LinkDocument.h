@@ -1,6 +1,7 @@
 #pragma once
 
 #include "linktable/LinkTableEngine.h"
+#include "linktable/RowWindow.h"
 #include "linktable/UndoStack.h"
 #include "platform/text/AtomicWrite.h"
 #include "platform/text/CodePage.h"
@@ -45,6 +46,9 @@ struct DocumentResult {
     // The system's text for systemError (empty when none).
     std::string reason() const;
 };
+
+// The document error a failed file read or write stands for.
+DocumentError fromFileFailure(FileFailure f);
 
 // The open link page as one object: the engine with the page's text and tables, the page's path
 // and code page, the stamp of its file as last read or written, the modified flag and the undo
@@ -173,6 +177,20 @@ public:
     void setRow(int r, const std::string& address, const std::string& title,
                 const std::string& description);
 
+    // --- one row of a large table set in place ---
+    // Pages smaller than this are never set in place: their rows are read as soon.
+    std::size_t inPlaceFromBytes = std::size_t{1} << 20;
+    // For a page opened without its rows whose link table, read as designed, is large and in a
+    // plain layout (see RowWindow): the number of shown rows, found without splitting the
+    // table. -1 when the rows must be read as usual (the page is then opened with its rows).
+    int rowsInPlace();
+    // Sets the cells given (address, title, description) of row r, 1 to rowsInPlace(), as
+    // setCell does, and saves the page as save() does, through a small page cut out of the
+    // table: the page's other bytes are written as read. The document is closed after a
+    // successful save. nullopt (nothing changed or written) when the row cannot be set so.
+    std::optional<DocumentResult> setRowInPlace(int r,
+                                                const std::array<std::optional<std::string>, 3>& cells);
+
     // --- undo ---
     // The changes until the matching endChange make one undo step of `kind` (a capture filling
     // a row, a replace in many rows). Pairs nest; the outermost pair makes the step. Without a
@@ -229,6 +247,12 @@ private:
     int appendRowsUnrecorded(const std::vector<std::array<std::string, 3>>& rows);
     // No page is open any more; the engine's tables stay as they are.
     void forget();
+    // What rowsInPlace() found for the page's bytes `windowBytes_`: the link table's rows, the
+    // page's usual line ending and the shown row count (-1: none to set in place).
+    std::shared_ptr<const std::string> windowBytes_;
+    std::unique_ptr<RowWindow> rowWindow_;
+    LineEnding windowEnding_ = LineEnding::CRLF;
+    int windowRows_ = -1;
 
     std::unique_ptr<LinkTableEngine> engine_;
     bool open_ = false;

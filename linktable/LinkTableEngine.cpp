@@ -153,6 +153,7 @@ bool LinkTableEngine::FindTables() {
     if (split_.foundRevision != document_.revision() && !document_.linesFound()) {
         // The page as read: its tables are found in its bytes, and its lines are not needed yet.
         split_.foundInBytes = FindTablesInBytes(*document_.bytes());
+        split_.rowTagBytes.assign(split_.foundInBytes.size(), {});
         split_.found.clear();
         for (const TableInBytes& t : split_.foundInBytes)
             split_.found.push_back(FoundTable{t.startLine, t.startCol, t.endLine, t.endCol});
@@ -161,6 +162,7 @@ bool LinkTableEngine::FindTables() {
     if (split_.foundRevision != document_.revision()) {
         split_.found.clear();
         split_.foundInBytes.clear();
+        split_.rowTagBytes.clear();
         bool open = false;
         const int lines = document_.lineCount();
         for (int i = 0; i < lines; ++i) {
@@ -207,6 +209,13 @@ const TableInBytes* LinkTableEngine::tableInBytes(int t) const {
         tableGrid_.number(EndCol, t, -1) != b.endCol)
         return nullptr;
     return &b;
+}
+
+const std::vector<std::size_t>* LinkTableEngine::RowTagsInBytesOf(int t) const {
+    if (!tableInBytes(t) || static_cast<std::size_t>(t) >= split_.rowTagBytes.size() ||
+        split_.rowTagBytes[static_cast<std::size_t>(t)].empty())
+        return nullptr;
+    return &split_.rowTagBytes[static_cast<std::size_t>(t)];
 }
 
 bool LinkTableEngine::splitPlace(int t, int& first, int& last) const {
@@ -374,6 +383,8 @@ void LinkTableEngine::markCandidates(bool keepTokens) {
             split = checkTable(t, firstRow, findings);
             passed = split && findings.check.passed();
             oneRow = split && findings.check.oneRowOfTwoCells();
+            if (passed && static_cast<std::size_t>(t) < split_.rowTagBytes.size())
+                split_.rowTagBytes[static_cast<std::size_t>(t)] = std::move(findings.rowTagBytes);
         }
         if (t == 0)
             firstIsOneRow = oneRow;

@@ -217,6 +217,17 @@ public:
     // tokens cannot be found. Rereads the rows.
     int MoveRow(int r, int delta);
 
+    // Where table t stands in the page's bytes, while the text is as loaded and the table as
+    // found there; null otherwise.
+    const TableInBytes* TableInBytesOf(int t) const { return tableInBytes(t); }
+    // Where the "<TR>" tags of table t begin, in bytes from its first line, when the last check
+    // of the tables (MarkCandidates or ChooseLinkTable without rows) found them in the page's
+    // bytes and t passed; null otherwise.
+    const std::vector<std::size_t>* RowTagsInBytesOf(int t) const;
+    // Rebuilt lines end with `e` (LineEnding::None: CR LF) rather than with the most common
+    // ending of this text: for a text cut out of a larger page.
+    void UseUsualEnding(LineEnding e) { document_.setUsualEnding(e); }
+
     // Number of rows shown before the trailing row.
     int shownRowCount() const {
         return linkGrid_.rowCount() - 2 > 0 ? linkGrid_.rowCount() - 2 : 0;
@@ -296,6 +307,9 @@ private:
         // When the scan ran on the page as read, before its lines were found: where each table
         // stands in its bytes (one entry per entry of `found`), so that a check needs no lines.
         std::vector<TableInBytes> foundInBytes;
+        // Alongside foundInBytes: where the "<TR>" tags begin (bytes from the table's first
+        // line) in each table that passed its check in the bytes; empty for the others.
+        std::vector<std::vector<std::size_t>> rowTagBytes;
         // The table whose tokens TagGrid holds (-1: none) and the document lines they stand for,
         // as split or as last written by WriteTable. Only WriteTable(table) may replace them.
         int table = -1;

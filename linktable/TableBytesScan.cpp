@@ -179,25 +179,18 @@ private:
     TokenTable& tokens_;
 };
 
-// Feeds the check with the "<TR>" and "<TD>" tags of `rest`, which begins between two tokens of
-// the split, sixteen bytes at a time. A "<" begins a tag exactly when the last "<" or ">" before
-// it is a ">" (or there is none): a tag ends at the first ">" after its "<", whatever lines lie
-// between. Where the split instead lets the rest of a line stand as a token (a "<" that no ">"
-// follows, or one whose ">" lies beyond the table's closing tag on its last line), no "<TR>" or
-// "<TD>" lies before the next ">" either, and after it both agree again.
+// Calls `see(tr, at)` for each "<TR>" (tr true) and "<TD>" tag of `rest`, which begins between
+// two tokens of the split, sixteen bytes at a time; `at` is where the tag begins. A "<" begins a
+// tag exactly when the last "<" or ">" before it is a ">" (or there is none): a tag ends at the
+// first ">" after its "<", whatever lines lie between. Where the split instead lets the rest of a
+// line stand as a token (a "<" that no ">" follows, or one whose ">" lies beyond the table's
+// closing tag on its last line), no "<TR>" or "<TD>" lies before the next ">" either, and after
+// it both agree again.
 // `tagOpen` tells whether `rest` begins inside a tag, and is left telling whether it ends in one.
-// False when the check failed (the scan stopped there).
-bool checkRestOfTable(std::string_view rest, bool& tagOpen, SplitFindings& findings) {
-    LinkTableCheck& check = findings.check;
+// False when `see` returned false (the walk stopped there).
+template <typename See> bool walkRowAndCellTags(std::string_view rest, bool& tagOpen, See see) {
     // The last "<" or ">" seen was a "<".
     bool inTag = tagOpen;
-    const auto see = [&](bool tr) {
-        check.see(tr, !tr);
-        if (!check.failed())
-            return true;
-        findings.stopped = true;
-        return false;
-    };
     const auto lower = [](char c) { return static_cast<char>(c | 0x20); };
     std::size_t i = 0;
 #if defined(__SSE2__)
@@ -227,7 +220,8 @@ bool checkRestOfTable(std::string_view rest, bool& tagOpen, SplitFindings& findi
                 const unsigned before = marks & ((1u << at) - 1);
                 const bool starts =
                     before != 0 ? ((gt >> (31 - std::countl_zero(before))) & 1) != 0 : !inTag;
-                if (starts && !see(lower(rest[i + static_cast<std::size_t>(at) + 2]) == 'r'))
+                const std::size_t tag = i + static_cast<std::size_t>(at);
+                if (starts && !see(lower(rest[tag + 2]) == 'r', tag))
                     return false;
             }
         }
@@ -241,7 +235,7 @@ bool checkRestOfTable(std::string_view rest, bool& tagOpen, SplitFindings& findi
         } else if (rest[i] == '<') {
             if (!inTag && i + 4 <= rest.size() && lower(rest[i + 1]) == 't' &&
                 (lower(rest[i + 2]) == 'r' || lower(rest[i + 2]) == 'd') && rest[i + 3] == '>' &&
-                !see(lower(rest[i + 2]) == 'r'))
+                !see(lower(rest[i + 2]) == 'r', i))
                 return false;
             inTag = true;
         }
@@ -250,25 +244,43 @@ bool checkRestOfTable(std::string_view rest, bool& tagOpen, SplitFindings& findi
     return true;
 }
 
+// Feeds the check with the "<TR>" and "<TD>" tags of `rest` (see walkRowAndCellTags), which
+// begins `base` bytes into the table, and notes where the "<TR>" tags begin. False when the check
+// failed (the scan stopped there).
+bool checkRestOfTable(std::string_view rest, bool& tagOpen, SplitFindings& findings,
+                      std::size_t base) {
+    LinkTableCheck& check = findings.check;
+    return walkRowAndCellTags(rest, tagOpen, [&](bool tr, std::size_t at) {
+        check.see(tr, !tr);
+        if (tr)
+            findings.rowTagBytes.push_back(base + at);
+        if (!check.failed())
+            return true;
+        findings.stopped = true;
+        return false;
+    });
+}
+
 // checkRestOfTable from outside any tag, with the part from the first "<" at or after
 // `secondHalf` on looked at on a second thread (in one go when there is none). No "<TR>" or
 // "<TD>" lies across that "<", and whether a tag begins there depends only on whether the first
 // part ends inside a tag: when it does, or when the check fails in the second part, that part is
 // looked at again after the first, as one scan would.
-void checkRestInTwo(std::string_view rest, std::size_t secondHalf, SplitFindings& findings) {
+void checkRestInTwo(std::string_view rest, std::size_t secondHalf, SplitFindings& findings,
+                    std::size_t base) {
     bool inTag = false;
     const std::size_t mid = secondHalf < rest.size() ? rest.find('<', secondHalf) : npos;
     if (mid == npos || mid == 0) {
-        checkRestOfTable(rest, inTag, findings);
+        checkRestOfTable(rest, inTag, findings, base);
         return;
     }
-    auto later = startBeside([rest, mid] {
+    auto later = startBeside([rest, mid, base] {
         SplitFindings second;
         bool secondInTag = false;
-        checkRestOfTable(rest.substr(mid), secondInTag, second);
+        checkRestOfTable(rest.substr(mid), secondInTag, second, base + mid);
         return second;
     });
-    const bool firstDone = checkRestOfTable(rest.substr(0, mid), inTag, findings);
+    const bool firstDone = checkRestOfTable(rest.substr(0, mid), inTag, findings, base);
     const SplitFindings second = later.get();
     if (!firstDone)
         return;
@@ -277,10 +289,12 @@ void checkRestInTwo(std::string_view rest, std::size_t secondHalf, SplitFindings
         joined.append(second.check);
         if (!joined.failed()) {
             findings.check = joined;
+            findings.rowTagBytes.insert(findings.rowTagBytes.end(), second.rowTagBytes.begin(),
+                                        second.rowTagBytes.end());
             return;
         }
     }
-    checkRestOfTable(rest.substr(mid), inTag, findings);
+    checkRestOfTable(rest.substr(mid), inTag, findings, base + mid);
 }
 
 // The first opening ("<TABLE") or closing ("</TABLE") tag name at or after `i`, looked for
@@ -514,6 +528,8 @@ void CheckTableBytesInTwo(std::string_view page, const TableInBytes& table, Toke
                 return;
             }
         }
+        if (tr)
+            findings.rowTagBytes.push_back(lt);
         if (inRow == FirstRow::Before && tr) {
             inRow = FirstRow::Inside;
             row.startAt(lt);
@@ -530,7 +546,7 @@ void CheckTableBytesInTwo(std::string_view page, const TableInBytes& table, Toke
         if (inRow == FirstRow::Done) {
             const std::size_t restBegin = std::min(pos, text.size());
             checkRestInTwo(text.substr(restBegin), secondHalf > restBegin ? secondHalf - restBegin : 0,
-                           findings);
+                           findings, restBegin);
             return;
         }
     }

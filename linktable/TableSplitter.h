@@ -78,6 +78,8 @@ struct SplitFindings {
     // Indexes of the "<TR>" and "</TR>" tokens, in order (SplitLines only).
     std::vector<int> rowTokens;
     std::vector<int> rowEndTokens;
+    // Where the "<TR>" tags begin, in bytes from the table's first line (CheckTableBytes only).
+    std::vector<std::size_t> rowTagBytes;
 };
 
 // Splits lines first..last of `doc` into tokens appended to `tokens` (which should borrow the

@@ -412,4 +412,48 @@ TEST_F(CliTest, FailedOutputAndExhaustedMemoryEndWithAMessage) {
 #endif
 }
 
+// `set` of a row of a large page goes without reading the other rows; `--table 0` reads them
+// all. Both must write the same bytes, refuse the same things with the same words, and leave the
+// page alone when the text is the cell's.
+TEST_F(CliTest, SetOfALargePageWritesAndRefusesAsReadingEveryRowDoes) {
+    std::vector<Row> rows;
+    for (int r = 0; r < 12000; ++r)
+        rows.push_back({"http://h" + std::to_string(r) + ".example/", "T" + std::to_string(r),
+                        r % 2 ? "" : sjis("説明")});
+    const std::string input = writerPage(rows);
+    ASSERT_GE(input.size(), std::size_t{1} << 20);
+    struct Case {
+        std::vector<std::string> args;
+        bool changes;
+    };
+    const Case cases[] = {
+        {{"4500", "--title", "題名: a > b", "--description", ""}, true},
+        {{"12000", "--address", "https://new.example/"}, true},
+        {{"1", "--title", "T0"}, false},
+        {{"12001", "--title", "x"}, false},
+        {{"2", "--title", "a<b"}, false},
+        {{"2", "--address", "ftp://x/"}, false},
+        {{"2", "--title", "😀"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+        const std::string inPlace = writePage("in-place.html", input);
+        const std::string usual = writePage("usual.html", input);
+        std::vector<std::string> args{"set", inPlace};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliRun a = runCli(args);
+        args[1] = usual;
+        args.insert(args.end(), {"--table", "0"});
+        const CliRun b = runCli(args);
+        EXPECT_EQ(a.exitCode, b.exitCode);
+        EXPECT_EQ(a.out, b.out);
+        std::string err = a.err;
+        if (const std::size_t at = err.find(inPlace); at != std::string::npos)
+            err.replace(at, inPlace.size(), usual);
+        EXPECT_EQ(err, b.err);
+        EXPECT_EQ(readFile(inPlace), readFile(usual));
+        EXPECT_EQ(readFile(inPlace) != input, c.changes);
+    }
+}
+
 } // namespace

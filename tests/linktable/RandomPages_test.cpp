@@ -4,13 +4,19 @@
 
 #include "EngineTesting.h"
 #include "linktable/LinkDocument.h"
+#include "linktable/RowWindow.h"
 #include "linktable/TableBytesScan.h"
 #include "linktable/TableSplitter.h"
 #include "tests/support/RealPages.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
+
+#include <unistd.h>
 
 namespace rowquill::testing {
 namespace {
@@ -516,6 +522,241 @@ TEST(RandomPages, RowsReadOnDemandReadAndSaveAsAFullRead) {
         ASSERT_EQ(gridCells(lazy), gridCells(full)) << changes;
     }
     EXPECT_GT(onDemand, 500);
+}
+
+// The most common ending counted in the bytes is the one the document's lines have.
+TEST(RandomPages, UsualEndingCountedInTheBytesIsTheLinesOne) {
+    std::vector<std::string> pages = {"", "x", "\r", "\n", "\r\n", "a\rb\nc\r\n",
+                                      "\r\r\n\n", "\n\r\n\r", "\r\n\n\r\r"};
+    std::mt19937 rng(20261221);
+    const char pieces[] = {'\r', '\n', 'x', 'y'};
+    for (int i = 0; i < 400; ++i) {
+        std::string page(rng() % 80, ' ');
+        for (char& c : page)
+            c = pieces[rng() % 4];
+        pages.push_back(page);
+    }
+    // Large enough to be counted in two halves, with a CR LF across the middle.
+    std::string large(std::size_t{1} << 21, 'x');
+    for (std::size_t at = 0; at < large.size(); at += 1 + rng() % 64)
+        large[at] = pieces[rng() % 2];
+    large[large.size() / 2 - 1] = '\r';
+    large[large.size() / 2] = '\n';
+    pages.push_back(large);
+    for (const std::string& page : pages) {
+        DocumentText doc;
+        ASSERT_TRUE(doc.load(page));
+        ASSERT_EQ(UsualEndingOfBytes(page), doc.usualEnding()) << page.size();
+    }
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeText(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A row set in place writes what opening the page with its rows, setting the cells and saving
+// writes, and the row count it goes by is the one the grid shows; a row it cannot set so is left
+// to that usual way untouched.
+TEST(RandomPages, ARowSetInPlaceSavesWhatReadingTheRowsSaves) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() /
+                         ("rowquill-inplace-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::mt19937 rng(20261220);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    int inPlace = 0;
+    int refused = 0;
+    for (int iteration = 0; iteration < 2500; ++iteration) {
+        std::string input = iteration % 4 == 3 ? randomPage(rng) : randomWriterPage(rng);
+        if (iteration % 7 == 5)
+            input = joinSomeLines(input, rng);
+        // Now and then the last row without an address, the closing tag after blanks or on the
+        // last row's line, or a row's "<TR>" after blanks.
+        const auto replaceLast = [&input](const std::string& from, const std::string& to) {
+            if (const std::size_t at = input.rfind(from); at != std::string::npos)
+                input.replace(at, from.size(), to);
+        };
+        switch (pick(8)) {
+        case 0:
+            replaceLast("HREF=\"http://h", "HREF=\"\" X=\"");
+            break;
+        case 1:
+            replaceLast("</TABLE>", " </TABLE>");
+            break;
+        case 2:
+            replaceLast("</TR>", "</TR></TABLE><!--");
+            break;
+        case 3:
+            if (const std::size_t at = input.find("<TR>", pick(std::max<int>(input.size(), 1)));
+                at != std::string::npos)
+                input.insert(at, " ");
+            break;
+        default:
+            break;
+        }
+        SCOPED_TRACE(::testing::Message() << "iteration " << iteration << "\n" << input);
+        const fs::path usualPath = dir / "usual.html";
+        const fs::path inPlacePath = dir / "in-place.html";
+        writeText(usualPath, input);
+        writeText(inPlacePath, input);
+
+        LinkDocument usual;
+        LinkDocument::OpenOptions withRows;
+        withRows.cellsOnDemand = true;
+        if (!usual.open(usualPath.string(), withRows).ok() || usual.rowCount() == 0)
+            continue;
+        const int shown = usual.rowCount();
+        const int row = 1 + pick(shown);
+        // Texts that go in as they are, that the writer must escape, empty ones, and the
+        // address the row has (a writer's page has row k's at "h<k-1>").
+        std::array<std::optional<std::string>, 3> cells;
+        for (int c = 0; c < 3; ++c) {
+            switch (pick(6)) {
+            case 0:
+                cells[c] = "new " + std::to_string(pick(5));
+                break;
+            case 1:
+                cells[c] = "";
+                break;
+            case 2:
+                cells[c] = c == 0 ? "http://x.example/a?b=c" : "a>b http://c";
+                break;
+            case 3:
+                cells[c] = c == 0 ? "http://h" + std::to_string(row - 1) + ".example/" : "T0";
+                break;
+            default:
+                break;
+            }
+        }
+        for (int c = 0; c < 3; ++c)
+            if (cells[c])
+                usual.setCell(c, row, *cells[c]);
+        const DocumentResult usualSaved = usual.save();
+
+        LinkDocument document;
+        document.inPlaceFromBytes = 0;
+        LinkDocument::OpenOptions withoutRows;
+        withoutRows.rows = false;
+        ASSERT_TRUE(document.open(inPlacePath.string(), withoutRows).ok());
+        const int rows = document.rowsInPlace();
+        std::optional<DocumentResult> saved;
+        if (rows >= 0) {
+            ASSERT_EQ(rows, shown);
+            ASSERT_FALSE(document.setRowInPlace(rows + 1, cells));
+            saved = document.setRowInPlace(row, cells);
+        }
+        if (!saved) {
+            ++refused;
+            ASSERT_EQ(fileText(inPlacePath), input);
+            continue;
+        }
+        ++inPlace;
+        ASSERT_EQ(saved->error, usualSaved.error);
+        ASSERT_EQ(saved->unchanged, usualSaved.unchanged);
+        ASSERT_EQ(fileText(inPlacePath), fileText(usualPath));
+    }
+    fs::remove_all(dir);
+    EXPECT_GT(inPlace, 250);
+    EXPECT_GT(refused, 300);
+}
+
+// A page large enough to be set in place as it comes (and checked in two halves): rows at its
+// start, middle and end, one of them written by hand in lower case, are set as reading the rows
+// sets them.
+TEST(RandomPages, RowsOfALargePageAreSetInPlaceAsReadingTheRowsSetsThem) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() /
+                         ("rowquill-inplace-large-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const int count = 12000;
+    std::string input = "<HTML><BODY>\r\n<TABLE BORDER=1>\r\n";
+    for (int r = 0; r < count; ++r) {
+        for (const std::string& line :
+             writerRow("http://h" + std::to_string(r) + ".example/", "T" + std::to_string(r),
+                       r % 3 ? "d" : ""))
+            input += line + "\r\n";
+        if (r == count / 2)
+            input += "<tr>\r\n<td><a href=\"http://hand.example/\">hand</a></td>\r\n"
+                     "<td>by hand</td>\r\n</tr>\r\n";
+    }
+    input += "</TABLE>\r\n</BODY></HTML>\r\n";
+    ASSERT_GE(input.size(), std::size_t{1} << 20);
+    for (const int row : {1, 2, count / 2 + 1, count / 2 + 2, count + 1}) {
+        SCOPED_TRACE(row);
+        const fs::path usualPath = dir / "usual.html";
+        const fs::path inPlacePath = dir / "in-place.html";
+        writeText(usualPath, input);
+        writeText(inPlacePath, input);
+        LinkDocument usual;
+        LinkDocument::OpenOptions withRows;
+        withRows.cellsOnDemand = true;
+        ASSERT_TRUE(usual.open(usualPath.string(), withRows).ok());
+        usual.setCell(1, row, "edited: a > b");
+        usual.setCell(2, row, "");
+        ASSERT_TRUE(usual.save().ok());
+
+        LinkDocument document;
+        LinkDocument::OpenOptions withoutRows;
+        withoutRows.rows = false;
+        ASSERT_TRUE(document.open(inPlacePath.string(), withoutRows).ok());
+        ASSERT_EQ(document.rowsInPlace(), count + 1);
+        const std::optional<DocumentResult> saved =
+            document.setRowInPlace(row, {std::nullopt, "edited: a > b", ""});
+        ASSERT_TRUE(saved);
+        ASSERT_TRUE(saved->ok());
+        ASSERT_FALSE(document.isOpen());
+        const std::string bytes = fileText(inPlacePath);
+        ASSERT_NE(bytes, input);
+        ASSERT_EQ(bytes, fileText(usualPath));
+    }
+    fs::remove_all(dir);
+}
+
+// Every row of the real pages set in place, where it can be, writes what reading the rows writes;
+// where it cannot (the pages written by hand), the page is left as it was.
+TEST(RandomPages, RowsOfTheRealPagesAreSetInPlaceOnlyAsReadingTheRowsSetsThem) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() /
+                         ("rowquill-inplace-real-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const fs::path& page : realPageFiles()) {
+        const std::string input = fileText(page);
+        for (int row = 1;; ++row) {
+            SCOPED_TRACE(page.filename().string() + " row " + std::to_string(row));
+            const fs::path usualPath = dir / "usual.html";
+            const fs::path inPlacePath = dir / "in-place.html";
+            writeText(usualPath, input);
+            writeText(inPlacePath, input);
+            LinkDocument usual;
+            LinkDocument::OpenOptions withRows;
+            withRows.cellsOnDemand = true;
+            if (!usual.open(usualPath.string(), withRows).ok() || row > usual.rowCount())
+                break;
+            usual.setCell(1, row, "Edited");
+            const DocumentResult usualSaved = usual.save();
+            LinkDocument document;
+            document.inPlaceFromBytes = 0;
+            LinkDocument::OpenOptions withoutRows;
+            withoutRows.rows = false;
+            ASSERT_TRUE(document.open(inPlacePath.string(), withoutRows).ok());
+            const std::optional<DocumentResult> saved =
+                document.setRowInPlace(row, {std::nullopt, "Edited", std::nullopt});
+            if (!saved) {
+                ASSERT_EQ(fileText(inPlacePath), input);
+                continue;
+            }
+            ASSERT_EQ(saved->error, usualSaved.error);
+            ASSERT_EQ(fileText(inPlacePath), fileText(usualPath));
+        }
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace
