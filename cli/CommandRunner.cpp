@@ -309,8 +309,11 @@ bool CommandRunner::setRowInPlace(const CliArguments& args) {
     options.lock = true;
     options.rows = false;
     const DocumentResult opened = document_.open(args.page, options);
-    const int shown = opened.ok() && !spoke ? document_.rowsInPlace() : -1;
     document_.onMessage = onMessage;
+    // The lock is not waited for twice.
+    if (opened.error == DocumentError::Busy)
+        fail(describe(opened, args.page));
+    const int shown = opened.ok() && !spoke ? document_.rowsInPlace() : -1;
     if (shown < 0) {
         document_.close();
         return false;

@@ -7,11 +7,6 @@
 
 namespace rowquill {
 
-// Calls work(begin, end) over [0, count) in two halves at once, the second on a thread of its
-// own, when `count` reaches `threshold` and the machine has a second processor; otherwise (or
-// when no thread can be started) in one call. `work` must only read what the other half reads,
-// and write only its own half's results. An exception from either half reaches the caller once
-// both halves are done.
 // Starts `work` on a thread of its own and returns its future; when no thread can be had, the
 // work runs when the future is asked for its result.
 template <typename Work> auto startBeside(const Work& work) {
@@ -22,6 +17,11 @@ template <typename Work> auto startBeside(const Work& work) {
     }
 }
 
+// Calls work(begin, end) over [0, count) in two halves at once, the second on a thread of its
+// own, when `count` reaches `threshold` and the machine has a second processor; otherwise (or
+// when no thread can be started) in one call. `work` must only read what the other half reads,
+// and write only its own half's results. An exception from either half reaches the caller once
+// both halves are done.
 template <typename Work> void forEachChunk(int count, int threshold, Work&& work) {
     if (count < threshold || count < 2 || std::thread::hardware_concurrency() < 2) {
         work(0, count);

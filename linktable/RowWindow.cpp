@@ -104,10 +104,10 @@ RowWindow::RowWindow(std::string_view page, const TableInBytes& table,
         return;
     closeEnd_ = table.lastLineEnd;
     if (closeEnd_ < page.size())
-        closeEnd_ += page[closeEnd_] == '\r' && closeEnd_ + 1 < page.size() &&
-                             page[closeEnd_ + 1] == '\n'
-                         ? 2
-                         : 1;
+        closeEnd_ +=
+            page[closeEnd_] == '\r' && closeEnd_ + 1 < page.size() && page[closeEnd_ + 1] == '\n'
+                ? 2
+                : 1;
     // The rows lie between the table's own tags.
     rowTags_.reserve(rowTags.size());
     for (const std::size_t at : rowTags)

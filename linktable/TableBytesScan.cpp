@@ -250,7 +250,9 @@ template <typename See> bool walkRowAndCellTags(std::string_view rest, bool& tag
 bool checkRestOfTable(std::string_view rest, bool& tagOpen, SplitFindings& findings,
                       std::size_t base) {
     LinkTableCheck& check = findings.check;
-    return walkRowAndCellTags(rest, tagOpen, [&](bool tr, std::size_t at) {
+    // Inlined into the walk's loop, as a call per tag would cost the walk a good part of its
+    // speed.
+    const auto see = [&](bool tr, std::size_t at) __attribute__((always_inline)) {
         check.see(tr, !tr);
         if (tr)
             findings.rowTagBytes.push_back(base + at);
@@ -258,7 +260,8 @@ bool checkRestOfTable(std::string_view rest, bool& tagOpen, SplitFindings& findi
             return true;
         findings.stopped = true;
         return false;
-    });
+    };
+    return walkRowAndCellTags(rest, tagOpen, see);
 }
 
 // checkRestOfTable from outside any tag, with the part from the first "<" at or after
