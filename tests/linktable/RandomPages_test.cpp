@@ -561,14 +561,43 @@ void writeText(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// Two copies of a page in a folder of their own: one to be set the usual way (opened with its
+// rows read on demand, as the command line's `set` opens it), one to be set in place (opened
+// without its rows).
+class TwoCopies {
+public:
+    explicit TwoCopies(const std::string& name)
+        : dir_(std::filesystem::temp_directory_path() /
+               (name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir_);
+    }
+    ~TwoCopies() { std::filesystem::remove_all(dir_); }
+
+    // Writes `input` to both copies and opens them; false when either cannot be opened.
+    bool open(const std::string& input, LinkDocument& usual, LinkDocument& inPlace) const {
+        writeText(usualPath(), input);
+        writeText(inPlacePath(), input);
+        LinkDocument::OpenOptions withRows;
+        withRows.cellsOnDemand = true;
+        LinkDocument::OpenOptions withoutRows;
+        withoutRows.rows = false;
+        return usual.open(usualPath().string(), withRows).ok() &&
+               inPlace.open(inPlacePath().string(), withoutRows).ok();
+    }
+    std::string usualBytes() const { return fileText(usualPath()); }
+    std::string inPlaceBytes() const { return fileText(inPlacePath()); }
+
+private:
+    std::filesystem::path usualPath() const { return dir_ / "usual.html"; }
+    std::filesystem::path inPlacePath() const { return dir_ / "in-place.html"; }
+    std::filesystem::path dir_;
+};
+
 // A row set in place writes what opening the page with its rows, setting the cells and saving
 // writes, and the row count it goes by is the one the grid shows; a row it cannot set so is left
 // to that usual way untouched.
 TEST(RandomPages, ARowSetInPlaceSavesWhatReadingTheRowsSaves) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() /
-                         ("rowquill-inplace-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const TwoCopies copies("rowquill-inplace");
     std::mt19937 rng(20261220);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     int inPlace = 0;
@@ -602,15 +631,10 @@ TEST(RandomPages, ARowSetInPlaceSavesWhatReadingTheRowsSaves) {
             break;
         }
         SCOPED_TRACE(::testing::Message() << "iteration " << iteration << "\n" << input);
-        const fs::path usualPath = dir / "usual.html";
-        const fs::path inPlacePath = dir / "in-place.html";
-        writeText(usualPath, input);
-        writeText(inPlacePath, input);
-
         LinkDocument usual;
-        LinkDocument::OpenOptions withRows;
-        withRows.cellsOnDemand = true;
-        if (!usual.open(usualPath.string(), withRows).ok() || usual.rowCount() == 0)
+        LinkDocument document;
+        document.inPlaceFromBytes = 0;
+        if (!copies.open(input, usual, document) || usual.rowCount() == 0)
             continue;
         const int shown = usual.rowCount();
         const int row = 1 + pick(shown);
@@ -640,11 +664,6 @@ TEST(RandomPages, ARowSetInPlaceSavesWhatReadingTheRowsSaves) {
                 usual.setCell(c, row, *cells[c]);
         const DocumentResult usualSaved = usual.save();
 
-        LinkDocument document;
-        document.inPlaceFromBytes = 0;
-        LinkDocument::OpenOptions withoutRows;
-        withoutRows.rows = false;
-        ASSERT_TRUE(document.open(inPlacePath.string(), withoutRows).ok());
         const int rows = document.rowsInPlace();
         std::optional<DocumentResult> saved;
         if (rows >= 0) {
@@ -654,15 +673,14 @@ TEST(RandomPages, ARowSetInPlaceSavesWhatReadingTheRowsSaves) {
         }
         if (!saved) {
             ++refused;
-            ASSERT_EQ(fileText(inPlacePath), input);
+            ASSERT_EQ(copies.inPlaceBytes(), input);
             continue;
         }
         ++inPlace;
         ASSERT_EQ(saved->error, usualSaved.error);
         ASSERT_EQ(saved->unchanged, usualSaved.unchanged);
-        ASSERT_EQ(fileText(inPlacePath), fileText(usualPath));
+        ASSERT_EQ(copies.inPlaceBytes(), copies.usualBytes());
     }
-    fs::remove_all(dir);
     EXPECT_GT(inPlace, 250);
     EXPECT_GT(refused, 300);
 }
@@ -671,10 +689,7 @@ TEST(RandomPages, ARowSetInPlaceSavesWhatReadingTheRowsSaves) {
 // start, middle and end, one of them written by hand in lower case, are set as reading the rows
 // sets them.
 TEST(RandomPages, RowsOfALargePageAreSetInPlaceAsReadingTheRowsSetsThem) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() /
-                         ("rowquill-inplace-large-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const TwoCopies copies("rowquill-inplace-large");
     const int count = 12000;
     std::string input = "<HTML><BODY>\r\n<TABLE BORDER=1>\r\n";
     for (int r = 0; r < count; ++r) {
@@ -690,73 +705,49 @@ TEST(RandomPages, RowsOfALargePageAreSetInPlaceAsReadingTheRowsSetsThem) {
     ASSERT_GE(input.size(), std::size_t{1} << 20);
     for (const int row : {1, 2, count / 2 + 1, count / 2 + 2, count + 1}) {
         SCOPED_TRACE(row);
-        const fs::path usualPath = dir / "usual.html";
-        const fs::path inPlacePath = dir / "in-place.html";
-        writeText(usualPath, input);
-        writeText(inPlacePath, input);
         LinkDocument usual;
-        LinkDocument::OpenOptions withRows;
-        withRows.cellsOnDemand = true;
-        ASSERT_TRUE(usual.open(usualPath.string(), withRows).ok());
+        LinkDocument document;
+        ASSERT_TRUE(copies.open(input, usual, document));
         usual.setCell(1, row, "edited: a > b");
         usual.setCell(2, row, "");
         ASSERT_TRUE(usual.save().ok());
-
-        LinkDocument document;
-        LinkDocument::OpenOptions withoutRows;
-        withoutRows.rows = false;
-        ASSERT_TRUE(document.open(inPlacePath.string(), withoutRows).ok());
         ASSERT_EQ(document.rowsInPlace(), count + 1);
         const std::optional<DocumentResult> saved =
             document.setRowInPlace(row, {std::nullopt, "edited: a > b", ""});
         ASSERT_TRUE(saved);
         ASSERT_TRUE(saved->ok());
         ASSERT_FALSE(document.isOpen());
-        const std::string bytes = fileText(inPlacePath);
+        const std::string bytes = copies.inPlaceBytes();
         ASSERT_NE(bytes, input);
-        ASSERT_EQ(bytes, fileText(usualPath));
+        ASSERT_EQ(bytes, copies.usualBytes());
     }
-    fs::remove_all(dir);
 }
 
 // Every row of the real pages set in place, where it can be, writes what reading the rows writes;
 // where it cannot (the pages written by hand), the page is left as it was.
 TEST(RandomPages, RowsOfTheRealPagesAreSetInPlaceOnlyAsReadingTheRowsSetsThem) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() /
-                         ("rowquill-inplace-real-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    for (const fs::path& page : realPageFiles()) {
+    const TwoCopies copies("rowquill-inplace-real");
+    for (const std::filesystem::path& page : realPageFiles()) {
         const std::string input = fileText(page);
         for (int row = 1;; ++row) {
             SCOPED_TRACE(page.filename().string() + " row " + std::to_string(row));
-            const fs::path usualPath = dir / "usual.html";
-            const fs::path inPlacePath = dir / "in-place.html";
-            writeText(usualPath, input);
-            writeText(inPlacePath, input);
             LinkDocument usual;
-            LinkDocument::OpenOptions withRows;
-            withRows.cellsOnDemand = true;
-            if (!usual.open(usualPath.string(), withRows).ok() || row > usual.rowCount())
+            LinkDocument document;
+            document.inPlaceFromBytes = 0;
+            if (!copies.open(input, usual, document) || row > usual.rowCount())
                 break;
             usual.setCell(1, row, "Edited");
             const DocumentResult usualSaved = usual.save();
-            LinkDocument document;
-            document.inPlaceFromBytes = 0;
-            LinkDocument::OpenOptions withoutRows;
-            withoutRows.rows = false;
-            ASSERT_TRUE(document.open(inPlacePath.string(), withoutRows).ok());
             const std::optional<DocumentResult> saved =
                 document.setRowInPlace(row, {std::nullopt, "Edited", std::nullopt});
             if (!saved) {
-                ASSERT_EQ(fileText(inPlacePath), input);
+                ASSERT_EQ(copies.inPlaceBytes(), input);
                 continue;
             }
             ASSERT_EQ(saved->error, usualSaved.error);
-            ASSERT_EQ(fileText(inPlacePath), fileText(usualPath));
+            ASSERT_EQ(copies.inPlaceBytes(), copies.usualBytes());
         }
     }
-    fs::remove_all(dir);
 }
 
 } // namespace
