@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace rowquill {
@@ -198,6 +200,62 @@ private:
     int fd_ = -1;
 };
 
+// Files of this size or more are read in two halves at once: copying the bytes out of the page
+// cache is most of a read's cost, and a second processor halves it.
+constexpr std::size_t kReadInTwoBytes = std::size_t{4} << 20;
+
+// Reads up to `size` bytes at `offset` into `data`; how many were read (fewer at the file's end),
+// or -1 with errno set.
+ssize_t readFullyAt(int fd, char* data, std::size_t size, off_t offset) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, data + got, size - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+// Reads the first `size` bytes from the descriptor's offset into `data` in two halves at once,
+// and leaves the offset after the bytes read. How many bytes lie read from the start on (fewer
+// when the file turned out shorter), or -1 with errno set.
+ssize_t readInTwo(int fd, char* data, std::size_t size) {
+    const off_t base = ::lseek(fd, 0, SEEK_CUR);
+    if (base < 0)
+        return 0;
+    const std::size_t mid = size / 2;
+    ssize_t second = 0;
+    int secondError = 0;
+    std::thread later;
+    try {
+        later = std::thread([&] {
+            second = readFullyAt(fd, data + mid, size - mid, base + static_cast<off_t>(mid));
+            secondError = errno;
+        });
+    } catch (const std::system_error&) {
+        return 0; // no thread to be had: the bytes are read in one go
+    }
+    const ssize_t first = readFullyAt(fd, data, mid, base);
+    const int firstError = errno;
+    later.join();
+    if (first < 0 || second < 0) {
+        errno = first < 0 ? firstError : secondError;
+        return -1;
+    }
+    // A first half cut short leaves the rest to be read after it.
+    const std::size_t got = static_cast<std::size_t>(first) == mid
+                                ? mid + static_cast<std::size_t>(second)
+                                : static_cast<std::size_t>(first);
+    if (::lseek(fd, base + static_cast<off_t>(got), SEEK_SET) < 0)
+        return -1;
+    return static_cast<ssize_t>(got);
+}
+
 } // namespace
 
 FileStamp stampOfPath(const std::string& path) {
@@ -379,6 +437,15 @@ FileResult readWholeDescriptor(int fd, std::string& bytes) {
     // no size (such as those of /proc) start with a page and double.
     bytes.resize(std::max<std::size_t>(expected + 1, 4096));
     std::size_t got = 0;
+    if (expected >= kReadInTwoBytes && std::thread::hardware_concurrency() >= 2) {
+        const ssize_t n = readInTwo(fd, bytes.data(), expected);
+        if (n < 0) {
+            const int err = errno;
+            bytes.clear();
+            return failed(FileFailure::CannotRead, err);
+        }
+        got = static_cast<std::size_t>(n);
+    }
     for (;;) {
         if (got == bytes.size())
             bytes.resize(bytes.size() * 2);

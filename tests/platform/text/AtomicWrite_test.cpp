@@ -1,6 +1,7 @@
 #include "platform/text/AtomicWrite.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -43,11 +44,13 @@ TEST_F(AtomicWriteTest, FailureLeavesTargetUntouchedAndReportsIt) {
     EXPECT_FALSE(readWholeFile(dir.string(), bytes, error));
 }
 
-// Sizes around the first read's room and the doubling after it, and a file that reports no size,
-// come back whole.
+// Sizes around the first read's room and the doubling after it, around the size from which a
+// file is read in two halves at once, and a file that reports no size, come back whole.
 TEST_F(AtomicWriteTest, ReadsWholeFilesOfAnySize) {
-    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4095},
-                                   std::size_t{4096}, std::size_t{4097}, std::size_t{300001}}) {
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{1}, std::size_t{4095}, std::size_t{4096}, std::size_t{4097},
+          std::size_t{300001}, std::size_t{4} << 20, (std::size_t{4} << 20) + 1,
+          (std::size_t{5} << 20) + 7}) {
         std::string text(size, '\0');
         for (std::size_t i = 0; i < size; ++i)
             text[i] = static_cast<char>('a' + i % 23);
@@ -58,6 +61,23 @@ TEST_F(AtomicWriteTest, ReadsWholeFilesOfAnySize) {
         ASSERT_TRUE(readWholeFile(path, bytes, error)) << error;
         EXPECT_EQ(bytes.size(), size);
         EXPECT_TRUE(bytes == text) << "size " << size;
+    }
+    // From a descriptor's current offset on, in two halves, leaving the offset at the end.
+    {
+        std::string text(std::size_t{6} << 20, 'x');
+        for (std::size_t i = 0; i < text.size(); i += 4099)
+            text[i] = static_cast<char>('A' + i % 26);
+        const std::string path = (dir / "offset.html").string();
+        std::string error;
+        ASSERT_TRUE(writeFileAtomically(path, text, error)) << error;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::lseek(fd, 5, SEEK_SET), 5);
+        std::string bytes;
+        EXPECT_TRUE(readWholeDescriptor(fd, bytes).ok());
+        EXPECT_TRUE(bytes == text.substr(5)) << bytes.size();
+        EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), static_cast<off_t>(text.size()));
+        ::close(fd);
     }
     std::string bytes;
     std::string error;
