@@ -308,6 +308,7 @@ bool CommandRunner::setRowInPlace(const CliArguments& args) {
     LinkDocument::OpenOptions options;
     options.lock = true;
     options.rows = false;
+    options.rowsInPlace = true;
     const DocumentResult opened = document_.open(args.page, options);
     document_.onMessage = onMessage;
     // The lock is not waited for twice.

@@ -335,6 +335,7 @@ DocumentResult LinkDocument::openText(std::string bytes, const std::string& name
 DocumentResult LinkDocument::chooseAndRead(DocumentResult r, const OpenOptions& options) {
     const std::string path = r.ok() ? path_ : r.path;
     engine_->readCellsOnDemand = options.cellsOnDemand;
+    engine_->noteRowTagsInBytes = options.rowsInPlace;
     try {
         if (r.ok()) {
             if (options.table) {
@@ -359,6 +360,7 @@ DocumentResult LinkDocument::chooseAndRead(DocumentResult r, const OpenOptions& 
         r = fail(DocumentError::OutOfMemory, path, ENOMEM);
     }
     engine_->readCellsOnDemand = false;
+    engine_->noteRowTagsInBytes = false;
     if (!r.ok()) {
         // The found tables stay readable (for a message naming the candidates); no page is open.
         forget();

@@ -111,12 +111,14 @@ public:
     // only be saved as it stands (rows() shows none, and no row can be changed).
     // With `cellsOnDemand` every row is found but a row's cells are read only when an operation
     // needs them (rows() shows the others empty): for one command that changes a few rows of a
-    // large table.
+    // large table. With `rowsInPlace` (and without `rows`) the check of the tables notes where
+    // their rows begin, for rowsInPlace() and setRowInPlace().
     struct OpenOptions {
         std::optional<int> table;
         bool lock = false;
         bool rows = true;
         bool cellsOnDemand = false;
+        bool rowsInPlace = false;
     };
     // Reads the page, finds its tables, chooses the link table (through onChooseTable when two or
     // more qualify), splits it and reads its rows. On failure no page is open.
@@ -180,8 +182,8 @@ public:
     // --- one row of a large table set in place ---
     // Pages smaller than this are never set in place: their rows are read as soon.
     std::size_t inPlaceFromBytes = std::size_t{1} << 20;
-    // For a page opened without its rows whose link table, read as designed, is large and in a
-    // plain layout (see RowWindow): the number of shown rows, found without splitting the
+    // For a page opened without its rows and with `rowsInPlace`, whose link table, read as
+    // designed, is large and in a plain layout (see RowWindow): the number of shown rows, found without splitting the
     // table. -1 when the rows must be read as usual (the page is then opened with its rows).
     int rowsInPlace();
     // Sets the cells given (address, title, description) of row r, 1 to rowsInPlace(), as

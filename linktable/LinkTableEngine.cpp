@@ -249,7 +249,7 @@ bool LinkTableEngine::checkTable(int t, TokenTable& firstRow, SplitFindings& fin
     firstRow.clear();
     firstRow.borrowFrom(document_.bytes());
     if (const TableInBytes* b = tableInBytes(t)) {
-        CheckTableBytes(*document_.bytes(), *b, firstRow, findings);
+        CheckTableBytes(*document_.bytes(), *b, firstRow, findings, noteRowTagsInBytes);
         return true;
     }
     CheckLines(document_, first, last, tableGrid_.number(StartCol, t, 1),

@@ -106,6 +106,10 @@ public:
     // row as ever.
     bool readCellsOnDemand = false;
 
+    // When set, the checks of the tables in the page's bytes note where each table's "<TR>" tags
+    // begin (see RowTagsInBytesOf): for a document that sets rows in place.
+    bool noteRowTagsInBytes = false;
+
     // When set, Load finds the lines of a large page on a second thread while it looks for the
     // tables in the page's bytes: for a document that reads rows, which need the lines.
     bool findLinesAhead = false;
@@ -221,8 +225,8 @@ public:
     // found there; null otherwise.
     const TableInBytes* TableInBytesOf(int t) const { return tableInBytes(t); }
     // Where the "<TR>" tags of table t begin, in bytes from its first line, when the last check
-    // of the tables (MarkCandidates or ChooseLinkTable without rows) found them in the page's
-    // bytes and t passed; null otherwise.
+    // of the tables (MarkCandidates or ChooseLinkTable without rows, with noteRowTagsInBytes)
+    // noted them in the page's bytes and t passed; null otherwise.
     const std::vector<std::size_t>* RowTagsInBytesOf(int t) const;
     // Rebuilt lines end with `e` (LineEnding::None: CR LF) rather than with the most common
     // ending of this text: for a text cut out of a larger page.

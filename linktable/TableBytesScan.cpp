@@ -3,8 +3,10 @@
 #include "linktable/ByteMasks.h"
 #include "linktable/ParallelChunks.h"
 #include "linktable/TokenText.h"
+#include "linktable/WideBlocks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +19,35 @@
 namespace rowquill {
 
 using namespace tokentext;
+
+namespace wideblocks {
+namespace {
+
+bool processorHasThem() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    return built() && __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+std::atomic<bool>& enabled() {
+    static std::atomic<bool> on{processorHasThem()};
+    return on;
+}
+
+} // namespace
+
+bool available() {
+    return enabled().load(std::memory_order_relaxed);
+}
+
+void setEnabled(bool on) {
+    enabled().store(on && processorHasThem(), std::memory_order_relaxed);
+}
+
+} // namespace wideblocks
 
 namespace {
 
@@ -193,6 +224,17 @@ template <typename See> bool walkRowAndCellTags(std::string_view rest, bool& tag
     bool inTag = tagOpen;
     const auto lower = [](char c) { return static_cast<char>(c | 0x20); };
     std::size_t i = 0;
+    // Thirty-two bytes at a time where the processor can, then sixteen.
+    if (wideblocks::available()) {
+        std::uint64_t hits[256];
+        while (i + 35 <= rest.size()) {
+            const std::size_t n =
+                wideblocks::rowAndCellTags(rest.data(), rest.size(), i, inTag, hits, 256);
+            for (std::size_t k = 0; k < n; ++k)
+                if (!see((hits[k] & 1) != 0, static_cast<std::size_t>(hits[k] >> 1)))
+                    return false;
+        }
+    }
 #if defined(__SSE2__)
     const __m128i ltByte = _mm_set1_epi8('<');
     const __m128i gtByte = _mm_set1_epi8('>');
@@ -245,23 +287,30 @@ template <typename See> bool walkRowAndCellTags(std::string_view rest, bool& tag
 }
 
 // Feeds the check with the "<TR>" and "<TD>" tags of `rest` (see walkRowAndCellTags), which
-// begins `base` bytes into the table, and notes where the "<TR>" tags begin. False when the check
-// failed (the scan stopped there).
+// begins `base` bytes into the table, and with `noteRowTags` notes where the "<TR>" tags begin.
+// False when the check failed (the scan stopped there).
 bool checkRestOfTable(std::string_view rest, bool& tagOpen, SplitFindings& findings,
-                      std::size_t base) {
-    LinkTableCheck& check = findings.check;
+                      std::size_t base, bool noteRowTags) {
+    // A check of its own, whose place nothing else can write, stays in registers through the
+    // walk; the findings take it at the end.
+    LinkTableCheck check = findings.check;
+    std::vector<std::size_t>& rowTags = findings.rowTagBytes;
+    // Room for rows of usual length: room never written costs no memory.
+    if (noteRowTags)
+        rowTags.reserve(rowTags.size() + rest.size() / 96);
     // Inlined into the walk's loop, as a call per tag would cost the walk a good part of its
     // speed.
     const auto see = [&](bool tr, std::size_t at) __attribute__((always_inline)) {
         check.see(tr, !tr);
-        if (tr)
-            findings.rowTagBytes.push_back(base + at);
-        if (!check.failed())
-            return true;
-        findings.stopped = true;
-        return false;
+        if (tr && noteRowTags)
+            rowTags.push_back(base + at);
+        return !check.failed();
     };
-    return walkRowAndCellTags(rest, tagOpen, see);
+    const bool done = walkRowAndCellTags(rest, tagOpen, see);
+    findings.check = check;
+    if (!done)
+        findings.stopped = true;
+    return done;
 }
 
 // checkRestOfTable from outside any tag, with the part from the first "<" at or after
@@ -270,20 +319,21 @@ bool checkRestOfTable(std::string_view rest, bool& tagOpen, SplitFindings& findi
 // part ends inside a tag: when it does, or when the check fails in the second part, that part is
 // looked at again after the first, as one scan would.
 void checkRestInTwo(std::string_view rest, std::size_t secondHalf, SplitFindings& findings,
-                    std::size_t base) {
+                    std::size_t base, bool noteRowTags) {
     bool inTag = false;
     const std::size_t mid = secondHalf < rest.size() ? rest.find('<', secondHalf) : npos;
     if (mid == npos || mid == 0) {
-        checkRestOfTable(rest, inTag, findings, base);
+        checkRestOfTable(rest, inTag, findings, base, noteRowTags);
         return;
     }
-    auto later = startBeside([rest, mid, base] {
+    auto later = startBeside([rest, mid, base, noteRowTags] {
         SplitFindings second;
         bool secondInTag = false;
-        checkRestOfTable(rest.substr(mid), secondInTag, second, base + mid);
+        checkRestOfTable(rest.substr(mid), secondInTag, second, base + mid, noteRowTags);
         return second;
     });
-    const bool firstDone = checkRestOfTable(rest.substr(0, mid), inTag, findings, base);
+    const bool firstDone =
+        checkRestOfTable(rest.substr(0, mid), inTag, findings, base, noteRowTags);
     const SplitFindings second = later.get();
     if (!firstDone)
         return;
@@ -297,7 +347,7 @@ void checkRestInTwo(std::string_view rest, std::size_t secondHalf, SplitFindings
             return;
         }
     }
-    checkRestOfTable(rest.substr(mid), inTag, findings, base + mid);
+    checkRestOfTable(rest.substr(mid), inTag, findings, base + mid, noteRowTags);
 }
 
 // The first opening ("<TABLE") or closing ("</TABLE") tag name at or after `i`, looked for
@@ -305,6 +355,13 @@ void checkRestInTwo(std::string_view rest, std::size_t secondHalf, SplitFindings
 // at begin, and the line breaks of the blocks passed are added to `breaks`. npos when none.
 template <bool Closing>
 std::size_t findTableTagInBlocks(std::string_view page, std::size_t& i, std::size_t& breaks) {
+    // Thirty-two bytes at a time where the processor can, then sixteen.
+    if (wideblocks::available()) {
+        const std::size_t at =
+            wideblocks::findTableTag(page.data(), page.size(), i, breaks, Closing);
+        if (at != page.size())
+            return at;
+    }
 #if defined(__SSE2__)
     const char* const data = page.data();
     const std::size_t size = page.size();
@@ -472,16 +529,17 @@ std::vector<TableInBytes> FindTablesInBytesInTwo(std::string_view page, std::siz
 }
 
 void CheckTableBytes(std::string_view page, const TableInBytes& table, TokenTable& firstRow,
-                     SplitFindings& findings) {
+                     SplitFindings& findings, bool noteRowTags) {
     const std::size_t span = table.lastLineEnd - table.firstLineBegin;
     CheckTableBytesInTwo(page, table, firstRow, findings,
                          table.lastLineEnd >= table.firstLineBegin && span >= kScanInTwoBytes
                              ? table.firstLineBegin + span / 2
-                             : npos);
+                             : npos,
+                         noteRowTags);
 }
 
 void CheckTableBytesInTwo(std::string_view page, const TableInBytes& table, TokenTable& firstRow,
-                          SplitFindings& findings, std::size_t secondHalf) {
+                          SplitFindings& findings, std::size_t secondHalf, bool noteRowTags) {
     findings = SplitFindings{};
     if (table.endLine < 0 || table.lastLineEnd < table.firstLineBegin ||
         table.lastLineEnd > page.size())
@@ -531,7 +589,7 @@ void CheckTableBytesInTwo(std::string_view page, const TableInBytes& table, Toke
                 return;
             }
         }
-        if (tr)
+        if (tr && noteRowTags)
             findings.rowTagBytes.push_back(lt);
         if (inRow == FirstRow::Before && tr) {
             inRow = FirstRow::Inside;
@@ -549,7 +607,7 @@ void CheckTableBytesInTwo(std::string_view page, const TableInBytes& table, Toke
         if (inRow == FirstRow::Done) {
             const std::size_t restBegin = std::min(pos, text.size());
             checkRestInTwo(text.substr(restBegin), secondHalf > restBegin ? secondHalf - restBegin : 0,
-                           findings, restBegin);
+                           findings, restBegin, noteRowTags);
             return;
         }
     }

@@ -36,12 +36,14 @@ std::vector<TableInBytes> FindTablesInBytesInTwo(std::string_view page, std::siz
 
 // CheckLines for closed table `table` of `page`, without `stopWhenFailed`'s partial split: the
 // check over every token, and the tokens of the first row (with their lines and positions),
-// which hold only when the check passed. The scan stops once the check has failed.
+// which hold only when the check passed. The scan stops once the check has failed. With
+// `noteRowTags`, findings.rowTagBytes notes where the "<TR>" tags begin.
 void CheckTableBytes(std::string_view page, const TableInBytes& table, TokenTable& firstRow,
-                     SplitFindings& findings);
+                     SplitFindings& findings, bool noteRowTags = false);
 // The same check, with the table's bytes from the first "<" at or after byte `secondHalf` of the
 // page (npos: none) on looked at on a second thread, past the first row: the same answers.
 void CheckTableBytesInTwo(std::string_view page, const TableInBytes& table, TokenTable& firstRow,
-                          SplitFindings& findings, std::size_t secondHalf);
+                          SplitFindings& findings, std::size_t secondHalf,
+                          bool noteRowTags = false);
 
 } // namespace rowquill

@@ -78,7 +78,8 @@ struct SplitFindings {
     // Indexes of the "<TR>" and "</TR>" tokens, in order (SplitLines only).
     std::vector<int> rowTokens;
     std::vector<int> rowEndTokens;
-    // Where the "<TR>" tags begin, in bytes from the table's first line (CheckTableBytes only).
+    // Where the "<TR>" tags begin, in bytes from the table's first line (CheckTableBytes, when
+    // asked to note them).
     std::vector<std::size_t> rowTagBytes;
 };
 

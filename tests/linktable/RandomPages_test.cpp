@@ -7,6 +7,7 @@
 #include "linktable/RowWindow.h"
 #include "linktable/TableBytesScan.h"
 #include "linktable/TableSplitter.h"
+#include "linktable/WideBlocks.h"
 #include "tests/support/RealPages.h"
 
 #include <gtest/gtest.h>
@@ -378,21 +379,85 @@ TEST(RandomPages, ScanningInTwoHalvesGivesWhatOneScanGives) {
                 continue;
             TokenTable oneRow;
             SplitFindings one;
-            CheckTableBytes(input, table, oneRow, one);
+            CheckTableBytes(input, table, oneRow, one, true);
             for (std::size_t at : places) {
                 SCOPED_TRACE(::testing::Message() << "table at line " << table.startLine
                                                   << ", halved at " << at);
                 TokenTable twoRow;
                 SplitFindings two;
-                CheckTableBytesInTwo(input, table, twoRow, two, at);
+                CheckTableBytesInTwo(input, table, twoRow, two, at, true);
                 ASSERT_EQ(two.check, one.check);
                 ASSERT_EQ(two.stopped, one.stopped);
+                ASSERT_EQ(two.rowTagBytes, one.rowTagBytes);
                 ASSERT_EQ(tokenList(twoRow), tokenList(oneRow));
                 ++checkedInTwo;
             }
         }
     }
     EXPECT_GT(checkedInTwo, 5000);
+}
+
+// What the scans in the bytes found in a page: its tables and, for each closed one, the check's
+// answers, where its "<TR>" tags begin and its first row's tokens.
+std::vector<std::string> scanFindings(const std::string& page) {
+    std::vector<std::string> out;
+    for (const TableInBytes& table : FindTablesInBytes(page)) {
+        out.push_back(std::to_string(table.startLine) + ":" + std::to_string(table.startCol) +
+                      "-" + std::to_string(table.endLine) + ":" + std::to_string(table.endCol) +
+                      " " + std::to_string(table.firstLineBegin) + " " +
+                      std::to_string(table.lastLineBegin) + " " +
+                      std::to_string(table.lastLineEnd));
+        if (table.endLine < 0)
+            continue;
+        TokenTable firstRow;
+        SplitFindings findings;
+        CheckTableBytes(page, table, firstRow, findings, true);
+        std::string seen = std::to_string(findings.check.rowTags()) + " " +
+                           std::to_string(findings.check.passed()) + " " +
+                           std::to_string(findings.check.oneRowOfTwoCells()) + " " +
+                           std::to_string(findings.stopped) + " rows at";
+        for (std::size_t at : findings.rowTagBytes)
+            seen += " " + std::to_string(at);
+        out.push_back(seen);
+        for (const std::string& token : tokenList(firstRow))
+            out.push_back(token);
+    }
+    return out;
+}
+
+// The scans thirty-two bytes at a time find what the scans sixteen bytes at a time find: pages
+// shifted by every place in a block, the awkward ones included, and pages long enough to be
+// scanned in two halves.
+TEST(RandomPages, WideScansFindWhatNarrowScansFind) {
+    wideblocks::setEnabled(true);
+    if (!wideblocks::available())
+        GTEST_SKIP() << "this processor has no wide vector steps";
+    std::vector<std::string> pages = awkwardPages();
+    std::mt19937 rng(20261222);
+    for (int i = 0; i < 600; ++i) {
+        std::string page = i % 3 == 2 ? randomWriterPage(rng) : randomPage(rng);
+        if (i % 2 == 1)
+            page = joinSomeLines(page, rng);
+        pages.push_back(std::string(rng() % 32, i % 4 == 0 ? '\n' : ' ') + page);
+    }
+    for (int i = 0; i < 6; ++i) {
+        std::string page;
+        while (page.size() < (std::size_t{3} << 20) / 2)
+            page += i % 2 ? randomWriterPage(rng) : joinSomeLines(randomWriterPage(rng), rng);
+        pages.push_back(page);
+    }
+    int compared = 0;
+    for (const std::string& page : pages) {
+        SCOPED_TRACE(page.size() < 2000 ? page : std::to_string(page.size()) + " bytes");
+        wideblocks::setEnabled(true);
+        const std::vector<std::string> wide = scanFindings(page);
+        wideblocks::setEnabled(false);
+        const std::vector<std::string> narrow = scanFindings(page);
+        wideblocks::setEnabled(true);
+        ASSERT_EQ(wide, narrow);
+        compared += static_cast<int>(narrow.size());
+    }
+    EXPECT_GT(compared, 2000);
 }
 
 // A table split in two halves on two threads gives the tokens and findings of one split, at any
@@ -581,6 +646,7 @@ public:
         withRows.cellsOnDemand = true;
         LinkDocument::OpenOptions withoutRows;
         withoutRows.rows = false;
+        withoutRows.rowsInPlace = true;
         return usual.open(usualPath().string(), withRows).ok() &&
                inPlace.open(inPlacePath().string(), withoutRows).ok();
     }

@@ -1,0 +1,37 @@
+#pragma once
+
+// The page scans' inner loops thirty-two bytes at a time, for processors that have the wider
+// vector steps (AVX2). They live in a file of their own, built for those processors only and
+// called only where the processor has them; the scans go on with their sixteen-byte loops where
+// these stop, and use those alone elsewhere.
+#include <cstddef>
+#include <cstdint>
+
+namespace rowquill::wideblocks {
+
+// This file was built with the wide steps.
+bool built();
+// It was, the processor has them, and they are not turned off.
+bool available();
+// Turns the wide steps off (or back on where the processor has them): for tests of the
+// sixteen-byte loops.
+void setEnabled(bool on);
+
+// The first opening ("<TABLE", `closing` false) or closing ("</TABLE") tag name, any case, at or
+// after `i` in `data`, looked for thirty-two bytes at a time while thirty-five bytes remain:
+// `i` is left at the start of the block holding the tag, or where the bytes not yet looked at
+// begin, and the line breaks (an LF, or a CR that no LF follows) of the blocks passed are added
+// to `breaks`. `size` when none was found.
+std::size_t findTableTag(const char* data, std::size_t size, std::size_t& i, std::size_t& breaks,
+                         bool closing);
+
+// The "<TR>" and "<TD>" tags (any case) that begin tags in `data` from `i` on, thirty-two bytes
+// at a time while thirty-five bytes remain: a "<" begins a tag exactly when the last "<" or ">"
+// before it is a ">", or there is none and `inTag` is false. Each tag found goes into `hits` as
+// its place times two, plus one for a "<TR>". Stops early once fewer than eight entries of `room`
+// are left; `i` is left where the bytes not yet looked at begin and `inTag` tells whether they
+// begin inside a tag. Returns the number of hits.
+std::size_t rowAndCellTags(const char* data, std::size_t size, std::size_t& i, bool& inTag,
+                           std::uint64_t* hits, std::size_t room);
+
+} // namespace rowquill::wideblocks
