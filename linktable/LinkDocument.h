@@ -188,8 +188,9 @@ public:
     int rowsInPlace();
     // Sets the cells given (address, title, description) of row r, 1 to rowsInPlace(), as
     // setCell does, and saves the page as save() does, through a small page cut out of the
-    // table: the page's other bytes are written as read. The document is closed after a
-    // successful save. nullopt (nothing changed or written) when the row cannot be set so.
+    // table: the page's other bytes are written as read. The document is closed once the row is
+    // written (the text in memory no longer stands for the file). nullopt (nothing changed or
+    // written) when the row cannot be set so.
     std::optional<DocumentResult> setRowInPlace(int r,
                                                 const std::array<std::optional<std::string>, 3>& cells);
 

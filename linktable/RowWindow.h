@@ -21,9 +21,10 @@ LineEnding UsualEndingOfBytes(std::string_view page);
 // and writes the row as an engine opened on the whole page would, and the row's lines written
 // there go back in place of the row's lines in the page.
 //
-// Only tables in a plain layout are cut: the opening tag and the first "<TR>" on lines of their
-// own, every "<TR>" at the start of its line, the closing tag at the start of its line, and no tag
-// running across the places where the pieces are joined.
+// Only tables in a plain layout are cut: the first "<TR>" on a line after the opening tag's, the
+// "<TR>" of the row cut and the next one at the start of their lines, and the closing tag at the
+// start of its line and outside any tag. No tag then runs across the places where the pieces are
+// joined.
 class RowWindow {
 public:
     // The rows of closed table `table` of `page`, whose "<TR>" tags begin at `rowTags` (bytes
