@@ -97,7 +97,9 @@ LinkDocument::setRowInPlace(int r, const std::array<std::optional<std::string>, 
         options.expected = stamp_;
         options.refuseReadOnly = true;
         const std::string_view page = *fileBytes_;
-        options.current = page;
+        // The file can come out as it stands only when the row's lines do.
+        if (row == page.substr(cut->rowBegin, cut->rowEnd - cut->rowBegin))
+            options.current = page;
         const FileResult w = writeFileAtomically(
             path_,
             [&](const ByteSink& sink) {
