@@ -652,6 +652,11 @@ public:
     }
     std::string usualBytes() const { return fileText(usualPath()); }
     std::string inPlaceBytes() const { return fileText(inPlacePath()); }
+    // Another program's bytes in place of the copy to be set in place.
+    void replaceInPlaceCopy(const std::string& bytes) const {
+        std::string error;
+        ASSERT_TRUE(writeFileAtomically(inPlacePath().string(), bytes, error)) << error;
+    }
 
 private:
     std::filesystem::path usualPath() const { return dir_ / "usual.html"; }
@@ -787,6 +792,18 @@ TEST(RandomPages, RowsOfALargePageAreSetInPlaceAsReadingTheRowsSetsThem) {
         ASSERT_NE(bytes, input);
         ASSERT_EQ(bytes, copies.usualBytes());
     }
+    // A page another program rewrote since it was read is left as that program wrote it.
+    LinkDocument usual;
+    LinkDocument document;
+    ASSERT_TRUE(copies.open(input, usual, document));
+    ASSERT_EQ(document.rowsInPlace(), count + 1);
+    const std::string theirs = input + "<!-- theirs -->\r\n";
+    copies.replaceInPlaceCopy(theirs);
+    const std::optional<DocumentResult> refused =
+        document.setRowInPlace(2, {std::nullopt, "mine", std::nullopt});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->error, DocumentError::ChangedOnDisk);
+    EXPECT_EQ(copies.inPlaceBytes(), theirs);
 }
 
 // Every row of the real pages set in place, where it can be, writes what reading the rows writes;
