@@ -68,8 +68,10 @@ std::size_t sumOfCounters(__m256i counters) {
 
 } // namespace
 
-std::size_t findTableTag(const char* data, std::size_t size, std::size_t& i, std::size_t& breaks,
+std::size_t findTableTag(const char* data, std::size_t size, std::size_t& from, std::size_t& breaks,
                          bool closing) {
+    // Kept in a register through the loop, and handed back wherever it ends.
+    std::size_t i = from;
     const char* const name = closing ? "</TABLE" : "<TABLE";
     // Byte counters of the line breaks, each counting up to 255 blocks before they are summed.
     __m256i counters = _mm256_setzero_si256();
@@ -90,6 +92,7 @@ std::size_t findTableTag(const char* data, std::size_t size, std::size_t& i, std
             const std::size_t c = i + static_cast<std::size_t>(__builtin_ctz(m));
             if (nameAt(data, size, c, name)) {
                 breaks += sumOfCounters(counters);
+                from = i;
                 return c;
             }
         }
@@ -104,11 +107,15 @@ std::size_t findTableTag(const char* data, std::size_t size, std::size_t& i, std
         }
     }
     breaks += sumOfCounters(counters);
+    from = i;
     return size;
 }
 
-std::size_t rowAndCellTags(const char* data, std::size_t size, std::size_t& i, bool& inTag,
+std::size_t rowAndCellTags(const char* data, std::size_t size, std::size_t& from, bool& tagOpen,
                            std::uint64_t* hits, std::size_t room) {
+    // Kept in registers through the loop, and handed back at its end.
+    std::size_t i = from;
+    bool inTag = tagOpen;
     std::size_t found = 0;
     for (; i + 35 <= size && room - found >= 8; i += 32) {
         const char* p = data + i;
@@ -125,19 +132,37 @@ std::size_t rowAndCellTags(const char* data, std::size_t size, std::size_t& i, b
             const __m256i whole =
                 _mm256_and_si256(_mm256_and_si256(isLt, name), equal(loadAt(p + 3), '>'));
             const unsigned rows = maskOf(isR);
-            for (unsigned tags = maskOf(whole); tags != 0; tags &= tags - 1) {
-                const unsigned at = static_cast<unsigned>(__builtin_ctz(tags));
-                const unsigned before = marks & ((1u << at) - 1);
-                const bool starts =
-                    before != 0 ? ((gt >> (31 - __builtin_clz(before))) & 1) != 0 : !inTag;
-                if (starts)
-                    hits[found++] = (static_cast<std::uint64_t>(i + at) << 1) |
-                                    static_cast<std::uint64_t>((rows >> at) & 1);
+            // The "<" bytes whose last "<" or ">" before them is a ">", or that no mark of the
+            // block precedes while the block begins outside a tag: adding one just after each
+            // ">" (and at the block's start when outside a tag) carries through the bytes that
+            // are no mark and sets the first mark it reaches.
+            const std::uint64_t free = ~static_cast<std::uint64_t>(marks) & 0xFFFFFFFFu;
+            const std::uint64_t reached =
+                free + (static_cast<std::uint64_t>(gt) << 1) + (inTag ? 0u : 1u);
+            const unsigned tags = maskOf(whole) & static_cast<unsigned>(reached) & lt;
+            // Most blocks hold at most two tags: two places are written whatever the count (a
+            // place past the count is written over later), without a branch that could guess
+            // wrong; more are written one by one.
+            const auto hit = [&](unsigned at) {
+                return (static_cast<std::uint64_t>(i + at) << 1) |
+                       static_cast<std::uint64_t>((rows >> at) & 1);
+            };
+            const unsigned second = tags & (tags - 1);
+            hits[found] = hit(static_cast<unsigned>(__builtin_ctz(tags | 0x80000000u)));
+            hits[found + 1] = hit(static_cast<unsigned>(__builtin_ctz(second | 0x80000000u)));
+            const unsigned count = static_cast<unsigned>(__builtin_popcount(tags));
+            if (count > 2) {
+                std::size_t k = found + 2;
+                for (unsigned more = second & (second - 1); more != 0; more &= more - 1)
+                    hits[k++] = hit(static_cast<unsigned>(__builtin_ctz(more)));
             }
+            found += count;
         }
         if (marks != 0)
             inTag = ((lt >> (31 - __builtin_clz(marks))) & 1) != 0;
     }
+    from = i;
+    tagOpen = inTag;
     return found;
 }
 
