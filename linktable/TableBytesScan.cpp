@@ -20,6 +20,8 @@ namespace rowquill {
 
 using namespace tokentext;
 
+// The switch for the wide loops lives here, built without the wide steps, since the code that
+// asks the processor for them must run on every processor.
 namespace wideblocks {
 namespace {
 
