@@ -1,6 +1,7 @@
 #include "linktable/RowWindow.h"
 
 #include "linktable/ParallelChunks.h"
+#include "linktable/WideBlocks.h"
 
 #include <array>
 #include <cstdint>
@@ -22,6 +23,9 @@ struct BreakCounts {
 BreakCounts countBreakBytes(std::string_view page, std::size_t from, std::size_t to) {
     BreakCounts n;
     std::size_t i = from;
+    // Thirty-two bytes at a time where the processor can, then sixteen.
+    if (wideblocks::available())
+        wideblocks::countBreakBytes(page.data(), page.size(), to, i, n.lf, n.cr, n.crlf);
 #if defined(__SSE2__)
     const __m128i nl = _mm_set1_epi8('\n');
     const __m128i ret = _mm_set1_epi8('\r');

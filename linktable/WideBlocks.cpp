@@ -166,6 +166,28 @@ std::size_t rowAndCellTags(const char* data, std::size_t size, std::size_t& from
     return found;
 }
 
+void countBreakBytes(const char* data, std::size_t size, std::size_t to, std::size_t& from,
+                     std::size_t& lf, std::size_t& cr, std::size_t& crlf) {
+    std::size_t i = from;
+    while (i + 32 <= to && i + 33 <= size) {
+        // Byte counters, each counting up to 255 blocks before they are summed.
+        __m256i lfs = _mm256_setzero_si256(), crs = _mm256_setzero_si256(),
+                pairs = _mm256_setzero_si256();
+        for (int round = 0; round < 255 && i + 32 <= to && i + 33 <= size; ++round, i += 32) {
+            const __m256i v = loadAt(data + i);
+            const __m256i isCr = equal(v, '\r');
+            lfs = _mm256_sub_epi8(lfs, equal(v, '\n'));
+            crs = _mm256_sub_epi8(crs, isCr);
+            pairs =
+                _mm256_sub_epi8(pairs, _mm256_and_si256(isCr, equal(loadAt(data + i + 1), '\n')));
+        }
+        lf += sumOfCounters(lfs);
+        cr += sumOfCounters(crs);
+        crlf += sumOfCounters(pairs);
+    }
+    from = i;
+}
+
 #else
 
 std::size_t findTableTag(const char*, std::size_t size, std::size_t&, std::size_t&, bool) {
@@ -176,6 +198,9 @@ std::size_t rowAndCellTags(const char*, std::size_t, std::size_t&, bool&, std::u
                            std::size_t) {
     return 0;
 }
+
+void countBreakBytes(const char*, std::size_t, std::size_t, std::size_t&, std::size_t&,
+                     std::size_t&, std::size_t&) {}
 
 #endif
 

@@ -34,4 +34,10 @@ std::size_t findTableTag(const char* data, std::size_t size, std::size_t& i, std
 std::size_t rowAndCellTags(const char* data, std::size_t size, std::size_t& i, bool& inTag,
                            std::uint64_t* hits, std::size_t room);
 
+// Adds to `lf`, `cr` and `crlf` the LF bytes, CR bytes and CR LF pairs (counted where the CR
+// lies) of `data` from `i` on, thirty-two bytes at a time while the block and the byte after it
+// lie before `to` and `size`; `i` is left where the bytes not yet counted begin.
+void countBreakBytes(const char* data, std::size_t size, std::size_t to, std::size_t& i,
+                     std::size_t& lf, std::size_t& cr, std::size_t& crlf);
+
 } // namespace rowquill::wideblocks

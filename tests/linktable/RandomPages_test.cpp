@@ -611,7 +611,12 @@ TEST(RandomPages, UsualEndingCountedInTheBytesIsTheLinesOne) {
     for (const std::string& page : pages) {
         DocumentText doc;
         ASSERT_TRUE(doc.load(page));
-        ASSERT_EQ(UsualEndingOfBytes(page), doc.usualEnding()) << page.size();
+        // Counted thirty-two bytes at a time where the processor can, and sixteen.
+        for (const bool wide : {true, false}) {
+            wideblocks::setEnabled(wide);
+            ASSERT_EQ(UsualEndingOfBytes(page), doc.usualEnding()) << page.size() << " " << wide;
+        }
+        wideblocks::setEnabled(true);
     }
 }
 
