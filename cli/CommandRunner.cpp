@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <utility>
 #include <new>
@@ -286,18 +287,30 @@ void CommandRunner::checkSetRow(const CliArguments& args, int shown) const {
              std::to_string(shown) + (shown == 1 ? " row" : " rows"));
 }
 
+std::array<std::optional<std::string>, 3> CommandRunner::cellsToSet(const CliArguments& args) const {
+    std::array<std::optional<std::string>, 3> cells;
+    if (args.addressGiven)
+        cells[0] = toPage(args.address, "address");
+    if (args.titleGiven)
+        cells[1] = toPage(args.title, "title");
+    if (args.descriptionGiven)
+        cells[2] = toPage(args.description, "description");
+    return cells;
+}
+
 void CommandRunner::setRow(const CliArguments& args) {
     checkSetRow(args, document_.rowCount());
-    if (args.addressGiven)
-        document_.setCell(0, args.row, toPage(args.address, "address"));
-    if (args.titleGiven)
-        document_.setCell(1, args.row, toPage(args.title, "title"));
-    if (args.descriptionGiven)
-        document_.setCell(2, args.row, toPage(args.description, "description"));
+    const std::array<std::optional<std::string>, 3> cells = cellsToSet(args);
+    for (int col = 0; col < 3; ++col)
+        if (const std::optional<std::string>& text = cells[static_cast<std::size_t>(col)])
+            document_.setCell(col, args.row, *text);
 }
 
 bool CommandRunner::setRowInPlace(const CliArguments& args) {
-    if (args.table)
+    // A page too small to be set in place is read once, with its rows.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(args.page, error);
+    if (args.table || error || size < document_.inPlaceFromBytes)
         return false;
     // The page opened without its rows. Whatever fails or has anything to say here is met again,
     // and told, when the page is opened with its rows.
@@ -320,14 +333,7 @@ bool CommandRunner::setRowInPlace(const CliArguments& args) {
         return false;
     }
     checkSetRow(args, shown);
-    std::array<std::optional<std::string>, 3> cells;
-    if (args.addressGiven)
-        cells[0] = toPage(args.address, "address");
-    if (args.titleGiven)
-        cells[1] = toPage(args.title, "title");
-    if (args.descriptionGiven)
-        cells[2] = toPage(args.description, "description");
-    const std::optional<DocumentResult> r = document_.setRowInPlace(args.row, cells);
+    const std::optional<DocumentResult> r = document_.setRowInPlace(args.row, cellsToSet(args));
     if (!r) {
         document_.close();
         return false;

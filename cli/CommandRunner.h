@@ -3,6 +3,8 @@
 #include "cli/CliArguments.h"
 #include "linktable/LinkDocument.h"
 
+#include <array>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -42,6 +44,8 @@ private:
     // LinkDocument::setRowInPlace), saved; false (nothing done, the page closed) when the page
     // must be opened with its rows.
     bool setRowInPlace(const CliArguments& args);
+    // The cells `set` names, in the page's code page (address, title, description).
+    std::array<std::optional<std::string>, 3> cellsToSet(const CliArguments& args) const;
     // The checks of `set` before anything changes: the texts given, then the row against the
     // `shown` rows.
     void checkSetRow(const CliArguments& args, int shown) const;

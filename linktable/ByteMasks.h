@@ -2,6 +2,7 @@
 
 // Where given bytes stand in a block of page bytes, as a bit mask: the one vector step the
 // page scans share.
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -24,6 +25,16 @@ inline unsigned eitherMask16(const char* p, char a, char b) {
     return mask;
 #endif
 }
+
+#if defined(__SSE2__)
+// The sum of sixteen byte counters (each counts up to 255): the scans count bytes in sixteen
+// counters at a time, one per place of a block.
+inline std::size_t sumOfCounters(__m128i counters) {
+    const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+    return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+           static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+}
+#endif
 
 // Bit i set where byte i of the sixty-four at `p` is `a` or `b`.
 inline std::uint64_t eitherMask64(const char* p, char a, char b) {

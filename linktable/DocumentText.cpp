@@ -36,6 +36,18 @@ std::string_view endingBytes(LineEnding e) {
     return {};
 }
 
+LineEnding MostCommonEnding(std::size_t crlf, std::size_t lf, std::size_t cr) {
+    LineEnding usual = LineEnding::CRLF;
+    std::size_t best = crlf;
+    if (lf > best) {
+        best = lf;
+        usual = LineEnding::LF;
+    }
+    if (cr > best)
+        usual = LineEnding::CR;
+    return usual;
+}
+
 DocumentText::Entry DocumentText::makeEntry(std::size_t offset, std::size_t length, LineEnding e) {
     return Entry{static_cast<std::uint32_t>(offset),
                  static_cast<std::uint32_t>(length) | (static_cast<std::uint32_t>(e) << 30)};
@@ -120,15 +132,9 @@ bool DocumentText::indexLines() {
         lines_.push_back(makeEntry(start, size - start, LineEnding::None));
     }
     liveBytes_ = size;
-    usual_ = LineEnding::CRLF;
-    std::size_t best = 0;
-    // Ties go to CR LF, then LF, then CR.
-    for (LineEnding e : {LineEnding::CRLF, LineEnding::LF, LineEnding::CR}) {
-        if (counts[static_cast<std::size_t>(e)] > best) {
-            best = counts[static_cast<std::size_t>(e)];
-            usual_ = e;
-        }
-    }
+    usual_ = MostCommonEnding(counts[static_cast<std::size_t>(LineEnding::CRLF)],
+                              counts[static_cast<std::size_t>(LineEnding::LF)],
+                              counts[static_cast<std::size_t>(LineEnding::CR)]);
     return true;
 }
 

@@ -19,6 +19,9 @@ enum class LineEnding : std::uint8_t { None = 0, LF = 1, CRLF = 2, CR = 3 };
 
 // The bytes that stand for `e` ("\n", "\r\n", "\r" or nothing).
 std::string_view endingBytes(LineEnding e);
+// The ending a text's lines have most often, given how many have each: ties go to CR LF, then
+// LF, then CR; CR LF when none has any. A document's usual ending.
+LineEnding MostCommonEnding(std::size_t crlf, std::size_t lf, std::size_t cr);
 
 class DocumentText;
 

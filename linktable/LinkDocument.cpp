@@ -19,8 +19,6 @@ namespace {
 // How long opening with a lock waits for another process to let go of the page.
 constexpr auto kLockWait = std::chrono::seconds(30);
 
-} // namespace
-
 DocumentError fromFileFailure(FileFailure f) {
     switch (f) {
     case FileFailure::None:
@@ -42,6 +40,8 @@ DocumentError fromFileFailure(FileFailure f) {
     }
     return DocumentError::CannotWrite;
 }
+
+} // namespace
 
 std::string DocumentResult::reason() const {
     return systemError ? std::strerror(systemError) : std::string();
@@ -475,21 +475,30 @@ DocumentResult LinkDocument::writeTo(const std::string& path, AtomicWriteOptions
                 return r;
             }
         }
-        const FileResult w = writeFileAtomically(
+        const DocumentResult r = writeFile(
             path, [this](const ByteSink& sink) { engine_->document.write(sink); }, options);
-        if (!w.ok())
-            return fail(fromFileFailure(w.failure), path, w.systemError);
-        stamp_ = w.stamp;
-        if (!w.unchanged)
+        if (!r.ok())
+            return r;
+        if (!r.unchanged)
             fileBytes_.reset();
         savedRevision_ = revision;
-        DocumentResult r;
-        r.path = path;
-        r.unchanged = w.unchanged;
         return r;
     } catch (const std::bad_alloc&) {
         return fail(DocumentError::OutOfMemory, path, ENOMEM);
     }
+}
+
+DocumentResult LinkDocument::writeFile(const std::string& path,
+                                       const std::function<void(const ByteSink&)>& produce,
+                                       const AtomicWriteOptions& options) {
+    const FileResult w = writeFileAtomically(path, produce, options);
+    if (!w.ok())
+        return fail(fromFileFailure(w.failure), path, w.systemError);
+    stamp_ = w.stamp;
+    DocumentResult r;
+    r.path = path;
+    r.unchanged = w.unchanged;
+    return r;
 }
 
 void LinkDocument::saveTo(const ByteSink& sink) {

@@ -47,9 +47,6 @@ struct DocumentResult {
     std::string reason() const;
 };
 
-// The document error a failed file read or write stands for.
-DocumentError fromFileFailure(FileFailure f);
-
 // The open link page as one object: the engine with the page's text and tables, the page's path
 // and code page, the stamp of its file as last read or written, the modified flag and the undo
 // history. Every change of the rows enters here, whoever makes it (the window's grid, the CLI, a
@@ -230,6 +227,11 @@ private:
     DocumentResult chooseAndRead(DocumentResult found, const OpenOptions& options);
     DocumentResult readPage(const std::string& path, bool lock, std::string& bytes);
     DocumentResult writeTo(const std::string& path, AtomicWriteOptions options);
+    // Writes `produce`'s bytes over `path` through an atomic write; on success the stamp is the
+    // new file's.
+    DocumentResult writeFile(const std::string& path,
+                             const std::function<void(const ByteSink&)>& produce,
+                             const AtomicWriteOptions& options);
     // Stores typed cells into the tokens when the grid changed since the rows were last read.
     void storeEdits();
     void rowsChanged();

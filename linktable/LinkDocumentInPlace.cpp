@@ -100,7 +100,7 @@ LinkDocument::setRowInPlace(int r, const std::array<std::optional<std::string>, 
         // The file can come out as it stands only when the row's lines do.
         if (row == page.substr(cut->rowBegin, cut->rowEnd - cut->rowBegin))
             options.current = page;
-        const FileResult w = writeFileAtomically(
+        const DocumentResult result = writeFile(
             path_,
             [&](const ByteSink& sink) {
                 sink(page.substr(0, cut->rowBegin));
@@ -108,13 +108,9 @@ LinkDocument::setRowInPlace(int r, const std::array<std::optional<std::string>, 
                 sink(page.substr(cut->rowEnd));
             },
             options);
-        if (!w.ok())
-            return fail(fromFileFailure(w.failure), path_, w.systemError);
-        DocumentResult result;
-        result.path = path_;
-        result.unchanged = w.unchanged;
         // The text in memory is the page as read: it stands for the file no longer.
-        close();
+        if (result.ok())
+            close();
         return result;
     } catch (const std::bad_alloc&) {
         return fail(DocumentError::OutOfMemory, path_, ENOMEM);

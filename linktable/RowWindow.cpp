@@ -1,9 +1,9 @@
 #include "linktable/RowWindow.h"
 
+#include "linktable/ByteMasks.h"
 #include "linktable/ParallelChunks.h"
 #include "linktable/WideBlocks.h"
 
-#include <array>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -30,11 +30,6 @@ BreakCounts countBreakBytes(std::string_view page, std::size_t from, std::size_t
     const __m128i nl = _mm_set1_epi8('\n');
     const __m128i ret = _mm_set1_epi8('\r');
     // Byte counters, each counting up to 255 blocks before they are summed.
-    const auto sum = [](__m128i counters) {
-        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
-        return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-               static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-    };
     while (i + 16 <= to && i + 17 <= page.size()) {
         __m128i lf = _mm_setzero_si128(), cr = _mm_setzero_si128(), crlf = _mm_setzero_si128();
         for (int round = 0; round < 255 && i + 16 <= to && i + 17 <= page.size();
@@ -47,9 +42,9 @@ BreakCounts countBreakBytes(std::string_view page, std::size_t from, std::size_t
             cr = _mm_sub_epi8(cr, isCr);
             crlf = _mm_sub_epi8(crlf, _mm_and_si128(isCr, _mm_cmpeq_epi8(after, nl)));
         }
-        n.lf += sum(lf);
-        n.cr += sum(cr);
-        n.crlf += sum(crlf);
+        n.lf += bytemasks::sumOfCounters(lf);
+        n.cr += bytemasks::sumOfCounters(cr);
+        n.crlf += bytemasks::sumOfCounters(crlf);
     }
 #endif
     for (; i < to; ++i) {
@@ -80,20 +75,7 @@ LineEnding UsualEndingOfBytes(std::string_view page) {
     } else {
         n = countBreakBytes(page, 0, page.size());
     }
-    const std::array<std::pair<LineEnding, std::size_t>, 3> counts{{
-        {LineEnding::CRLF, n.crlf},
-        {LineEnding::LF, n.lf - n.crlf},
-        {LineEnding::CR, n.cr - n.crlf},
-    }};
-    LineEnding usual = LineEnding::CRLF;
-    std::size_t best = 0;
-    for (const auto& [ending, count] : counts) {
-        if (count > best) {
-            best = count;
-            usual = ending;
-        }
-    }
-    return usual;
+    return MostCommonEnding(n.crlf, n.lf - n.crlf, n.cr - n.crlf);
 }
 
 RowWindow::RowWindow(std::string_view page, const TableInBytes& table,

@@ -118,12 +118,6 @@ __m128i lineBreakBytes(__m128i v, __m128i after) {
                                          _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
 }
 
-// The sum of sixteen byte counters (each counts up to 255).
-std::size_t sumOfCounters(__m128i counters) {
-    const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
-    return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-           static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-}
 #endif
 
 // Counts the line breaks in [from, to) of `s`, a CR LF once. `to` never falls between a CR and
@@ -142,7 +136,7 @@ int countBreaks(std::string_view s, std::size_t from, std::size_t to) {
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i + 1));
             counters = _mm_sub_epi8(counters, lineBreakBytes(v, after));
         }
-        count += sumOfCounters(counters);
+        count += bytemasks::sumOfCounters(counters);
     }
 #endif
     for (std::size_t k = i; k < to; ++k)
@@ -370,7 +364,7 @@ std::size_t findTableTagInBlocks(std::string_view page, std::size_t& i, std::siz
     __m128i counters = _mm_setzero_si128();
     int rounds = 0;
     const auto addCounters = [&] {
-        breaks += sumOfCounters(counters);
+        breaks += bytemasks::sumOfCounters(counters);
         counters = _mm_setzero_si128();
         rounds = 0;
     };
