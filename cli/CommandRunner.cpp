@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <utility>
-#include <new>
 
 namespace rowquill::cli {
 namespace {
@@ -287,7 +287,8 @@ void CommandRunner::checkSetRow(const CliArguments& args, int shown) const {
              std::to_string(shown) + (shown == 1 ? " row" : " rows"));
 }
 
-std::array<std::optional<std::string>, 3> CommandRunner::cellsToSet(const CliArguments& args) const {
+std::array<std::optional<std::string>, 3>
+CommandRunner::cellsToSet(const CliArguments& args) const {
     std::array<std::optional<std::string>, 3> cells;
     if (args.addressGiven)
         cells[0] = toPage(args.address, "address");
@@ -315,8 +316,8 @@ bool CommandRunner::setRowInPlace(const CliArguments& args) {
     // The page opened without its rows. Whatever fails or has anything to say here is met again,
     // and told, when the page is opened with its rows.
     bool spoke = false;
-    const auto onMessage = std::exchange(document_.onMessage,
-                                         [&spoke](const std::string&) { spoke = true; });
+    const auto onMessage =
+        std::exchange(document_.onMessage, [&spoke](const std::string&) { spoke = true; });
     document_.onChooseTable = [](const std::vector<int>&) { return -1; };
     LinkDocument::OpenOptions options;
     options.lock = true;
