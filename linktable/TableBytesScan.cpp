@@ -290,6 +290,21 @@ bool checkRestOfTable(std::string_view rest, bool& tagOpen, SplitFindings& findi
     // A check of its own, whose place nothing else can write, stays in registers through the
     // walk; the findings take it at the end.
     LinkTableCheck check = findings.check;
+    if (!noteRowTags && wideblocks::available()) {
+        std::size_t from = 0;
+        // Without places to note, the wide loop goes on with the check itself.
+        CheckCounts counts = check.counts();
+        const bool done = wideblocks::checkRowAndCellTags(rest.data(), rest.size(), from,
+                                                          tagOpen, counts);
+        check = LinkTableCheck(counts);
+        if (!done) {
+            findings.check = check;
+            findings.stopped = true;
+            return false;
+        }
+        rest.remove_prefix(from);
+        base += from;
+    }
     std::vector<std::size_t>& rowTags = findings.rowTagBytes;
     // Room for rows of usual length: room never written costs no memory.
     if (noteRowTags)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linktable/CheckCounts.h"
 #include "linktable/DocumentText.h"
 #include "linktable/TokenTable.h"
 
@@ -13,57 +14,62 @@ namespace rowquill {
 // "<TD>", and there is a second row.
 class LinkTableCheck {
 public:
+    LinkTableCheck() = default;
+    // Goes on from the counts a check kept elsewhere.
+    explicit LinkTableCheck(const CheckCounts& counts) : c_(counts) {}
+
     void see(bool tr, bool td) {
-        if (!started_ && td)
-            ++cellsBeforeFirstRow_;
+        if (!c_.started && td)
+            ++c_.cellsBeforeFirstRow;
         if (tr) {
-            ++rowTags_;
-            if (started_) {
-                most_ = most_ > cells_ ? most_ : cells_;
-                least_ = least_ < cells_ ? least_ : cells_;
-                cells_ = 0;
+            ++c_.rowTags;
+            if (c_.started) {
+                c_.most = c_.most > c_.cells ? c_.most : c_.cells;
+                c_.least = c_.least < c_.cells ? c_.least : c_.cells;
+                c_.cells = 0;
             }
-            started_ = true;
-        } else if (started_ && td) {
-            ++cells_;
+            c_.started = true;
+        } else if (c_.started && td) {
+            ++c_.cells;
         }
     }
-    bool passed() const { return most_ == 2 && least_ == 2; }
+    bool passed() const { return c_.most == 2 && c_.least == 2; }
     // A finished row had other than two cells: no later row can make the check pass.
-    bool failed() const { return most_ > 2 || least_ < 2; }
+    bool failed() const { return c_.most > 2 || c_.least < 2; }
     // One row of exactly two "<TD>": the writer's table after all but one row were deleted,
     // which fails the check only for want of a second row.
-    bool oneRowOfTwoCells() const { return rowTags_ == 1 && cells_ == 2; }
+    bool oneRowOfTwoCells() const { return c_.rowTags == 1 && c_.cells == 2; }
     // How many "<TR>" tokens were seen: no more rows than this can be read.
-    int rowTags() const { return rowTags_; }
+    int rowTags() const { return c_.rowTags; }
+    const CheckCounts& counts() const { return c_; }
     // Goes on with the tokens `later` saw, from a fresh check: as if this check had seen them.
     void append(const LinkTableCheck& later) {
-        if (started_)
-            cells_ += later.cellsBeforeFirstRow_;
+        const CheckCounts& l = later.c_;
+        if (c_.started)
+            c_.cells += l.cellsBeforeFirstRow;
         else
-            cellsBeforeFirstRow_ += later.cellsBeforeFirstRow_;
-        if (later.rowTags_ == 0)
+            c_.cellsBeforeFirstRow += l.cellsBeforeFirstRow;
+        if (l.rowTags == 0)
             return;
-        if (started_) {
-            most_ = most_ > cells_ ? most_ : cells_;
-            least_ = least_ < cells_ ? least_ : cells_;
+        if (c_.started) {
+            c_.most = c_.most > c_.cells ? c_.most : c_.cells;
+            c_.least = c_.least < c_.cells ? c_.least : c_.cells;
         }
-        started_ = true;
-        most_ = most_ > later.most_ ? most_ : later.most_;
-        least_ = least_ < later.least_ ? least_ : later.least_;
-        cells_ = later.cells_;
-        rowTags_ += later.rowTags_;
+        c_.started = true;
+        c_.most = c_.most > l.most ? c_.most : l.most;
+        c_.least = c_.least < l.least ? c_.least : l.least;
+        c_.cells = l.cells;
+        c_.rowTags += l.rowTags;
     }
-    bool operator==(const LinkTableCheck&) const = default;
+    bool operator==(const LinkTableCheck& other) const {
+        const CheckCounts& o = other.c_;
+        return c_.rowTags == o.rowTags && c_.cells == o.cells && c_.most == o.most &&
+               c_.least == o.least && c_.cellsBeforeFirstRow == o.cellsBeforeFirstRow &&
+               c_.started == o.started;
+    }
 
 private:
-    int rowTags_ = 0;
-    bool started_ = false;
-    int cells_ = 0;
-    int most_ = 0;
-    int least_ = 99;
-    // Cells seen before the first "<TR>", which count for no row here.
-    int cellsBeforeFirstRow_ = 0;
+    CheckCounts c_{0, 0, 0, 99, 0, false};
 };
 
 // What splitting a table's lines found besides the tokens: the link-table check, and where the

@@ -166,6 +166,113 @@ std::size_t rowAndCellTags(const char* data, std::size_t size, std::size_t& from
     return found;
 }
 
+namespace {
+
+// Which bytes of thirty-two begin a tag name "<TR>" or "<TD>" (any case), which of those name a
+// row, and the "<" and ">" bytes.
+struct TagMarks {
+    unsigned lt, gt, rows, names;
+};
+
+__attribute__((always_inline)) inline TagMarks tagMarksAt(const char* p) {
+    const __m256i b0 = loadAt(p);
+    const __m256i isLt = equal(b0, '<');
+    const __m256i b2 = loadAt(p + 2);
+    const __m256i isR = equalAnyCase(b2, 'r');
+    const __m256i name = _mm256_and_si256(equalAnyCase(loadAt(p + 1), 't'),
+                                          _mm256_or_si256(isR, equalAnyCase(b2, 'd')));
+    return TagMarks{maskOf(isLt), maskOf(equal(b0, '>')), maskOf(isR),
+                    maskOf(_mm256_and_si256(_mm256_and_si256(isLt, name),
+                                            equal(loadAt(p + 3), '>')))};
+}
+
+std::uint64_t joined(unsigned low, unsigned high) {
+    return static_cast<std::uint64_t>(low) | static_cast<std::uint64_t>(high) << 32;
+}
+
+int countOf(std::uint64_t bits) {
+    return __builtin_popcountll(bits);
+}
+
+} // namespace
+
+bool checkRowAndCellTags(const char* data, std::size_t size, std::size_t& from, bool& tagOpen,
+                         CheckCounts& counts) {
+    // Kept in registers through the loop, and handed back at its end.
+    std::size_t i = from;
+    bool inTag = tagOpen;
+    CheckCounts c = counts;
+    bool failed = false;
+    for (; i + 67 <= size; i += 64) {
+        const TagMarks low = tagMarksAt(data + i);
+        const TagMarks high = tagMarksAt(data + i + 32);
+        const std::uint64_t lt = joined(low.lt, high.lt);
+        const std::uint64_t gt = joined(low.gt, high.gt);
+        const std::uint64_t marks = lt | gt;
+        if (lt != 0) {
+            // The "<" bytes that begin tags (see rowAndCellTags): one added just after each ">",
+            // and at the block's start when outside a tag, carries to the next mark.
+            const std::uint64_t reached = ~marks + (gt << 1) + (inTag ? 0u : 1u);
+            const std::uint64_t tags = joined(low.names, high.names) & reached & lt;
+            const std::uint64_t rows = tags & joined(low.rows, high.rows);
+            const std::uint64_t cells = tags & ~rows;
+            if ((rows & (rows - 1)) == 0) {
+                // At most one row begins here: the cells before it and after it are counted
+                // whole (all the cells are "before" when none does).
+                const std::uint64_t before = rows - 1;
+                const int cellsBefore = countOf(cells & before);
+                const bool row = rows != 0;
+                const int atRow = c.cells + (c.started ? cellsBefore : 0);
+                c.cellsBeforeFirstRow += c.started ? 0 : cellsBefore;
+                if (row && c.started) {
+                    c.most = atRow > c.most ? atRow : c.most;
+                    c.least = atRow < c.least ? atRow : c.least;
+                }
+                c.cells = row ? countOf(cells & ~before) : atRow;
+                c.rowTags += row ? 1 : 0;
+                c.started = c.started || row;
+                if (c.most > 2 || c.least < 2) {
+                    // Failed at the row's tag: the cells after it were never seen.
+                    c.cells = 0;
+                    failed = true;
+                    break;
+                }
+            } else {
+                // Rows shorter than the block: tag by tag.
+                for (std::uint64_t m = tags; m != 0; m &= m - 1) {
+                    const int at = __builtin_ctzll(m);
+                    const bool tr = ((rows >> at) & 1) != 0;
+                    if (!c.started && !tr)
+                        ++c.cellsBeforeFirstRow;
+                    if (tr) {
+                        ++c.rowTags;
+                        if (c.started) {
+                            c.most = c.cells > c.most ? c.cells : c.most;
+                            c.least = c.cells < c.least ? c.cells : c.least;
+                            c.cells = 0;
+                        }
+                        c.started = true;
+                        if (c.most > 2 || c.least < 2) {
+                            failed = true;
+                            break;
+                        }
+                    } else if (c.started) {
+                        ++c.cells;
+                    }
+                }
+                if (failed)
+                    break;
+            }
+        }
+        if (marks != 0)
+            inTag = ((lt >> (63 - __builtin_clzll(marks))) & 1) != 0;
+    }
+    from = i;
+    tagOpen = inTag;
+    counts = c;
+    return !failed;
+}
+
 void countBreakBytes(const char* data, std::size_t size, std::size_t to, std::size_t& from,
                      std::size_t& lf, std::size_t& cr, std::size_t& crlf) {
     std::size_t i = from;
@@ -197,6 +304,10 @@ std::size_t findTableTag(const char*, std::size_t size, std::size_t&, std::size_
 std::size_t rowAndCellTags(const char*, std::size_t, std::size_t&, bool&, std::uint64_t*,
                            std::size_t) {
     return 0;
+}
+
+bool checkRowAndCellTags(const char*, std::size_t, std::size_t&, bool&, CheckCounts&) {
+    return true;
 }
 
 void countBreakBytes(const char*, std::size_t, std::size_t, std::size_t&, std::size_t&,

@@ -4,6 +4,8 @@
 // vector steps (AVX2). They live in a file of their own, built for those processors only and
 // called only where the processor has them; the scans go on with their sixteen-byte loops where
 // these stop, and use those alone elsewhere.
+#include "linktable/CheckCounts.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -33,6 +35,13 @@ std::size_t findTableTag(const char* data, std::size_t size, std::size_t& i, std
 // begin inside a tag. Returns the number of hits.
 std::size_t rowAndCellTags(const char* data, std::size_t size, std::size_t& i, bool& inTag,
                            std::uint64_t* hits, std::size_t room);
+
+// Goes on with the link-table check kept in `counts` over the "<TR>" and "<TD>" tags that
+// begin tags in `data` from `i` on (as rowAndCellTags finds them), sixty-four bytes at a time
+// while sixty-seven bytes remain; `i` and `inTag` are left as rowAndCellTags leaves them. False
+// when the check failed: it stopped at the tag that failed it, as a check fed tag by tag does.
+bool checkRowAndCellTags(const char* data, std::size_t size, std::size_t& i, bool& inTag,
+                         CheckCounts& counts);
 
 // Adds to `lf`, `cr` and `crlf` the LF bytes, CR bytes and CR LF pairs (counted where the CR
 // lies) of `data` from `i` on, thirty-two bytes at a time while the block and the byte after it

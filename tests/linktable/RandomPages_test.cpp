@@ -421,6 +421,15 @@ std::vector<std::string> scanFindings(const std::string& page) {
         out.push_back(seen);
         for (const std::string& token : tokenList(firstRow))
             out.push_back(token);
+        // Without places to note, the check runs on a path of its own: every count it keeps.
+        TokenTable unnoted;
+        SplitFindings checked;
+        CheckTableBytes(page, table, unnoted, checked);
+        const CheckCounts& c = checked.check.counts();
+        out.push_back("counts " + std::to_string(c.rowTags) + " " + std::to_string(c.cells) +
+                      " " + std::to_string(c.most) + " " + std::to_string(c.least) + " " +
+                      std::to_string(c.cellsBeforeFirstRow) + " " + std::to_string(c.started) +
+                      " " + std::to_string(checked.stopped));
     }
     return out;
 }
@@ -438,7 +447,23 @@ TEST(RandomPages, WideScansFindWhatNarrowScansFind) {
         std::string page = i % 3 == 2 ? randomWriterPage(rng) : randomPage(rng);
         if (i % 2 == 1)
             page = joinSomeLines(page, rng);
-        pages.push_back(std::string(rng() % 32, i % 4 == 0 ? '\n' : ' ') + page);
+        pages.push_back(std::string(rng() % 64, i % 4 == 0 ? '\n' : ' ') + page);
+    }
+    // Rows of every length from a few bytes (several in a block) to a few blocks, some with a
+    // row of one or three cells that fails the check at its end or at the next row's tag.
+    for (int i = 0; i < 200; ++i) {
+        std::string page = "<TABLE>\n";
+        const int rows = 20 + static_cast<int>(rng() % 60);
+        const int bad = i % 3 == 0 ? -1 : static_cast<int>(rng() % static_cast<unsigned>(rows));
+        for (int r = 0; r < rows; ++r) {
+            page += rng() % 2 ? "<tr>" : "<TR>";
+            const int cells = r == bad ? (i % 2 ? 1 : 3) : 2;
+            for (int c = 0; c < cells; ++c)
+                page += (rng() % 2 ? "<td>" : "<TD>") + std::string(rng() % 40, 'x');
+            if (rng() % 3 == 0)
+                page += "\n";
+        }
+        pages.push_back(page + "\n</TABLE>\n");
     }
     for (int i = 0; i < 6; ++i) {
         std::string page;
