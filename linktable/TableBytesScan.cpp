@@ -25,28 +25,37 @@ using namespace tokentext;
 namespace wideblocks {
 namespace {
 
-bool processorHasThem() {
+Width processorWidth() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
-    return built() && __builtin_cpu_supports("avx2");
+    if (!built() || !__builtin_cpu_supports("avx2"))
+        return Width::Sixteen;
+    return widerBuilt() && __builtin_cpu_supports("avx512bw") ? Width::SixtyFour
+                                                              : Width::ThirtyTwo;
 #else
-    return false;
+    return Width::Sixteen;
 #endif
 }
 
-std::atomic<bool>& enabled() {
-    static std::atomic<bool> on{processorHasThem()};
-    return on;
+std::atomic<Width>& limit() {
+    static std::atomic<Width> widest{Width::SixtyFour};
+    return widest;
 }
 
 } // namespace
 
-bool available() {
-    return enabled().load(std::memory_order_relaxed);
+Width width() {
+    static const Width processor = processorWidth();
+    const Width limited = limit().load(std::memory_order_relaxed);
+    return limited < processor ? limited : processor;
 }
 
-void setEnabled(bool on) {
-    enabled().store(on && processorHasThem(), std::memory_order_relaxed);
+bool available() {
+    return width() >= Width::ThirtyTwo;
+}
+
+void limitWidth(Width widest) {
+    limit().store(widest, std::memory_order_relaxed);
 }
 
 } // namespace wideblocks
@@ -294,8 +303,12 @@ bool checkRestOfTable(std::string_view rest, bool& tagOpen, SplitFindings& findi
         std::size_t from = 0;
         // Without places to note, the wide loop goes on with the check itself.
         CheckCounts counts = check.counts();
-        const bool done = wideblocks::checkRowAndCellTags(rest.data(), rest.size(), from,
-                                                          tagOpen, counts);
+        const bool done =
+            wideblocks::width() == wideblocks::Width::SixtyFour
+                ? wideblocks::checkRowAndCellTagsWider(rest.data(), rest.size(), from, tagOpen,
+                                                       counts)
+                : wideblocks::checkRowAndCellTags(rest.data(), rest.size(), from, tagOpen,
+                                                  counts);
         check = LinkTableCheck(counts);
         if (!done) {
             findings.check = check;
@@ -366,7 +379,13 @@ void checkRestInTwo(std::string_view rest, std::size_t secondHalf, SplitFindings
 // at begin, and the line breaks of the blocks passed are added to `breaks`. npos when none.
 template <bool Closing>
 std::size_t findTableTagInBlocks(std::string_view page, std::size_t& i, std::size_t& breaks) {
-    // Thirty-two bytes at a time where the processor can, then sixteen.
+    // Sixty-four or thirty-two bytes at a time where the processor can, then sixteen.
+    if (wideblocks::width() == wideblocks::Width::SixtyFour) {
+        const std::size_t at =
+            wideblocks::findTableTagWider(page.data(), page.size(), i, breaks, Closing);
+        if (at != page.size())
+            return at;
+    }
     if (wideblocks::available()) {
         const std::size_t at =
             wideblocks::findTableTag(page.data(), page.size(), i, breaks, Closing);

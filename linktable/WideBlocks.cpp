@@ -3,6 +3,8 @@
 // with the rest of the program, which runs on processors without them.
 #include "linktable/WideBlocks.h"
 
+#include "linktable/WideBlockSteps.h"
+
 #if defined(__AVX2__)
 #include <immintrin.h>
 #endif
@@ -42,21 +44,6 @@ unsigned maskOf(__m256i v) {
     return static_cast<unsigned>(_mm256_movemask_epi8(v));
 }
 
-// `name` ("<TABLE" or "</TABLE", upper case) stands at `at`, in any case.
-bool nameAt(const char* data, std::size_t size, std::size_t at, const char* name) {
-    std::size_t k = 0;
-    for (; name[k] != '\0'; ++k) {
-        if (at + k >= size)
-            return false;
-        char c = data[at + k];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != name[k])
-            return false;
-    }
-    return true;
-}
-
 // The sum of the thirty-two byte counters (each counts up to 255).
 std::size_t sumOfCounters(__m256i counters) {
     const __m256i sums = _mm256_sad_epu8(counters, _mm256_setzero_si256());
@@ -64,6 +51,28 @@ std::size_t sumOfCounters(__m256i counters) {
            static_cast<std::size_t>(_mm256_extract_epi64(sums, 1)) +
            static_cast<std::size_t>(_mm256_extract_epi64(sums, 2)) +
            static_cast<std::size_t>(_mm256_extract_epi64(sums, 3));
+}
+
+// Which bytes of thirty-two begin a tag name "<TR>" or "<TD>" (any case), which of those name a
+// row, and the "<" and ">" bytes.
+struct TagMarks {
+    unsigned lt, gt, rows, names;
+};
+
+__attribute__((always_inline)) inline TagMarks tagMarksAt(const char* p) {
+    const __m256i b0 = loadAt(p);
+    const __m256i isLt = equal(b0, '<');
+    const __m256i b2 = loadAt(p + 2);
+    const __m256i isR = equalAnyCase(b2, 'r');
+    const __m256i name = _mm256_and_si256(equalAnyCase(loadAt(p + 1), 't'),
+                                          _mm256_or_si256(isR, equalAnyCase(b2, 'd')));
+    return TagMarks{maskOf(isLt), maskOf(equal(b0, '>')), maskOf(isR),
+                    maskOf(_mm256_and_si256(_mm256_and_si256(isLt, name),
+                                            equal(loadAt(p + 3), '>')))};
+}
+
+std::uint64_t joined(unsigned low, unsigned high) {
+    return static_cast<std::uint64_t>(low) | static_cast<std::uint64_t>(high) << 32;
 }
 
 } // namespace
@@ -118,34 +127,15 @@ std::size_t rowAndCellTags(const char* data, std::size_t size, std::size_t& from
     bool inTag = tagOpen;
     std::size_t found = 0;
     for (; i + 35 <= size && room - found >= 8; i += 32) {
-        const char* p = data + i;
-        const __m256i b0 = loadAt(p);
-        const __m256i isLt = equal(b0, '<');
-        const unsigned lt = maskOf(isLt);
-        const unsigned gt = maskOf(equal(b0, '>'));
-        const unsigned marks = lt | gt;
-        if (lt != 0) {
-            const __m256i b2 = loadAt(p + 2);
-            const __m256i isR = equalAnyCase(b2, 'r');
-            const __m256i name = _mm256_and_si256(equalAnyCase(loadAt(p + 1), 't'),
-                                                  _mm256_or_si256(isR, equalAnyCase(b2, 'd')));
-            const __m256i whole =
-                _mm256_and_si256(_mm256_and_si256(isLt, name), equal(loadAt(p + 3), '>'));
-            const unsigned rows = maskOf(isR);
-            // The "<" bytes whose last "<" or ">" before them is a ">", or that no mark of the
-            // block precedes while the block begins outside a tag: adding one just after each
-            // ">" (and at the block's start when outside a tag) carries through the bytes that
-            // are no mark and sets the first mark it reaches.
-            const std::uint64_t free = ~static_cast<std::uint64_t>(marks) & 0xFFFFFFFFu;
-            const std::uint64_t reached =
-                free + (static_cast<std::uint64_t>(gt) << 1) + (inTag ? 0u : 1u);
-            const unsigned tags = maskOf(whole) & static_cast<unsigned>(reached) & lt;
+        const TagMarks m = tagMarksAt(data + i);
+        if (m.lt != 0) {
+            const unsigned tags = static_cast<unsigned>(tagStarts(m.lt, m.gt, inTag)) & m.names;
             // Most blocks hold at most two tags: two places are written whatever the count (a
             // place past the count is written over later), without a branch that could guess
             // wrong; more are written one by one.
             const auto hit = [&](unsigned at) {
                 return (static_cast<std::uint64_t>(i + at) << 1) |
-                       static_cast<std::uint64_t>((rows >> at) & 1);
+                       static_cast<std::uint64_t>((m.rows >> at) & 1);
             };
             const unsigned second = tags & (tags - 1);
             hits[found] = hit(static_cast<unsigned>(__builtin_ctz(tags | 0x80000000u)));
@@ -158,43 +148,12 @@ std::size_t rowAndCellTags(const char* data, std::size_t size, std::size_t& from
             }
             found += count;
         }
-        if (marks != 0)
-            inTag = ((lt >> (31 - __builtin_clz(marks))) & 1) != 0;
+        inTag = endsInTag(m.lt, m.gt, inTag);
     }
     from = i;
     tagOpen = inTag;
     return found;
 }
-
-namespace {
-
-// Which bytes of thirty-two begin a tag name "<TR>" or "<TD>" (any case), which of those name a
-// row, and the "<" and ">" bytes.
-struct TagMarks {
-    unsigned lt, gt, rows, names;
-};
-
-__attribute__((always_inline)) inline TagMarks tagMarksAt(const char* p) {
-    const __m256i b0 = loadAt(p);
-    const __m256i isLt = equal(b0, '<');
-    const __m256i b2 = loadAt(p + 2);
-    const __m256i isR = equalAnyCase(b2, 'r');
-    const __m256i name = _mm256_and_si256(equalAnyCase(loadAt(p + 1), 't'),
-                                          _mm256_or_si256(isR, equalAnyCase(b2, 'd')));
-    return TagMarks{maskOf(isLt), maskOf(equal(b0, '>')), maskOf(isR),
-                    maskOf(_mm256_and_si256(_mm256_and_si256(isLt, name),
-                                            equal(loadAt(p + 3), '>')))};
-}
-
-std::uint64_t joined(unsigned low, unsigned high) {
-    return static_cast<std::uint64_t>(low) | static_cast<std::uint64_t>(high) << 32;
-}
-
-int countOf(std::uint64_t bits) {
-    return __builtin_popcountll(bits);
-}
-
-} // namespace
 
 bool checkRowAndCellTags(const char* data, std::size_t size, std::size_t& from, bool& tagOpen,
                          CheckCounts& counts) {
@@ -208,64 +167,15 @@ bool checkRowAndCellTags(const char* data, std::size_t size, std::size_t& from, 
         const TagMarks high = tagMarksAt(data + i + 32);
         const std::uint64_t lt = joined(low.lt, high.lt);
         const std::uint64_t gt = joined(low.gt, high.gt);
-        const std::uint64_t marks = lt | gt;
         if (lt != 0) {
-            // The "<" bytes that begin tags (see rowAndCellTags): one added just after each ">",
-            // and at the block's start when outside a tag, carries to the next mark.
-            const std::uint64_t reached = ~marks + (gt << 1) + (inTag ? 0u : 1u);
-            const std::uint64_t tags = joined(low.names, high.names) & reached & lt;
+            const std::uint64_t tags = joined(low.names, high.names) & tagStarts(lt, gt, inTag);
             const std::uint64_t rows = tags & joined(low.rows, high.rows);
-            const std::uint64_t cells = tags & ~rows;
-            if ((rows & (rows - 1)) == 0) {
-                // At most one row begins here: the cells before it and after it are counted
-                // whole (all the cells are "before" when none does).
-                const std::uint64_t before = rows - 1;
-                const int cellsBefore = countOf(cells & before);
-                const bool row = rows != 0;
-                const int atRow = c.cells + (c.started ? cellsBefore : 0);
-                c.cellsBeforeFirstRow += c.started ? 0 : cellsBefore;
-                if (row && c.started) {
-                    c.most = atRow > c.most ? atRow : c.most;
-                    c.least = atRow < c.least ? atRow : c.least;
-                }
-                c.cells = row ? countOf(cells & ~before) : atRow;
-                c.rowTags += row ? 1 : 0;
-                c.started = c.started || row;
-                if (c.most > 2 || c.least < 2) {
-                    // Failed at the row's tag: the cells after it were never seen.
-                    c.cells = 0;
-                    failed = true;
-                    break;
-                }
-            } else {
-                // Rows shorter than the block: tag by tag.
-                for (std::uint64_t m = tags; m != 0; m &= m - 1) {
-                    const int at = __builtin_ctzll(m);
-                    const bool tr = ((rows >> at) & 1) != 0;
-                    if (!c.started && !tr)
-                        ++c.cellsBeforeFirstRow;
-                    if (tr) {
-                        ++c.rowTags;
-                        if (c.started) {
-                            c.most = c.cells > c.most ? c.cells : c.most;
-                            c.least = c.cells < c.least ? c.cells : c.least;
-                            c.cells = 0;
-                        }
-                        c.started = true;
-                        if (c.most > 2 || c.least < 2) {
-                            failed = true;
-                            break;
-                        }
-                    } else if (c.started) {
-                        ++c.cells;
-                    }
-                }
-                if (failed)
-                    break;
+            if (!checkBlockTags(c, rows, tags & ~rows)) {
+                failed = true;
+                break;
             }
         }
-        if (marks != 0)
-            inTag = ((lt >> (63 - __builtin_clzll(marks))) & 1) != 0;
+        inTag = endsInTag(lt, gt, inTag);
     }
     from = i;
     tagOpen = inTag;

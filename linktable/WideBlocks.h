@@ -1,9 +1,10 @@
 #pragma once
 
-// The page scans' inner loops thirty-two bytes at a time, for processors that have the wider
-// vector steps (AVX2). They live in a file of their own, built for those processors only and
-// called only where the processor has them; the scans go on with their sixteen-byte loops where
-// these stop, and use those alone elsewhere.
+// The page scans' inner loops thirty-two bytes at a time, for processors that have the wide
+// vector steps (AVX2), and some of them sixty-four bytes at a time, for those that have the wider
+// ones (AVX-512 with byte steps). Each width lives in a file of its own, built for those
+// processors only and called only where the processor has them; the scans go on with the
+// narrower loops where these stop, and use the sixteen-byte ones alone elsewhere.
 #include "linktable/CheckCounts.h"
 
 #include <cstddef>
@@ -11,13 +12,20 @@
 
 namespace rowquill::wideblocks {
 
-// This file was built with the wide steps.
+// The widths of the vector steps: sixteen bytes (every x86-64 processor), thirty-two (AVX2),
+// sixty-four (AVX-512 with byte steps).
+enum class Width { Sixteen, ThirtyTwo, SixtyFour };
+
+// The files of wide and wider loops were built with their steps.
 bool built();
-// It was, the processor has them, and they are not turned off.
+bool widerBuilt();
+// The widest steps in use: as wide as the processor and the files built allow, and no wider
+// than the limit.
+Width width();
+// At least the wide steps are in use.
 bool available();
-// Turns the wide steps off (or back on where the processor has them): for tests of the
-// sixteen-byte loops.
-void setEnabled(bool on);
+// Uses steps no wider than `widest`: for tests of the narrower loops.
+void limitWidth(Width widest);
 
 // The first opening ("<TABLE", `closing` false) or closing ("</TABLE") tag name, any case, at or
 // after `i` in `data`, looked for thirty-two bytes at a time while thirty-five bytes remain:
@@ -42,6 +50,13 @@ std::size_t rowAndCellTags(const char* data, std::size_t size, std::size_t& i, b
 // when the check failed: it stopped at the tag that failed it, as a check fed tag by tag does.
 bool checkRowAndCellTags(const char* data, std::size_t size, std::size_t& i, bool& inTag,
                          CheckCounts& counts);
+
+// findTableTag and checkRowAndCellTags sixty-four bytes at a time, with the wider steps, while
+// sixty-seven bytes remain: `i` is left at the start of a sixty-four-byte block.
+std::size_t findTableTagWider(const char* data, std::size_t size, std::size_t& i,
+                              std::size_t& breaks, bool closing);
+bool checkRowAndCellTagsWider(const char* data, std::size_t size, std::size_t& i, bool& inTag,
+                              CheckCounts& counts);
 
 // Adds to `lf`, `cr` and `crlf` the LF bytes, CR bytes and CR LF pairs (counted where the CR
 // lies) of `data` from `i` on, thirty-two bytes at a time while the block and the byte after it

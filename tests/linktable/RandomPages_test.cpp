@@ -434,12 +434,14 @@ std::vector<std::string> scanFindings(const std::string& page) {
     return out;
 }
 
-// The scans thirty-two bytes at a time find what the scans sixteen bytes at a time find: pages
-// shifted by every place in a block, the awkward ones included, and pages long enough to be
-// scanned in two halves.
+// The scans sixty-four and thirty-two bytes at a time find what the scans sixteen bytes at a
+// time find: pages shifted by every place in a block, the awkward ones included, and pages long
+// enough to be scanned in two halves.
 TEST(RandomPages, WideScansFindWhatNarrowScansFind) {
-    wideblocks::setEnabled(true);
-    if (!wideblocks::available())
+    using wideblocks::Width;
+    wideblocks::limitWidth(Width::SixtyFour);
+    const Width widest = wideblocks::width();
+    if (widest == Width::Sixteen)
         GTEST_SKIP() << "this processor has no wide vector steps";
     std::vector<std::string> pages = awkwardPages();
     std::mt19937 rng(20261222);
@@ -474,12 +476,15 @@ TEST(RandomPages, WideScansFindWhatNarrowScansFind) {
     int compared = 0;
     for (const std::string& page : pages) {
         SCOPED_TRACE(page.size() < 2000 ? page : std::to_string(page.size()) + " bytes");
-        wideblocks::setEnabled(true);
-        const std::vector<std::string> wide = scanFindings(page);
-        wideblocks::setEnabled(false);
+        wideblocks::limitWidth(Width::Sixteen);
         const std::vector<std::string> narrow = scanFindings(page);
-        wideblocks::setEnabled(true);
-        ASSERT_EQ(wide, narrow);
+        for (const Width wide : {Width::ThirtyTwo, Width::SixtyFour}) {
+            if (wide > widest)
+                continue;
+            wideblocks::limitWidth(wide);
+            ASSERT_EQ(scanFindings(page), narrow) << static_cast<int>(wide);
+        }
+        wideblocks::limitWidth(Width::SixtyFour);
         compared += static_cast<int>(narrow.size());
     }
     EXPECT_GT(compared, 2000);
@@ -638,10 +643,11 @@ TEST(RandomPages, UsualEndingCountedInTheBytesIsTheLinesOne) {
         ASSERT_TRUE(doc.load(page));
         // Counted thirty-two bytes at a time where the processor can, and sixteen.
         for (const bool wide : {true, false}) {
-            wideblocks::setEnabled(wide);
+            wideblocks::limitWidth(wide ? wideblocks::Width::SixtyFour
+                                        : wideblocks::Width::Sixteen);
             ASSERT_EQ(UsualEndingOfBytes(page), doc.usualEnding()) << page.size() << " " << wide;
         }
-        wideblocks::setEnabled(true);
+        wideblocks::limitWidth(wideblocks::Width::SixtyFour);
     }
 }
 

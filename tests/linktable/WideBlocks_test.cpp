@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace rowquill;
 
@@ -54,12 +56,19 @@ std::string randomTagText(std::mt19937& rng) {
 
 } // namespace
 
-// The wide loop that goes on with the check itself counts as a check fed tag by tag: from a fresh
-// check and from one under way, from inside a tag and outside one, up to the very end of the
-// bytes it was given (the bytes after them, which would complete a tag, are not looked at).
+// The wide loops that go on with the check themselves count as a check fed tag by tag: from a
+// fresh check and from one under way, from inside a tag and outside one, up to the very end of
+// the bytes they were given (the bytes after them, which would complete a tag, are not looked
+// at).
 TEST(WideBlocks, CheckOfRowAndCellTagsCountsAsTheTagByTagCheck) {
-    wideblocks::setEnabled(true);
-    if (!wideblocks::available())
+    using Loop = bool (*)(const char*, std::size_t, std::size_t&, bool&, CheckCounts&);
+    wideblocks::limitWidth(wideblocks::Width::SixtyFour);
+    std::vector<std::pair<const char*, Loop>> loops;
+    if (wideblocks::width() >= wideblocks::Width::ThirtyTwo)
+        loops.emplace_back("wide", wideblocks::checkRowAndCellTags);
+    if (wideblocks::width() >= wideblocks::Width::SixtyFour)
+        loops.emplace_back("wider", wideblocks::checkRowAndCellTagsWider);
+    if (loops.empty())
         GTEST_SKIP() << "this processor has no wide vector steps";
     std::mt19937 rng(20261217);
     int failedChecks = 0, passedChecks = 0;
@@ -76,26 +85,27 @@ TEST(WideBlocks, CheckOfRowAndCellTagsCountsAsTheTagByTagCheck) {
         }
         const bool startInTag = iteration % 4 >= 2;
         SCOPED_TRACE(::testing::Message() << "iteration " << iteration << "\n" << text);
+        for (const auto& [name, loop] : loops) {
+            SCOPED_TRACE(name);
+            CheckCounts wide = start.counts();
+            std::size_t at = 0;
+            bool wideInTag = startInTag;
+            const bool wideDone = loop(padded.data(), size, at, wideInTag, wide);
 
-        CheckCounts wide = start.counts();
-        std::size_t at = 0;
-        bool wideInTag = startInTag;
-        const bool wideDone =
-            wideblocks::checkRowAndCellTags(padded.data(), size, at, wideInTag, wide);
-
-        LinkTableCheck narrow = start;
-        bool narrowInTag = startInTag;
-        const bool narrowDone = checkTagByTag(std::string_view(padded).substr(0, size),
-                                              wideDone ? at : size, narrowInTag, narrow);
-        ASSERT_EQ(wideDone, narrowDone);
-        ASSERT_TRUE(LinkTableCheck(wide) == narrow);
-        if (wideDone) {
-            ASSERT_EQ(at % 64, 0u);
-            ASSERT_GT(at + 67, size);
-            ASSERT_EQ(wideInTag, narrowInTag);
-            ++passedChecks;
-        } else {
-            ++failedChecks;
+            LinkTableCheck narrow = start;
+            bool narrowInTag = startInTag;
+            const bool narrowDone = checkTagByTag(std::string_view(padded).substr(0, size),
+                                                  wideDone ? at : size, narrowInTag, narrow);
+            ASSERT_EQ(wideDone, narrowDone);
+            ASSERT_TRUE(LinkTableCheck(wide) == narrow);
+            if (wideDone) {
+                ASSERT_EQ(at % 64, 0u);
+                ASSERT_GT(at + 67, size);
+                ASSERT_EQ(wideInTag, narrowInTag);
+                ++passedChecks;
+            } else {
+                ++failedChecks;
+            }
         }
     }
     EXPECT_GT(failedChecks, 400);
