@@ -1,20 +1,54 @@
 #pragma once
 
+#include "platform/text/ThreadBeside.h"
+
 #include <exception>
 #include <future>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 namespace rowquill {
 
-// Starts `work` on a thread of its own and returns its future; when no thread can be had, the
-// work runs when the future is asked for its result.
-template <typename Work> auto startBeside(const Work& work) {
-    try {
-        return std::async(std::launch::async, work);
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, work);
+// The result of work started on a thread of its own, beside the caller. get() waits for it (or,
+// when no thread could be had, does the work then) and gives it, or throws what the work threw.
+// The thread is waited for before this goes away, since the work may use what the caller holds.
+template <typename Result> class Beside {
+public:
+    template <typename Work> explicit Beside(const Work& work) : task_(work) {
+        result_ = task_.get_future();
+        try {
+            thread_ = std::thread([this] { task_(); });
+            moveBesideCaller(thread_);
+        } catch (const std::system_error&) {
+            // No thread to be had (a process or memory limit): get() does the work.
+        }
     }
+    Beside(const Beside&) = delete;
+    Beside& operator=(const Beside&) = delete;
+    ~Beside() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    // Asked for once.
+    Result get() {
+        if (thread_.joinable())
+            thread_.join();
+        else
+            task_();
+        return result_.get();
+    }
+
+private:
+    std::packaged_task<Result()> task_;
+    std::future<Result> result_;
+    std::thread thread_;
+};
+
+// Starts `work` beside the caller; see Beside.
+template <typename Work> Beside<std::invoke_result_t<const Work&>> startBeside(const Work& work) {
+    return Beside<std::invoke_result_t<const Work&>>(work);
 }
 
 // Calls work(begin, end) over [0, count) in two halves at once, the second on a thread of its
@@ -38,6 +72,7 @@ template <typename Work> void forEachChunk(int count, int threshold, Work&& work
                 secondFailure = std::current_exception();
             }
         });
+        moveBesideCaller(second);
     } catch (const std::system_error&) {
         // No thread to be had (a process or memory limit): one call does it all.
         work(0, count);

@@ -4,6 +4,7 @@
 #include "platform/text/AtomicWrite.h"
 
 #include "platform/text/LargePages.h"
+#include "platform/text/ThreadBeside.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -237,6 +238,7 @@ ssize_t readInTwo(int fd, char* data, std::size_t size) {
             second = readFullyAt(fd, data + mid, size - mid, base + static_cast<off_t>(mid));
             secondError = errno;
         });
+        moveBesideCaller(later);
     } catch (const std::system_error&) {
         return 0; // no thread to be had: the bytes are read in one go
     }

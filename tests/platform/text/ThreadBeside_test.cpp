@@ -1,0 +1,67 @@
+// A thread moved beside its starter may run on every processor the process may use but the one
+// the starter ran on, and where only one may be used it keeps that one.
+#include "platform/text/ThreadBeside.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <pthread.h>
+#include <sched.h>
+#include <thread>
+
+namespace rowquill {
+namespace {
+
+cpu_set_t processorsOf(std::thread& thread) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    EXPECT_EQ(::pthread_getaffinity_np(thread.native_handle(), sizeof set, &set), 0);
+    return set;
+}
+
+// Runs `check` with a waiting thread moved beside the caller.
+template <typename Check> void withThreadMovedBeside(Check check) {
+    std::atomic<bool> done{false};
+    std::thread waiting([&] {
+        while (!done.load())
+            std::this_thread::yield();
+    });
+    moveBesideCaller(waiting);
+    check(waiting);
+    done = true;
+    waiting.join();
+}
+
+TEST(ThreadBeside, TheThreadMayRunOnEveryOtherProcessor) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    if (CPU_COUNT(&allowed) < 2)
+        GTEST_SKIP() << "this process may use only one processor";
+    withThreadMovedBeside([&](std::thread& thread) {
+        cpu_set_t moved = processorsOf(thread);
+        // One processor fewer, all of them among those allowed.
+        EXPECT_EQ(CPU_COUNT(&moved), CPU_COUNT(&allowed) - 1);
+        cpu_set_t both;
+        CPU_AND(&both, &moved, &allowed);
+        EXPECT_TRUE(CPU_EQUAL(&both, &moved));
+    });
+}
+
+TEST(ThreadBeside, WithOneProcessorTheThreadKeepsIt) {
+    // Run on a thread of its own, pinned to one processor, so the test's own thread is untouched.
+    std::thread pinned([] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(::sched_getcpu(), &one);
+        ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+        withThreadMovedBeside([&](std::thread& thread) {
+            cpu_set_t kept = processorsOf(thread);
+            EXPECT_TRUE(CPU_EQUAL(&kept, &one));
+        });
+    });
+    pinned.join();
+}
+
+} // namespace
+} // namespace rowquill
