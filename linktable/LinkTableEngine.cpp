@@ -3,6 +3,7 @@
 #include "linktable/HandTable.h"
 #include "linktable/TableSplitter.h"
 #include "linktable/TokenText.h"
+#include "platform/text/ThreadBeside.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -84,6 +85,7 @@ bool LinkTableEngine::Load(std::string bytes) {
                     // The lines are left unfound: the next use finds them and meets the error.
                 }
             });
+            moveBesideCaller(linesAhead_);
         } catch (const std::system_error&) {
             // No thread to be had (a process limit): the lines are found when first needed.
         }
