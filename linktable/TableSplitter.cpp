@@ -186,6 +186,18 @@ int TokenRoom(const DocumentText& doc, int first, int last) {
         span / 8 + static_cast<std::size_t>(std::max(last - first, 0)) + 2, INT32_MAX));
 }
 
+namespace {
+
+void splitInOneGo(const DocumentText& doc, int first, int last, long long startCol,
+                  long long endCol, TokenTable& tokens, SplitFindings& findings,
+                  bool stopWhenFailed) {
+    Splitter splitter(doc, first, last, startCol, endCol, tokens, true);
+    splitter.run(stopWhenFailed);
+    findings = std::move(splitter.findings());
+}
+
+} // namespace
+
 void SplitLines(const DocumentText& doc, int first, int last, long long startCol, long long endCol,
                 TokenTable& tokens, SplitFindings& findings, bool stopWhenFailed) {
     if (last - first + 1 >= kSplitInTwoLines && std::thread::hardware_concurrency() >= 2) {
@@ -193,9 +205,7 @@ void SplitLines(const DocumentText& doc, int first, int last, long long startCol
                         first + (last - first + 1) / 2);
         return;
     }
-    Splitter splitter(doc, first, last, startCol, endCol, tokens, true);
-    splitter.run(stopWhenFailed);
-    findings = std::move(splitter.findings());
+    splitInOneGo(doc, first, last, startCol, endCol, tokens, findings, stopWhenFailed);
 }
 
 void SplitLinesInTwo(const DocumentText& doc, int first, int last, long long startCol,
@@ -222,9 +232,10 @@ void SplitLinesInTwo(const DocumentText& doc, int first, int last, long long sta
     splitter.run(stopWhenFailed);
     Half second = later.get();
     SplitFindings& own = splitter.findings();
+    // Split again in one go: halved again, it would meet the same half again.
     if (splitter.crossed()) {
         tokens.setRowCount(before);
-        SplitLines(doc, first, last, startCol, endCol, tokens, findings, stopWhenFailed);
+        splitInOneGo(doc, first, last, startCol, endCol, tokens, findings, stopWhenFailed);
         return;
     }
     // A split in one go stops at the line after the check failed: here that is the second half.
@@ -237,7 +248,7 @@ void SplitLinesInTwo(const DocumentText& doc, int first, int last, long long sta
     if (stopWhenFailed && own.check.failed()) {
         // Where in the second half a split in one go stops is known only to that split.
         tokens.setRowCount(before);
-        SplitLines(doc, first, last, startCol, endCol, tokens, findings, stopWhenFailed);
+        splitInOneGo(doc, first, last, startCol, endCol, tokens, findings, stopWhenFailed);
         return;
     }
     const int offset = tokens.rowCount();

@@ -539,6 +539,70 @@ TEST(RandomPages, SplittingInTwoHalvesGivesWhatOneSplitGives) {
     EXPECT_GT(halved, 2000);
 }
 
+// A table long enough to be split in two halves whose halves cannot be joined (a row of three
+// cells in the second half, or a tag across the middle line) is split again in one go, once: as a
+// check of its lines finds, and as a split halved elsewhere gives.
+TEST(RandomPages, ALargeTableWhoseHalvesCannotBeJoinedIsSplitInOneGo) {
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "large tables are split in two halves only with a second processor";
+    const int rows = kSplitInTwoLines / 4 + 100;
+    // Four lines a row; the table's lines are 1 to 4 * rows + 2, halved at its middle line.
+    const int middle = 1 + (4 * rows + 2) / 2;
+    const auto page = [&](int badRow, bool tagAcrossMiddle) {
+        std::vector<std::string> lines = {"<HTML>", "<TABLE>"};
+        for (int r = 0; r < rows; ++r) {
+            lines.push_back("<TR>");
+            lines.push_back("<TD><A HREF=\"http://example.jp/" + std::to_string(r) +
+                            "/\">title</A>");
+            lines.push_back("<TD>description" + std::string(r == badRow ? "<TD>third" : ""));
+            lines.push_back("</TR>");
+        }
+        lines.push_back("</TABLE>");
+        lines.push_back("</HTML>");
+        if (tagAcrossMiddle) {
+            lines[static_cast<std::size_t>(middle - 1)] += "<B";
+            lines[static_cast<std::size_t>(middle)].insert(0, "class=x>");
+        }
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        return text;
+    };
+    struct Case {
+        const char* what;
+        int badRow;
+        bool tagAcrossMiddle;
+    };
+    for (const Case& c : {Case{"a row of three cells late", rows - 5, false},
+                          Case{"a tag across the middle line", -1, true}}) {
+        SCOPED_TRACE(c.what);
+        DocumentText doc;
+        ASSERT_TRUE(doc.load(page(c.badRow, c.tagAcrossMiddle)));
+        const int first = 1, last = 4 * rows + 2;
+        ASSERT_EQ(doc.line(last), "</TABLE>");
+        for (const bool stop : {false, true}) {
+            SCOPED_TRACE(stop ? "stopping" : "not stopping");
+            TokenTable tokens;
+            tokens.borrowFrom(doc.bytes());
+            SplitFindings split;
+            SplitLines(doc, first, last, 1, 1, tokens, split, stop);
+            TokenTable firstRow;
+            SplitFindings checked;
+            CheckLines(doc, first, last, 1, 1, firstRow, checked, stop);
+            EXPECT_TRUE(split.check == checked.check);
+            EXPECT_EQ(split.stopped, checked.stopped);
+            EXPECT_EQ(split.closeLine, checked.closeLine);
+            // Halved at a line no tag crosses, the split is joined, and gives the one split.
+            TokenTable elsewhere;
+            elsewhere.borrowFrom(doc.bytes());
+            SplitFindings elsewhereFindings;
+            SplitLinesInTwo(doc, first, last, 1, 1, elsewhere, elsewhereFindings, stop,
+                            first + 4 * (rows / 4) + 1);
+            EXPECT_EQ(tokenList(tokens), tokenList(elsewhere));
+        }
+    }
+}
+
 // Every cell of the link grid, a few rows past its count (cells kept there show when it grows).
 std::vector<std::string> gridCells(const LinkTableEngine& e) {
     std::vector<std::string> cells{std::to_string(e.LinkGrid.rowCount())};
