@@ -294,7 +294,13 @@ DocumentResult LinkDocument::takeText(std::string bytes, const std::string& path
             forget();
             return fail(DocumentError::TooLarge, path, EFBIG);
         }
-        const bool found = engine_->Load(std::move(bytes));
+        bool found = engine_->Load(std::move(bytes));
+        if (!found && engine_->readHandWritten) {
+            // The scan of lines closes no table whose opening and closing tags share a line (a
+            // table or a whole page on one line); the hand-written reading finds such tables.
+            engine_->MarkCandidates();
+            found = !engine_->candidates().empty();
+        }
         rowsRevision_ = engine_->LinkGrid.revision();
         if (!found) {
             // The tables found (none of them closed) stay readable for a listing.

@@ -93,6 +93,48 @@ TEST(HandReading, ReadsRowsAsAPersonDoes) {
     }
 }
 
+// The scan of lines never sees a table closed whose opening and closing tags share a line; the
+// hand-written reading finds it, and then it is read as any table found so (as designed, when it
+// passes the check as these do).
+TEST(HandReading, TablesOnOneLineAreFound) {
+    const ReadCase cases[] = {
+        {"a table on one line, which the scan of lines never sees closed",
+         "<html>\n<body>\n<table><tr><td><a href=\"http://a/\">A</a></td><td>a</td></tr>"
+         "<tr><td><a href=\"http://b/\">B</a></td><td>b</td></tr></table>\n</body>\n</html>\n",
+         {{"http://a/", "A", "a"}, {"http://b/", "B", "b"}}},
+        {"a whole page on one line, without a line break at its end",
+         "<html><body><h1>Links</h1><table><tr><td><a href=\"http://a/\">A</a><td>a<tr><td>"
+         "<a href=\"http://b/\">B</a><td>b</table></body></html>",
+         {{"http://a/", "A", "a"}, {"http://b/", "B", "b"}}},
+    };
+    for (const ReadCase& c : cases) {
+        LinkDocument doc;
+        openPage(doc, c.page);
+        EXPECT_EQ(rowsOf(doc), c.rows) << c.what;
+        EXPECT_EQ(doc.text(), c.page) << c.what << ": a save without an edit is byte for byte";
+        // An edit reads back, and the page up to the table stays as it was.
+        ASSERT_TRUE(doc.setCell(1, 2, "Bee")) << c.what;
+        const std::string edited = doc.text();
+        const std::string page = c.page;
+        EXPECT_EQ(edited.substr(0, page.find("<table")), page.substr(0, page.find("<table")));
+        LinkDocument again;
+        openPage(again, edited);
+        Rows rows = c.rows;
+        rows[1][1] = "Bee";
+        EXPECT_EQ(rowsOf(again), rows) << c.what;
+    }
+}
+
+// A table on one line that holds no links is no link table, as a page without a table is not.
+TEST(HandReading, ATableOnOneLineWithoutLinksIsNoLinkTable) {
+    for (const char* page : {"<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>\n",
+                             "<p>no table</p>"}) {
+        LinkDocument doc;
+        EXPECT_EQ(doc.openText(page, "page.html", {}).error, DocumentError::NoLinkTable) << page;
+        EXPECT_FALSE(doc.isOpen());
+    }
+}
+
 TEST(HandReading, PagesTheDesignReadsKeepTheDesignsReading) {
     const std::string page = "<TABLE>\r\n<TR>\r\n<TD>\r\n<A HREF=\"http://a/\">A</A>\r\n</TD>\r\n"
                              "<TD>\r\na\r\n</TD>\r\n</TR>\r\n<TR>\r\n<TD>\r\n"
