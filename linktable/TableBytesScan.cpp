@@ -30,8 +30,7 @@ Width processorWidth() {
     __builtin_cpu_init();
     if (!built() || !__builtin_cpu_supports("avx2"))
         return Width::Sixteen;
-    return widerBuilt() && __builtin_cpu_supports("avx512bw") ? Width::SixtyFour
-                                                              : Width::ThirtyTwo;
+    return widerBuilt() && __builtin_cpu_supports("avx512bw") ? Width::SixtyFour : Width::ThirtyTwo;
 #else
     return Width::Sixteen;
 #endif
@@ -307,8 +306,7 @@ bool checkRestOfTable(std::string_view rest, bool& tagOpen, SplitFindings& findi
             wideblocks::width() == wideblocks::Width::SixtyFour
                 ? wideblocks::checkRowAndCellTagsWider(rest.data(), rest.size(), from, tagOpen,
                                                        counts)
-                : wideblocks::checkRowAndCellTags(rest.data(), rest.size(), from, tagOpen,
-                                                  counts);
+                : wideblocks::checkRowAndCellTags(rest.data(), rest.size(), from, tagOpen, counts);
         check = LinkTableCheck(counts);
         if (!done) {
             findings.check = check;

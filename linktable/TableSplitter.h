@@ -18,24 +18,14 @@ public:
     // Goes on from the counts a check kept elsewhere.
     explicit LinkTableCheck(const CheckCounts& counts) : c_(counts) {}
 
+    // Sees a token: a "<TR>", a "<TD>", or (both false) any other.
     void see(bool tr, bool td) {
-        if (!c_.started && td)
-            ++c_.cellsBeforeFirstRow;
-        if (tr) {
-            ++c_.rowTags;
-            if (c_.started) {
-                c_.most = c_.most > c_.cells ? c_.most : c_.cells;
-                c_.least = c_.least < c_.cells ? c_.least : c_.cells;
-                c_.cells = 0;
-            }
-            c_.started = true;
-        } else if (c_.started && td) {
-            ++c_.cells;
-        }
+        if (tr || td)
+            countTag(c_, tr);
     }
     bool passed() const { return c_.most == 2 && c_.least == 2; }
     // A finished row had other than two cells: no later row can make the check pass.
-    bool failed() const { return c_.most > 2 || c_.least < 2; }
+    bool failed() const { return countsFailed(c_); }
     // One row of exactly two "<TD>": the writer's table after all but one row were deleted,
     // which fails the check only for want of a second row.
     bool oneRowOfTwoCells() const { return c_.rowTags == 1 && c_.cells == 2; }

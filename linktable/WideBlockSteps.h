@@ -57,7 +57,7 @@ static inline bool checkBlockTags(CheckCounts& c, std::uint64_t rows, std::uint6
         c.cells = row ? __builtin_popcountll(cells & ~before) : atRow;
         c.rowTags += row ? 1 : 0;
         c.started = c.started || row;
-        if (c.most > 2 || c.least < 2) {
+        if (countsFailed(c)) {
             // Failed at the row's tag: the cells after it were never seen.
             c.cells = 0;
             return false;
@@ -66,25 +66,46 @@ static inline bool checkBlockTags(CheckCounts& c, std::uint64_t rows, std::uint6
     }
     // Rows shorter than the block: tag by tag.
     for (std::uint64_t m = rows | cells; m != 0; m &= m - 1) {
-        const int at = __builtin_ctzll(m);
-        if (((rows >> at) & 1) == 0) {
-            if (c.started)
-                ++c.cells;
-            else
-                ++c.cellsBeforeFirstRow;
-            continue;
-        }
-        ++c.rowTags;
-        if (c.started) {
-            c.most = c.cells > c.most ? c.cells : c.most;
-            c.least = c.cells < c.least ? c.cells : c.least;
-            c.cells = 0;
-        }
-        c.started = true;
-        if (c.most > 2 || c.least < 2)
+        const bool row = ((rows >> __builtin_ctzll(m)) & 1) != 0;
+        countTag(c, row);
+        if (row && countsFailed(c))
             return false;
     }
     return true;
+}
+
+// The marks of sixty-four bytes the check of the row and cell tags needs: the "<" and ">"
+// bytes, the "<TR>" and "<TD>" tag names (any case), and which of those name a row.
+struct BlockMarks {
+    std::uint64_t lt, gt, names, rows;
+};
+
+// The loop of checkRowAndCellTags (see WideBlocks.h) over the marks `marksAt` finds in the
+// sixty-four bytes at a place.
+template <typename MarksAt>
+static inline bool checkBlocks(const char* data, std::size_t size, std::size_t& from, bool& tagOpen,
+                               CheckCounts& counts, MarksAt marksAt) {
+    // Kept in registers through the loop, and handed back at its end.
+    std::size_t i = from;
+    bool inTag = tagOpen;
+    CheckCounts c = counts;
+    bool failed = false;
+    for (; i + 67 <= size; i += 64) {
+        const BlockMarks m = marksAt(data + i);
+        if (m.lt != 0) {
+            const std::uint64_t tags = m.names & tagStarts(m.lt, m.gt, inTag);
+            const std::uint64_t rows = tags & m.rows;
+            if (!checkBlockTags(c, rows, tags & ~rows)) {
+                failed = true;
+                break;
+            }
+        }
+        inTag = endsInTag(m.lt, m.gt, inTag);
+    }
+    from = i;
+    tagOpen = inTag;
+    counts = c;
+    return !failed;
 }
 
 } // namespace rowquill::wideblocks

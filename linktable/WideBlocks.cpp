@@ -66,9 +66,9 @@ __attribute__((always_inline)) inline TagMarks tagMarksAt(const char* p) {
     const __m256i isR = equalAnyCase(b2, 'r');
     const __m256i name = _mm256_and_si256(equalAnyCase(loadAt(p + 1), 't'),
                                           _mm256_or_si256(isR, equalAnyCase(b2, 'd')));
-    return TagMarks{maskOf(isLt), maskOf(equal(b0, '>')), maskOf(isR),
-                    maskOf(_mm256_and_si256(_mm256_and_si256(isLt, name),
-                                            equal(loadAt(p + 3), '>')))};
+    return TagMarks{
+        maskOf(isLt), maskOf(equal(b0, '>')), maskOf(isR),
+        maskOf(_mm256_and_si256(_mm256_and_si256(isLt, name), equal(loadAt(p + 3), '>')))};
 }
 
 std::uint64_t joined(unsigned low, unsigned high) {
@@ -157,30 +157,12 @@ std::size_t rowAndCellTags(const char* data, std::size_t size, std::size_t& from
 
 bool checkRowAndCellTags(const char* data, std::size_t size, std::size_t& from, bool& tagOpen,
                          CheckCounts& counts) {
-    // Kept in registers through the loop, and handed back at its end.
-    std::size_t i = from;
-    bool inTag = tagOpen;
-    CheckCounts c = counts;
-    bool failed = false;
-    for (; i + 67 <= size; i += 64) {
-        const TagMarks low = tagMarksAt(data + i);
-        const TagMarks high = tagMarksAt(data + i + 32);
-        const std::uint64_t lt = joined(low.lt, high.lt);
-        const std::uint64_t gt = joined(low.gt, high.gt);
-        if (lt != 0) {
-            const std::uint64_t tags = joined(low.names, high.names) & tagStarts(lt, gt, inTag);
-            const std::uint64_t rows = tags & joined(low.rows, high.rows);
-            if (!checkBlockTags(c, rows, tags & ~rows)) {
-                failed = true;
-                break;
-            }
-        }
-        inTag = endsInTag(lt, gt, inTag);
-    }
-    from = i;
-    tagOpen = inTag;
-    counts = c;
-    return !failed;
+    return checkBlocks(data, size, from, tagOpen, counts, [](const char* p) {
+        const TagMarks low = tagMarksAt(p);
+        const TagMarks high = tagMarksAt(p + 32);
+        return BlockMarks{joined(low.lt, high.lt), joined(low.gt, high.gt),
+                          joined(low.names, high.names), joined(low.rows, high.rows)};
+    });
 }
 
 void countBreakBytes(const char* data, std::size_t size, std::size_t to, std::size_t& from,

@@ -71,36 +71,17 @@ std::size_t findTableTagWider(const char* data, std::size_t size, std::size_t& f
     return size;
 }
 
-bool checkRowAndCellTagsWider(const char* data, std::size_t size, std::size_t& from,
-                              bool& tagOpen, CheckCounts& counts) {
-    // Kept in registers through the loop, and handed back at its end.
-    std::size_t i = from;
-    bool inTag = tagOpen;
-    CheckCounts c = counts;
-    bool failed = false;
-    for (; i + 67 <= size; i += 64) {
-        const char* p = data + i;
+bool checkRowAndCellTagsWider(const char* data, std::size_t size, std::size_t& from, bool& tagOpen,
+                              CheckCounts& counts) {
+    return checkBlocks(data, size, from, tagOpen, counts, [](const char* p) {
         const __m512i b0 = loadAt(p);
+        const __m512i b2 = loadAt(p + 2);
         const Mask lt = equal(b0, '<');
-        const Mask gt = equal(b0, '>');
-        if (lt != 0) {
-            const __m512i b2 = loadAt(p + 2);
-            const Mask rows = equalAnyCase(b2, 'r', lt);
-            const Mask names =
-                equal(loadAt(p + 3), '>',
-                      equalAnyCase(loadAt(p + 1), 't', rows | equalAnyCase(b2, 'd', lt)));
-            const std::uint64_t tags = names & tagStarts(lt, gt, inTag);
-            if (!checkBlockTags(c, tags & rows, tags & ~rows)) {
-                failed = true;
-                break;
-            }
-        }
-        inTag = endsInTag(lt, gt, inTag);
-    }
-    from = i;
-    tagOpen = inTag;
-    counts = c;
-    return !failed;
+        const Mask rows = equalAnyCase(b2, 'r', lt);
+        const Mask names = equal(
+            loadAt(p + 3), '>', equalAnyCase(loadAt(p + 1), 't', rows | equalAnyCase(b2, 'd', lt)));
+        return BlockMarks{lt, equal(b0, '>'), names, rows};
+    });
 }
 
 #else

@@ -127,8 +127,8 @@ TEST(HandReading, TablesOnOneLineAreFound) {
 
 // A table on one line that holds no links is no link table, as a page without a table is not.
 TEST(HandReading, ATableOnOneLineWithoutLinksIsNoLinkTable) {
-    for (const char* page : {"<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>\n",
-                             "<p>no table</p>"}) {
+    for (const char* page :
+         {"<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>\n", "<p>no table</p>"}) {
         LinkDocument doc;
         EXPECT_EQ(doc.openText(page, "page.html", {}).error, DocumentError::NoLinkTable) << page;
         EXPECT_FALSE(doc.isOpen());

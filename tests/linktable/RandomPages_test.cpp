@@ -426,8 +426,8 @@ std::vector<std::string> scanFindings(const std::string& page) {
         SplitFindings checked;
         CheckTableBytes(page, table, unnoted, checked);
         const CheckCounts& c = checked.check.counts();
-        out.push_back("counts " + std::to_string(c.rowTags) + " " + std::to_string(c.cells) +
-                      " " + std::to_string(c.most) + " " + std::to_string(c.least) + " " +
+        out.push_back("counts " + std::to_string(c.rowTags) + " " + std::to_string(c.cells) + " " +
+                      std::to_string(c.most) + " " + std::to_string(c.least) + " " +
                       std::to_string(c.cellsBeforeFirstRow) + " " + std::to_string(c.started) +
                       " " + std::to_string(checked.stopped));
     }

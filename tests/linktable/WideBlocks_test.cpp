@@ -37,9 +37,9 @@ bool checkTagByTag(std::string_view text, std::size_t end, bool& inTag, LinkTabl
 }
 
 std::string randomTagText(std::mt19937& rng) {
-    static const char* const pieces[] = {"<TR>", "<tr>", "<TD>", "<td>", "<Td>", "<TR",  "<",
-                                         ">",    "x",    "xxxxxxxxxxxx", "\n", "<A HREF=\"",
-                                         "\">",  "</TD>", "</TR>", "<tD>", "<TDX>", " "};
+    static const char* const pieces[] = {
+        "<TR>",         "<tr>", "<TD>",       "<td>", "<Td>",  "<TR",   "<",    ">",     "x",
+        "xxxxxxxxxxxx", "\n",   "<A HREF=\"", "\">",  "</TD>", "</TR>", "<tD>", "<TDX>", " "};
     // Rows of a regular length most of the time, so that long runs of the check pass.
     std::string text;
     const std::size_t length = 64 + rng() % 700;
