@@ -57,9 +57,14 @@ void LinkTableEngine::findHandTables(bool firstIsOneRow) {
     handCandidates_.clear();
     std::vector<std::size_t> lineStarts;
     const std::shared_ptr<const std::string> text = pageText(lineStarts);
-    handFound_ = std::make_shared<hand::ScannedPage>(hand::scanPage(*text));
-    handFoundText_ = text;
-    handFoundRevision_ = document_.revision();
+    // A page looked at again as it stood (an open that found no table by the scan of lines looks
+    // before the choice does) keeps its scan, while the scan still holds its pieces.
+    if (!handFound_ || handFoundText_ != text || handFoundRevision_ != document_.revision() ||
+        handFound_->pieceCount() == 0) {
+        handFound_ = std::make_shared<hand::ScannedPage>(hand::scanPage(*text));
+        handFoundText_ = text;
+        handFoundRevision_ = document_.revision();
+    }
     const std::vector<hand::FoundTable>& found = handFound_->tables;
     const int listed = tableGrid_.rowCount();
     int appended = 0;

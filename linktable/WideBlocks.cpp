@@ -1,6 +1,7 @@
 // Built with the wide vector steps where the compiler has them. Everything here is of this file
-// alone and uses nothing inline from elsewhere, so that no code built for those steps is shared
-// with the rest of the program, which runs on processors without them.
+// alone, and what it uses from elsewhere (WideBlockSteps.h, CheckCounts.h) is static, so that no
+// code built for those steps is shared with the rest of the program, which runs on processors
+// without them.
 #include "linktable/WideBlocks.h"
 
 #include "linktable/WideBlockSteps.h"

@@ -1,6 +1,6 @@
 // Built with the widest vector steps (AVX-512 with byte steps) where the compiler has them, and
 // called only where the processor has them. As in WideBlocks.cpp, everything here is of this file
-// alone, so no code built for those steps is shared with the rest of the program.
+// alone or static, so no code built for those steps is shared with the rest of the program.
 #include "linktable/WideBlocks.h"
 
 #include "linktable/WideBlockSteps.h"

@@ -230,28 +230,24 @@ ssize_t readInTwo(int fd, char* data, std::size_t size) {
     if (base < 0)
         return 0;
     const std::size_t mid = size / 2;
-    ssize_t second = 0;
-    int secondError = 0;
-    std::thread later;
-    try {
-        later = std::thread([&] {
-            second = readFullyAt(fd, data + mid, size - mid, base + static_cast<off_t>(mid));
-            secondError = errno;
-        });
-        moveBesideCaller(later);
-    } catch (const std::system_error&) {
-        return 0; // no thread to be had: the bytes are read in one go
-    }
+    struct Half {
+        ssize_t got;
+        int error;
+    };
+    auto later = startBeside([&] {
+        const ssize_t got = readFullyAt(fd, data + mid, size - mid, base + static_cast<off_t>(mid));
+        return Half{got, errno};
+    });
     const ssize_t first = readFullyAt(fd, data, mid, base);
     const int firstError = errno;
-    later.join();
-    if (first < 0 || second < 0) {
-        errno = first < 0 ? firstError : secondError;
+    const Half second = later.get();
+    if (first < 0 || second.got < 0) {
+        errno = first < 0 ? firstError : second.error;
         return -1;
     }
     // A first half cut short leaves the rest to be read after it.
     const std::size_t got = static_cast<std::size_t>(first) == mid
-                                ? mid + static_cast<std::size_t>(second)
+                                ? mid + static_cast<std::size_t>(second.got)
                                 : static_cast<std::size_t>(first);
     if (::lseek(fd, base + static_cast<off_t>(got), SEEK_SET) < 0)
         return -1;

@@ -1,15 +1,10 @@
-// The two-halves helpers: every index is worked exactly once, a failure in either half reaches
-// the caller after both halves are done, and work started beside the caller gives its result or
-// its failure and is waited for before it goes away.
+// The two-halves helper: every index is worked exactly once, and a failure in either half
+// reaches the caller after both halves are done.
 #include "linktable/ParallelChunks.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <stdexcept>
-#include <string>
-#include <thread>
 #include <vector>
 
 namespace rowquill {
@@ -40,26 +35,6 @@ TEST(ForEachChunk, AFailureInEitherHalfReachesTheCaller) {
                      std::runtime_error)
             << failing;
     }
-}
-
-TEST(StartBeside, GivesTheResultOrTheFailure) {
-    auto later = startBeside([] { return std::string("done"); });
-    EXPECT_EQ(later.get(), "done");
-    auto failing = startBeside([]() -> int { throw std::runtime_error("failed"); });
-    EXPECT_THROW(failing.get(), std::runtime_error);
-}
-
-TEST(StartBeside, WorkNeverAskedForIsWaitedForBeforeItGoesAway) {
-    std::atomic<bool> done{false};
-    {
-        // The work outlasts the scope by far unless the scope waits for it.
-        auto later = startBeside([&done] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            done = true;
-            return 0;
-        });
-    }
-    EXPECT_TRUE(done.load());
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 // A thread moved beside its starter may run on every processor the process may use but the one
-// the starter ran on, and where only one may be used it keeps that one.
+// the starter ran on, and where only one may be used it keeps that one. Work started beside the
+// caller gives its result or its failure and is waited for before it goes away.
 #include "platform/text/ThreadBeside.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
 #include <pthread.h>
 #include <sched.h>
 #include <thread>
@@ -61,6 +65,26 @@ TEST(ThreadBeside, WithOneProcessorTheThreadKeepsIt) {
         });
     });
     pinned.join();
+}
+
+TEST(StartBeside, GivesTheResultOrTheFailure) {
+    auto later = startBeside([] { return std::string("done"); });
+    EXPECT_EQ(later.get(), "done");
+    auto failing = startBeside([]() -> int { throw std::runtime_error("failed"); });
+    EXPECT_THROW(failing.get(), std::runtime_error);
+}
+
+TEST(StartBeside, WorkNeverAskedForIsWaitedForBeforeItGoesAway) {
+    std::atomic<bool> done{false};
+    {
+        // The work outlasts the scope by far unless the scope waits for it.
+        auto later = startBeside([&done] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            done = true;
+            return 0;
+        });
+    }
+    EXPECT_TRUE(done.load());
 }
 
 } // namespace
