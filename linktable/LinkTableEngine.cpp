@@ -78,14 +78,13 @@ bool LinkTableEngine::Load(std::string bytes) {
     if (loaded && findLinesAhead && !document_.linesFound() &&
         document_.bytes()->size() >= kLinesAheadBytes) {
         try {
-            linesAhead_ = std::thread([this] {
+            linesAhead_ = startThreadBeside([this] {
                 try {
                     (void)document_.lineCount();
                 } catch (const std::bad_alloc&) {
                     // The lines are left unfound: the next use finds them and meets the error.
                 }
             });
-            moveBesideCaller(linesAhead_);
         } catch (const std::system_error&) {
             // No thread to be had (a process limit): the lines are found when first needed.
         }

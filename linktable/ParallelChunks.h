@@ -22,14 +22,13 @@ template <typename Work> void forEachChunk(int count, int threshold, Work&& work
     std::exception_ptr secondFailure;
     std::thread second;
     try {
-        second = std::thread([&] {
+        second = startThreadBeside([&] {
             try {
                 work(middle, count);
             } catch (...) {
                 secondFailure = std::current_exception();
             }
         });
-        moveBesideCaller(second);
     } catch (const std::system_error&) {
         // No thread to be had (a process or memory limit): one call does it all.
         work(0, count);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <future>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -12,7 +14,23 @@ namespace rowquill {
 // onto few processors would otherwise queue a thread started for a millisecond of work behind
 // the thread that started it, and the parts would run one after the other. Does nothing where
 // the process may use only one processor or its processors cannot be told.
+// The thread must not have ended: the system would move the caller instead. startThreadBeside
+// sees to that.
 void moveBesideCaller(std::thread& thread);
+
+// Starts `work` on a thread of its own, moved beside the caller before it begins. Throws
+// std::system_error, as std::thread does, when no thread can be had.
+template <typename Work> std::thread startThreadBeside(Work work) {
+    auto moved = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([moved, work = std::move(work)]() mutable {
+        moved->wait(false);
+        work();
+    });
+    moveBesideCaller(thread);
+    moved->store(true);
+    moved->notify_one();
+    return thread;
+}
 
 // The result of work started on a thread of its own, beside the caller. get() waits for it (or,
 // when no thread could be had, does the work then) and gives it, or throws what the work threw.
@@ -22,8 +40,7 @@ public:
     template <typename Work> explicit Beside(const Work& work) : task_(work) {
         result_ = task_.get_future();
         try {
-            thread_ = std::thread([this] { task_(); });
-            moveBesideCaller(thread_);
+            thread_ = startThreadBeside([this] { task_(); });
         } catch (const std::system_error&) {
             // No thread to be had (a process or memory limit): get() does the work.
         }

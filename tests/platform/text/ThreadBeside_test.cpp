@@ -67,6 +67,37 @@ TEST(ThreadBeside, WithOneProcessorTheThreadKeepsIt) {
     pinned.join();
 }
 
+// Threads that end at once, before their starter could have moved them, are moved all the same
+// and leave their starter where it was: a thread that has ended cannot be moved, and moving it
+// would move the starter instead.
+TEST(ThreadBeside, ThreadsThatEndAtOnceLeaveTheirStarterWhereItWas) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    if (CPU_COUNT(&allowed) < 2)
+        GTEST_SKIP() << "this process may use only one processor";
+    for (int i = 0; i < 500; ++i) {
+        // A starter that has run for a while lets a new thread run first, often to its end,
+        // before the starter goes on to move it.
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+             std::chrono::steady_clock::now() < until;) {
+        }
+        int processors = 0;
+        std::thread thread = startThreadBeside([&processors] {
+            cpu_set_t own;
+            CPU_ZERO(&own);
+            ::pthread_getaffinity_np(::pthread_self(), sizeof own, &own);
+            processors = CPU_COUNT(&own);
+        });
+        thread.join();
+        EXPECT_EQ(processors, CPU_COUNT(&allowed) - 1);
+        cpu_set_t starter;
+        CPU_ZERO(&starter);
+        ASSERT_EQ(::sched_getaffinity(0, sizeof starter, &starter), 0);
+        ASSERT_TRUE(CPU_EQUAL(&starter, &allowed)) << "after " << i + 1 << " threads";
+    }
+}
+
 TEST(StartBeside, GivesTheResultOrTheFailure) {
     auto later = startBeside([] { return std::string("done"); });
     EXPECT_EQ(later.get(), "done");
