@@ -86,6 +86,8 @@ QString LinkReasonText(const LinkResult& r) {
         return u8("アドレスの形式が正しくありません");
     case LinkProblem::Network:
         return u8("通信に失敗しました: ") + detail;
+    case LinkProblem::NotHttp:
+        return u8("サーバーが HTTP で応答しません") + redirectNote(r);
     case LinkProblem::MissingFile:
         return u8("ファイルがありません: ") + detail;
     case LinkProblem::FileError:

@@ -23,7 +23,12 @@ const std::vector<CommandInfo>& commands() {
         {"save", CommandKind::Save, 1, 1, {"--table"}},
         {"new", CommandKind::New, 1, 1, {"--title", "--heading", "--center", "--force"}},
         {"set", CommandKind::Set, 2, 2, {"--address", "--title", "--description", "--table"}},
-        {"check", CommandKind::Check, 1, 1, {"--table", "--timeout", "--jobs"}},
+        {"check",
+         CommandKind::Check,
+         1,
+         1,
+         {"--table", "--timeout", "--jobs", "--per-host", "--format", "--all", "--no-cache",
+          "--suggest", "--archive-service"}},
     };
     return table;
 }
@@ -31,7 +36,8 @@ const std::vector<CommandInfo>& commands() {
 bool takesValue(std::string_view option) {
     return option == "--table" || option == "--before" || option == "--title" ||
            option == "--heading" || option == "--address" || option == "--description" ||
-           option == "--timeout" || option == "--jobs";
+           option == "--timeout" || option == "--jobs" || option == "--per-host" ||
+           option == "--format" || option == "--archive-service";
 }
 
 // A whole non-negative decimal number that fits an int.
@@ -157,6 +163,28 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& argv) {
             if (!args.jobs || *args.jobs < 1 || *args.jobs > 64)
                 return usageError("--jobs needs a number of connections from 1 to 64, not \"" +
                                   *value + "\"");
+        } else if (name == "--per-host") {
+            args.perHost = parseNumber(*value);
+            if (!args.perHost || *args.perHost < 1 || *args.perHost > 64)
+                return usageError(
+                    "--per-host needs a number of connections from 1 to 64, not \"" + *value +
+                    "\"");
+        } else if (name == "--format") {
+            if (*value != "tsv" && *value != "json" && *value != "csv")
+                return usageError("--format needs tsv, json or csv, not \"" + *value + "\"");
+            args.format = *value;
+        } else if (name == "--archive-service") {
+            if (!value->starts_with("http://") && !value->starts_with("https://"))
+                return usageError("--archive-service needs an http or https address, not \"" +
+                                  *value + "\"");
+            args.archiveService = *value;
+            args.suggest = true;
+        } else if (name == "--all") {
+            args.all = true;
+        } else if (name == "--no-cache") {
+            args.noCache = true;
+        } else if (name == "--suggest") {
+            args.suggest = true;
         } else if (name == "--center") {
             args.center = true;
         } else if (name == "--force") {
@@ -217,17 +245,24 @@ const char* usageText() {
            "  rowquill-cli set PAGE ROW [--address A] [--title T] [--description D] [--table N]\n"
            "  rowquill-cli save PAGE [--table N]\n"
            "  rowquill-cli new PAGE --title T --heading H [--center] [--force]\n"
-           "  rowquill-cli check PAGE [--table N] [--timeout S] [--jobs N]\n"
+           "  rowquill-cli check PAGE|DIR [--all] [--table N] [--timeout S] [--jobs N]\n"
+           "      [--per-host N] [--format tsv|json|csv] [--no-cache] [--suggest]\n"
+           "      [--archive-service URL]\n"
            "\n"
            "Texts are UTF-8; pages are read and written in their own code page.\n"
            "Rows are numbered from 1, tables from 0 as \"tables\" lists them.\n"
            "\"--\" ends the options, so that a text may begin with \"-\".\n"
            "Commands that change a page hold a lock on it from reading to writing, and write\n"
            "nothing when another program changed it meanwhile.\n"
-           "\"check\" looks at the address of every row (HTTP, local files) and prints: row,\n"
-           "status (ok, moved, redirected, dead, error, skipped), HTTP code, final address,\n"
-           "reason. It never changes the page; --timeout is per request (default 10 s),\n"
-           "--jobs the connections at once (default 8, at most 2 to one host).\n"
+           "\"check\" looks at the address of every row (with --all: of every link of the\n"
+           "page; given a folder: of every page under it) over HTTP or in the file system\n"
+           "and prints per link: row, status (ok, moved, redirected, dead, error, skipped),\n"
+           "HTTP code, final address, reason, line, column, address (a folder: the page\n"
+           "first); --format json adds every redirect hop. It never changes a page.\n"
+           "--timeout is per address (default 10 s), --jobs the connections at once\n"
+           "(default 8), --per-host those to one host and port (default 2). Results are\n"
+           "kept a day in the user's cache folder; --no-cache asks every address again.\n"
+           "--suggest looks up an archived copy of each dead link.\n"
            "Exit status: 0 done, 1 error (nothing written), 2 bad usage; check: 3 when a\n"
            "link is dead or in error.\n";
 }

@@ -32,6 +32,12 @@ struct CliArguments {
     // check
     std::optional<double> timeout; // --timeout S, seconds per request
     std::optional<int> jobs;       // --jobs N, connections at once
+    std::optional<int> perHost;    // --per-host N, connections at once to one host and port
+    std::string format = "tsv";    // --format tsv|json|csv
+    bool all = false;              // --all: every anchor of the page, not only the rows
+    bool noCache = false;          // --no-cache: results kept from earlier checks are not used
+    bool suggest = false;          // --suggest: archived copies looked up for dead links
+    std::string archiveService;    // --archive-service URL: the lookup asked for them
 };
 
 // Outcome of parsing: either arguments to run, a request for help, or a usage error.

@@ -124,9 +124,13 @@ int CommandRunner::run(const CliArguments& args) {
             open(args, true, Rows::None);
             save();
             break;
-        case CommandKind::Check:
+        case CommandKind::Check: {
+            std::error_code ec;
+            if (args.all || std::filesystem::is_directory(args.page, ec))
+                return checkLinkFiles(args, out_, err_);
             open(args, false);
-            return checkLinks(document_, args, out_);
+            return checkLinks(document_, args, out_, err_);
+        }
         }
         return Success;
     } catch (const CommandFailure& f) {

@@ -3,6 +3,7 @@
 #include "linkcheck/CurlLibrary.h"
 #include "linkcheck/LinkAddress.h"
 #include "linkcheck/LinkProbe.h"
+#include "linkcheck/LinkResultCache.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -61,27 +62,34 @@ LinkResult settledResult(const LinkTarget& target) {
     return r;
 }
 
-// The host a URL names (lower-case), for the per-host limit; nothing when it does not parse.
-std::optional<std::string> hostOf(const CurlLibrary& curl, const std::string& url) {
+// Where a URL's requests go, "host:port" (the host lower-case, the scheme's port when none is
+// written): the limits and the rests a server asks for hold per such place, so that several
+// servers on one address count apart. Nothing when it does not parse.
+std::optional<std::string> endpointOf(const CurlLibrary& curl, const std::string& url) {
     CURLU* u = curl.url();
-    std::optional<std::string> host;
-    char* part = nullptr;
+    std::optional<std::string> endpoint;
+    char* host = nullptr;
+    char* port = nullptr;
     if (curl.url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl.url_get(u, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
-        host = part;
-        std::transform(host->begin(), host->end(), host->begin(),
+        curl.url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host &&
+        curl.url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK && port) {
+        std::string name = host;
+        std::transform(name.begin(), name.end(), name.begin(),
                        [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+        endpoint = name + ":" + port;
     }
-    curl.free(part);
+    curl.free(host);
+    curl.free(port);
     curl.url_cleanup(u);
-    return host;
+    return endpoint;
 }
 
 // One address being checked over the network, with its transfer.
 struct Request {
     std::unique_ptr<LinkProbe> probe;
-    std::string host;
+    std::string host; // host:port
     CURL* easy = nullptr;
+    Clock::time_point started{};
     char error[CURL_ERROR_SIZE] = {};
     bool bodyCut = false;
 };
@@ -113,8 +121,9 @@ HttpAnswer::Failure failureOf(CURLcode rc, long osErrno) {
     case CURLE_SSL_CRL_BADFILE:
     case CURLE_USE_SSL_FAILED:
         return F::Tls;
-    case CURLE_GOT_NOTHING:
     case CURLE_WEIRD_SERVER_REPLY:
+        return F::NotHttp;
+    case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
     case CURLE_PARTIAL_FILE:
     case CURLE_HTTP2:
@@ -146,12 +155,19 @@ HttpAnswer answerOf(const CurlLibrary& curl, Request& r, CURLcode rc) {
     long osErrno = 0;
     curl.easy_getinfo(r.easy, CURLINFO_OS_ERRNO, &osErrno);
     a.failure = failureOf(rc, osErrno);
+    // Only http and https are asked for, so a protocol the library refuses once connected is an
+    // answer that is not HTTP (bytes without a status line read as HTTP/0.9).
+    char* ip = nullptr;
+    if (rc == CURLE_UNSUPPORTED_PROTOCOL &&
+        curl.easy_getinfo(r.easy, CURLINFO_PRIMARY_IP, &ip) == CURLE_OK && ip && *ip)
+        a.failure = HttpAnswer::Failure::NotHttp;
     a.text = r.error[0] ? r.error : curl.easy_strerror(rc);
     return a;
 }
 
+// One host and port: its requests under way and waiting, and the rest it asked for.
 struct Host {
-    int active = 0;
+    std::vector<Request*> active;
     Clock::time_point restUntil{};
     std::deque<Request*> waiting;
 };
@@ -261,12 +277,12 @@ private:
     void startWaiting() {
         const Clock::time_point now = Clock::now();
         for (auto& [name, h] : hosts_) {
-            while (active_ < options_.jobs && h.active < options_.perHost && now >= h.restUntil &&
-                   !h.waiting.empty()) {
+            while (active_ < options_.jobs && counted(h, now) < options_.perHost &&
+                   now >= h.restUntil && !h.waiting.empty()) {
                 Request* r = h.waiting.front();
                 h.waiting.pop_front();
-                start(*r);
-                ++h.active;
+                start(*r, now);
+                h.active.push_back(r);
                 ++active_;
             }
             if (active_ >= options_.jobs)
@@ -274,27 +290,47 @@ private:
         }
     }
 
+    Clock::duration slowAfter() const {
+        return std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(options_.slowAnswerSeconds));
+    }
+
+    // The requests under way that count against the host's limit. One that has waited long for
+    // its answer stops counting, so that a slow page does not hold back the host's other pages
+    // until its timeout; at most `perHost` such slow requests are let off, so a host never has
+    // more than twice its limit open.
+    int counted(const Host& h, Clock::time_point now) const {
+        int slow = 0;
+        for (const Request* r : h.active)
+            slow += now - r->started >= slowAfter();
+        return static_cast<int>(h.active.size()) - std::min(slow, options_.perHost);
+    }
+
     int waitMilliseconds() const {
-        // Wake for the first resting host that has work; the library's own timers and sockets
-        // wake the poll earlier.
+        // Wake for the first resting host that has work, and for the moment a request under way
+        // turns slow where a host's work waits for it; the library's own timers and sockets wake
+        // the poll earlier.
         Clock::duration wait = std::chrono::seconds(1);
         const Clock::time_point now = Clock::now();
-        for (const auto& [name, h] : hosts_)
-            if (!h.waiting.empty() && h.restUntil > now)
+        for (const auto& [name, h] : hosts_) {
+            if (h.waiting.empty())
+                continue;
+            if (h.restUntil > now)
                 wait = std::min(wait, h.restUntil - now);
+            for (const Request* r : h.active)
+                if (r->started + slowAfter() > now)
+                    wait = std::min(wait, r->started + slowAfter() - now);
+        }
         return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
     }
 
-    void start(Request& r) {
+    void start(Request& r, Clock::time_point now) {
         if (!r.easy) {
             r.easy = curl_.easy_init();
             CURL* e = r.easy;
-            const long timeoutMs = std::max(1L, long(options_.timeoutSeconds * 1000));
             curl_.easy_setopt(e, CURLOPT_PRIVATE, &r);
             curl_.easy_setopt(e, CURLOPT_ERRORBUFFER, r.error);
             curl_.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-            curl_.easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
-            curl_.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
             curl_.easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
             curl_.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
             curl_.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -309,6 +345,10 @@ private:
         }
         r.error[0] = '\0';
         r.bodyCut = false;
+        r.started = now;
+        const long timeoutMs = r.probe->requestTimeoutMs(now);
+        curl_.easy_setopt(r.easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+        curl_.easy_setopt(r.easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
         curl_.easy_setopt(r.easy, CURLOPT_URL, r.probe->url().c_str());
         if (r.probe->useGet())
             curl_.easy_setopt(r.easy, CURLOPT_HTTPGET, 1L);
@@ -321,7 +361,7 @@ private:
     bool complete(Request& r, CURLcode rc) {
         curl_.multi_remove_handle(multi_, r.easy);
         Host& h = hosts_[r.host];
-        --h.active;
+        h.active.erase(std::find(h.active.begin(), h.active.end(), &r));
         --active_;
         const HttpAnswer answer = answerOf(curl_, r, rc);
         if (answer.code == 429 || answer.code == 503) {
@@ -344,7 +384,7 @@ private:
         case LinkProbe::Next::Again:
             break;
         }
-        const std::optional<std::string> host = hostOf(curl_, r.probe->url());
+        const std::optional<std::string> host = endpointOf(curl_, r.probe->url());
         if (!host) {
             r.probe->fail(LinkProblem::BadRedirect, r.probe->url());
             drop(r);
@@ -390,7 +430,11 @@ bool LinkChecker::run(const std::vector<std::string>& addresses, const ResultHan
             }
         }
     }
+    // The cache's key for each web address asked over the network.
+    std::vector<std::string> cacheKeys(options_.cache ? addresses.size() : 0);
     const ResultHandler report = [&](std::size_t i, const LinkResult& r) {
+        if (options_.cache && !cacheKeys[i].empty())
+            options_.cache->put(cacheKeys[i], r);
         onResult(i, r);
         for (std::size_t j : copies[i])
             onResult(j, r);
@@ -410,6 +454,15 @@ bool LinkChecker::run(const std::vector<std::string>& addresses, const ResultHan
             report(i, settledResult(target));
             continue;
         }
+        if (options_.cache) {
+            std::string key = target.url + target.fragment;
+            if (std::optional<LinkResult> kept = options_.cache->find(key)) {
+                kept->cached = true;
+                report(i, *kept);
+                continue;
+            }
+            cacheKeys[i] = std::move(key);
+        }
         auto request = std::make_unique<Request>();
         request->probe =
             std::make_unique<LinkProbe>(i, target.url, std::move(target.fragment), options_);
@@ -418,7 +471,7 @@ bool LinkChecker::run(const std::vector<std::string>& addresses, const ResultHan
             report(i, request->probe->result());
             continue;
         }
-        const std::optional<std::string> host = hostOf(*curl, target.url);
+        const std::optional<std::string> host = endpointOf(*curl, target.url);
         if (!host) {
             request->probe->fail(LinkProblem::BadAddress, target.url);
             report(i, request->probe->result());

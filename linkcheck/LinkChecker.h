@@ -12,10 +12,17 @@
 namespace rowquill {
 
 // How a link check runs.
+class LinkResultCache;
+
 struct LinkCheckOptions {
-    double timeoutSeconds = 10; // per request: connecting, sending and the answer's head
-    int jobs = 8;               // connections at once, over all hosts
-    int perHost = 2;            // connections at once to one host
+    // Per address and redirect hop: connecting, sending and the answer's head. A HEAD has half of
+    // it; a GET asked after a HEAD that timed out or was refused has the rest.
+    double timeoutSeconds = 10;
+    int jobs = 8;    // connections at once, over all hosts
+    int perHost = 2; // connections at once to one host and port
+    // A request without an answer after this long stops counting against its host's limit (at
+    // most perHost such at once), so that the host's other addresses go on.
+    double slowAnswerSeconds = 2;
     int maxRedirects = 10;
     double maxRetryAfterSeconds = 30;    // a 429 or 503 is asked again after at most this long
     double defaultRetryAfterSeconds = 2; // when its answer names no time
@@ -26,11 +33,14 @@ struct LinkCheckOptions {
     // The libcurl to load (a file name or a path); empty: the one the program was built against.
     // Where it cannot be loaded, every web address fails with the loader's reason.
     std::string curlLibrary;
+    // Results of web addresses kept from earlier checks: used instead of asking, and given the
+    // new ones (the caller saves it). Null: every address is asked. Used on run()'s thread only.
+    LinkResultCache* cache = nullptr;
 };
 
-// Checks addresses: http and https with HEAD (GET where HEAD is refused), redirects followed one
-// by one, local files looked up; no more than `jobs` connections at once and `perHost` to one
-// host, counting retries. Proxies come from the environment (http_proxy, https_proxy, no_proxy).
+// Checks addresses: http and https with HEAD (GET where HEAD is refused, dropped or timed out),
+// redirects followed one by one, local files looked up; no more than `jobs` connections at once
+// and `perHost` to one host and port, counting retries. Proxies come from the environment (http_proxy, https_proxy, no_proxy).
 // Needs no window and no event loop: run() drives the transfers on the calling thread.
 class LinkChecker {
 public:

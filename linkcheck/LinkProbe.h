@@ -2,7 +2,9 @@
 
 #include "linkcheck/LinkResult.h"
 
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace rowquill {
@@ -17,7 +19,8 @@ struct HttpAnswer {
         Refused,     // the connection was refused
         Timeout,     //
         Tls,         // handshake or certificate
-        BrokenReply, // no answer, or one that is not HTTP: worth a GET where HEAD was sent
+        BrokenReply, // the connection closed without an answer: worth a GET where HEAD was sent
+        NotHttp,     // bytes came back, but not an HTTP answer
         BadUrl,      //
         Other        // text tells
     };
@@ -46,12 +49,17 @@ public:
     std::size_t index() const { return index_; }
     const std::string& url() const { return url_; }
     bool useGet() const { return useGet_; }
+    // The time the request about to be made may take, in milliseconds (at least 1). A HEAD has
+    // half the time allowed, so that a GET asked after it still fits in the whole; a GET has
+    // what is left of the whole since the HEAD before it started.
+    long requestTimeoutMs(std::chrono::steady_clock::time_point now);
     const LinkResult& result() const { return result_; }
     // Settles the result without a request (an address the library cannot parse).
     void fail(LinkProblem problem, std::string detail);
 
 private:
     Next finish(LinkStatus status, LinkProblem problem, long code, std::string detail = {});
+    Next askWithGet();
 
     std::size_t index_;
     std::string url_;
@@ -59,6 +67,9 @@ private:
     const LinkCheckOptions& options_;
     bool useGet_ = false;
     bool retried_ = false;
+    bool headTimedOut_ = false;
+    // When the HEAD of the current address was sent; none before it, or after a rest.
+    std::optional<std::chrono::steady_clock::time_point> headStarted_;
     bool allPermanent_ = true;
     int redirects_ = 0;
     LinkResult result_;

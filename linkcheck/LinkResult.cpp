@@ -106,6 +106,8 @@ std::string describeLinkResult(const LinkResult& r) {
         return "not a well-formed address" + (r.detail.empty() ? std::string() : ": " + r.detail);
     case LinkProblem::Network:
         return withRedirects(r.detail.empty() ? std::string("the transfer failed") : r.detail, r);
+    case LinkProblem::NotHttp:
+        return withRedirects("the server did not answer in HTTP", r);
     case LinkProblem::MissingFile:
         return "no such file: " + r.detail;
     case LinkProblem::FileError:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace rowquill {
 
@@ -26,10 +27,19 @@ enum class LinkProblem {
     BadRedirect,       // a redirect without a target, or to an address that is not http(s)
     BadAddress,        // the address is not a well-formed URL
     Network,           // any other failure of the transfer (detail tells)
+    NotHttp,           // something answered, but not in HTTP
     MissingFile,       // a local file that does not exist
     FileError,         // a local file that cannot be looked at (detail tells)
     NotChecked,        // a scheme that is not checked (detail: the scheme)
     NoFolder           // a relative address on a page that has no folder yet
+};
+
+// One request on the way to an address's result: the address asked and the answer's code (0 when
+// no answer came).
+struct LinkHop {
+    std::string address;
+    int httpCode = 0;
+    bool operator==(const LinkHop&) const = default;
 };
 
 // The outcome for one address.
@@ -40,6 +50,10 @@ struct LinkResult {
     std::string finalAddress; // where redirects ended (moved: the new address); else empty
     int redirects = 0;        // redirects followed
     std::string detail;       // the library's or the system's own text for a failure; a path
+    // Web addresses: each address answered on the way, the last one included, in order (the
+    // GET asked after a refused HEAD is not a hop of its own).
+    std::vector<LinkHop> hops;
+    bool cached = false; // taken from the results kept from an earlier check
 };
 
 // The status as one lower-case English word: "ok", "moved", "redirected", "dead", "error",

@@ -1,10 +1,61 @@
 #include "linkcheck/PageLinks.h"
 
+#include "linkcheck/PageAnchors.h"
 #include "linktable/LinkDocument.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 
 namespace rowquill {
+namespace {
+
+// The 1-based column in characters of an anchor, from the bytes of its line before it.
+int characterColumn(std::string_view page, const PageAnchor& a, Encoding encoding) {
+    const std::size_t lineStart = a.offset - static_cast<std::size_t>(a.column - 1);
+    const std::string utf8 = toUtf8(page.substr(lineStart, a.offset - lineStart), encoding);
+    return 1 + static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+               return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+           }));
+}
+
+} // namespace
+
+void locatePageLinks(std::vector<PageLink>& rows, std::string_view page, Encoding encoding) {
+    const std::vector<PageAnchor> anchors = pageAnchors(page);
+    std::size_t next = 0;
+    for (PageLink& link : rows) {
+        const auto holds = [&](const PageAnchor& a) { return a.rawHref == link.pageAddress; };
+        auto it = std::find_if(anchors.begin() + static_cast<std::ptrdiff_t>(next), anchors.end(),
+                               holds);
+        if (it == anchors.end())
+            it = std::find_if(anchors.begin(), anchors.end(), holds);
+        if (it == anchors.end())
+            continue;
+        link.line = it->line;
+        link.column = characterColumn(page, *it, encoding);
+        next = static_cast<std::size_t>(it - anchors.begin()) + 1;
+    }
+}
+
+std::vector<PageLink> anchorLinks(std::string_view page, Encoding encoding,
+                                  const std::vector<PageLink>& rows) {
+    std::unordered_map<std::string_view, int> rowOf;
+    for (const PageLink& r : rows)
+        rowOf.emplace(r.pageAddress, r.row);
+    std::vector<PageLink> links;
+    for (const PageAnchor& a : pageAnchors(page)) {
+        PageLink link;
+        const auto row = rowOf.find(a.rawHref);
+        link.row = row == rowOf.end() ? 0 : row->second;
+        link.address = toUtf8(a.href, encoding);
+        link.pageAddress = a.rawHref;
+        link.line = a.line;
+        link.column = characterColumn(page, a, encoding);
+        links.push_back(std::move(link));
+    }
+    return links;
+}
 
 std::vector<PageLink> pageLinks(const LinkDocument& document) {
     std::vector<PageLink> links;

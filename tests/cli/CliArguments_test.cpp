@@ -46,6 +46,18 @@ TEST(CliArgumentsTest, ParsesEachCommandWithOptionsAnywhere) {
     ASSERT_EQ(p.status, Status::Run) << p.error;
     EXPECT_FALSE(p.args.timeout);
     EXPECT_FALSE(p.args.jobs);
+    EXPECT_FALSE(p.args.perHost);
+    EXPECT_EQ(p.args.format, "tsv");
+    EXPECT_FALSE(p.args.all || p.args.noCache || p.args.suggest);
+    p = parseCommandLine({"check", "dir", "--per-host=4", "--format", "json", "--all",
+                          "--no-cache", "--archive-service", "http://127.0.0.1:9/a"});
+    ASSERT_EQ(p.status, Status::Run) << p.error;
+    EXPECT_EQ(p.args.perHost, 4);
+    EXPECT_EQ(p.args.format, "json");
+    EXPECT_TRUE(p.args.all && p.args.noCache);
+    // Naming a lookup service asks for suggestions.
+    EXPECT_TRUE(p.args.suggest);
+    EXPECT_EQ(p.args.archiveService, "http://127.0.0.1:9/a");
 
     EXPECT_EQ(parseCommandLine({"--help"}).status, Status::Help);
     EXPECT_EQ(parseCommandLine({"list", "p.html", "-h"}).status, Status::Help);
@@ -83,6 +95,10 @@ TEST(CliArgumentsTest, RejectsBadUsage) {
         {"check", "p.html", "--jobs", "0"},
         {"check", "p.html", "--jobs", "65"},
         {"check", "p.html", "--before", "1"},
+        {"check", "p.html", "--per-host", "0"},
+        {"check", "p.html", "--format", "xml"},
+        {"check", "p.html", "--all=yes"},
+        {"check", "p.html", "--archive-service", "ftp://a/"},
         {"list", "p.html", "--jobs", "2"},
     };
     for (const auto& args : cases) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -83,6 +85,7 @@ const WebCase kWebCases[] = {
     {"/drop-head", LinkStatus::Ok, 200, ""},
     {"/busy", LinkStatus::Ok, 200, ""},
     {"/unavailable", LinkStatus::Error, 503, "", LinkProblem::HttpStatus},
+    {"/not-http", LinkStatus::Error, 0, "", LinkProblem::NotHttp},
 };
 
 } // namespace
@@ -105,14 +108,46 @@ TEST_F(LinkCheckerTest, EachAnswerOfTheServerGivesItsStatus) {
         EXPECT_EQ(r.redirects, c.redirects);
         EXPECT_EQ(r.finalAddress, *c.finalPath ? server.url(c.finalPath) : "");
     }
-    // HEAD first; GET only where HEAD was refused or dropped; the 429 and 503 asked once more.
-    EXPECT_EQ(server.requestCount("/ok", "GET"), 0);
+    // HEAD first; GET only where HEAD was refused or dropped, never after a HEAD whose answer
+    // says something about the page; the 429 and 503 asked once more.
+    for (const char* path : {"/ok", "/missing", "/gone", "/error", "/not-http"})
+        EXPECT_EQ(server.requestCount(path, "GET"), 0) << path;
     EXPECT_EQ(server.requestCount("/no-head", "HEAD"), 1);
     EXPECT_EQ(server.requestCount("/no-head", "GET"), 1);
     EXPECT_EQ(server.requestCount("/drop-head", "GET"), 1);
     EXPECT_EQ(server.requestCount("/busy"), 2);
     EXPECT_EQ(server.requestCount("/unavailable"), 2);
     EXPECT_EQ(server.requestCount("/loop"), 11);
+}
+
+TEST_F(LinkCheckerTest, EachRedirectHopIsKeptWithItsCode) {
+    LocalHttpServer server;
+    const LinkResult r = checkOne(server.url("/moved-on"));
+    const std::vector<LinkHop> hops = {
+        {server.url("/moved-on"), 308}, {server.url("/moved"), 301}, {server.url("/ok"), 200}};
+    EXPECT_EQ(r.hops, hops);
+    EXPECT_EQ(checkOne(server.url("/no-head")).hops,
+              (std::vector<LinkHop>{{server.url("/no-head"), 200}}));
+}
+
+TEST_F(LinkCheckerTest, AHeadThatNeverAnswersIsAskedAgainWithGetInTheSameTime) {
+    LocalHttpServer server;
+    options.timeoutSeconds = 2;
+    const LinkResult r = checkOne(server.url("/hang-head"));
+    EXPECT_EQ(r.status, LinkStatus::Ok) << describeLinkResult(r);
+    EXPECT_EQ(server.requestCount("/hang-head", "HEAD"), 1);
+    EXPECT_EQ(server.requestCount("/hang-head", "GET"), 1);
+    // Where GET hangs too, the address times out once, HEAD and GET in the one time allowed.
+    const LinkResult slow = checkOne(server.url("/slow"));
+    EXPECT_EQ(slow.problem, LinkProblem::Timeout);
+    EXPECT_EQ(server.requestCount("/slow"), 2);
+}
+
+TEST_F(LinkCheckerTest, AnAnswerThatIsNotHttpIsSaidSo) {
+    LocalHttpServer server;
+    const LinkResult r = checkOne(server.url("/not-http"));
+    EXPECT_EQ(r.problem, LinkProblem::NotHttp);
+    EXPECT_EQ(describeLinkResult(r), "the server did not answer in HTTP");
 }
 
 TEST_F(LinkCheckerTest, ARetryWaitsForRetryAfter) {
@@ -144,7 +179,7 @@ TEST_F(LinkCheckerTest, ConnectionFailuresAreDeadOrErrors) {
     LocalHttpServer server;
     LocalHttpServer tls(LocalHttpServer::Mode::SelfSignedTls);
     RefusingPort refusing;
-    options.timeoutSeconds = 1;
+    options.timeoutSeconds = 4;
     const std::vector<std::string> addresses = {
         "http://127.0.0.1:" + std::to_string(refusing.port()) + "/",
         "http://no-such-host.invalid/",
@@ -262,6 +297,87 @@ TEST_F(LinkCheckerTest, ThousandLinksOverTenHostsKeepTheConnectionLimits) {
     for (int h = 0; h < 10; ++h)
         EXPECT_LE(server.maxInProgress("h" + std::to_string(h) + ".test"), 2);
     EXPECT_EQ(server.requests().size(), 1000u);
+}
+
+// The most intervals [received, received + length) that overlap, over the logs of servers.
+int mostAtOnce(const std::vector<const LocalHttpServer*>& servers, std::chrono::milliseconds length) {
+    std::vector<std::pair<std::chrono::steady_clock::time_point, int>> edges;
+    for (const LocalHttpServer* s : servers)
+        for (const HttpRequest& r : s->requests()) {
+            edges.emplace_back(r.received, 1);
+            edges.emplace_back(r.received + length, -1);
+        }
+    std::sort(edges.begin(), edges.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    });
+    int now = 0, most = 0;
+    for (const auto& [when, step] : edges)
+        most = std::max(most, now += step);
+    return most;
+}
+
+TEST_F(LinkCheckerTest, ServersOnOneAddressHaveALimitEach) {
+    std::vector<std::unique_ptr<LocalHttpServer>> servers;
+    std::vector<const LocalHttpServer*> all;
+    for (int s = 0; s < 8; ++s) {
+        servers.push_back(std::make_unique<LocalHttpServer>());
+        all.push_back(servers.back().get());
+    }
+    std::vector<std::string> addresses;
+    for (int i = 0; i < 160; ++i)
+        addresses.push_back(servers[i % 8]->url("/wait/40?" + std::to_string(i)));
+    const auto results = check(addresses);
+    ASSERT_TRUE(completed);
+    for (const auto& r : results)
+        ASSERT_TRUE(r && r->status == LinkStatus::Ok);
+    for (const auto& server : servers)
+        EXPECT_LE(server->maxInProgress("127.0.0.1"), 2);
+    // Eight servers at two connections each would allow sixteen: the jobs hold them to eight,
+    // and the servers were asked side by side, not two at a time over the address.
+    const int most = mostAtOnce(all, 40ms);
+    EXPECT_LE(most, 8);
+    EXPECT_GE(most, 4);
+}
+
+TEST_F(LinkCheckerTest, ARestAskedByOneServerHoldsBackOnlyThatServer) {
+    LocalHttpServer busy;
+    LocalHttpServer other;
+    options.perHost = 1;
+    std::vector<std::string> addresses = {busy.url("/busy")};
+    for (int i = 0; i < 4; ++i)
+        addresses.push_back(other.url("/ok?" + std::to_string(i)));
+    check(addresses);
+    ASSERT_TRUE(completed);
+    const std::vector<HttpRequest> busyLog = busy.requests();
+    ASSERT_EQ(busyLog.size(), 2u);
+    const std::vector<HttpRequest> otherLog = other.requests();
+    ASSERT_EQ(otherLog.size(), 4u);
+    for (const HttpRequest& r : otherLog)
+        EXPECT_LT(r.received, busyLog[1].received);
+}
+
+TEST_F(LinkCheckerTest, ASlowAnswerDoesNotHoldBackItsHostsOtherAddresses) {
+    LocalHttpServer server;
+    options.perHost = 1;
+    options.timeoutSeconds = 300;
+    options.slowAnswerSeconds = 0.2;
+    std::vector<std::string> addresses = {server.url("/slow?1")};
+    for (int i = 0; i < 3; ++i)
+        addresses.push_back(server.url("/ok?" + std::to_string(i)));
+    LinkChecker checker(options);
+    std::atomic<int> answered{0};
+    std::thread run([&] {
+        checker.run(addresses, [&](std::size_t i, const LinkResult& r) {
+            answered += i >= 1 && r.status == LinkStatus::Ok;
+        });
+    });
+    // The pages that answer are checked long before the slow ones could time out.
+    const bool done = waitFor([&] { return answered == 3; });
+    checker.cancel();
+    run.join();
+    EXPECT_TRUE(done);
+    // The host's limit is let off for the slow request only.
+    EXPECT_LE(server.maxInProgress("127.0.0.1"), 2);
 }
 
 TEST_F(LinkCheckerTest, JobsCapTheConnections) {

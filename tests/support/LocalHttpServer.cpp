@@ -195,9 +195,16 @@ HttpReply LocalHttpServer::scripted(const HttpRequest& request, int count) {
         r.headers = {{"Retry-After", "1"}};
         return r;
     }
-    if (p == "/slow") {
+    if (p == "/slow" || (p == "/hang-head" && request.method == "HEAD")) {
         HttpReply r;
         r.hang = true;
+        return r;
+    }
+    if (p == "/hang-head")
+        return status(200);
+    if (p == "/not-http") {
+        HttpReply r;
+        r.raw = "SSH-2.0-x\r\n";
         return r;
     }
     if (p.starts_with("/wait/")) {
@@ -345,6 +352,10 @@ void LocalHttpServer::serve(int fd) {
         }
         if (!going || reply.dropConnection)
             return;
+        if (!reply.raw.empty()) {
+            sendAll(fd, reply.raw);
+            return;
+        }
 
         std::string out =
             "HTTP/1.1 " + std::to_string(reply.status) + " " + statusText(reply.status) + "\r\n";

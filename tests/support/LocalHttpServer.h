@@ -28,6 +28,7 @@ struct HttpReply {
     std::chrono::milliseconds delay{0}; // wait this long before answering
     bool hang = false; // never answer: hold the connection until the client or stop() ends it
     bool dropConnection = false; // close the connection without answering
+    std::string raw; // when set: these bytes instead of an HTTP answer, then a close
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 at a port the kernel picks, for tests and benchmarks: one
@@ -39,7 +40,8 @@ struct HttpReply {
 // /found 302 -> /ok; /moved-then-found 301 -> /found; /moved-dead 301 -> /missing; /loop 302 ->
 // /loop; /gone 410; /error 500; /no-head 405 to HEAD, 200 to GET; /drop-head drops a HEAD, 200 to
 // GET; /busy 429 (Retry-After: 1) the first time, then 200; /unavailable 503 (Retry-After: 1)
-// always; /slow never answers; /wait/N answers 200 after N milliseconds; anything else 404. Bytes
+// always; /slow never answers; /hang-head never answers HEAD, 200 to GET; /not-http answers
+// "SSH-2.0-x" and closes; /wait/N answers 200 after N milliseconds; anything else 404. Bytes
 // that are not HTTP (a TLS handshake sent to the plain server) get a plain 400 and a close.
 class LocalHttpServer {
 public:
