@@ -8,7 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -301,4 +308,71 @@ TEST_F(LinkCheckCommandTest, SuggestAsksTheArchiveServiceForDeadLinksOnly) {
     ASSERT_EQ(asked.size(), 2u);
     for (const HttpRequest& r : asked)
         EXPECT_TRUE(r.path.starts_with("/available?url=http%3A%2F%2F127.0.0.1%3A")) << r.path;
+}
+
+namespace {
+
+// Runs rowquill-cli with its standard error on a pseudo-terminal and standard output into
+// `outPath`; returns what the terminal showed.
+std::string runOnTerminal(const std::vector<std::string>& args, const std::string& outPath) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master, 0);
+    EXPECT_EQ(::grantpt(master), 0);
+    EXPECT_EQ(::unlockpt(master), 0);
+    const std::string slave = ::ptsname(master);
+    std::vector<std::string> store = {ROWQUILL_CLI_PATH};
+    store.insert(store.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : store)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, slave.c_str(), O_RDWR | O_NOCTTY, 0);
+    pid_t pid = -1;
+    EXPECT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    std::string shown;
+    // Read until the program has ended and the terminal has nothing more; a generous deadline.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    int status = 0;
+    bool exited = false;
+    while (std::chrono::steady_clock::now() < end) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 100) > 0 && (p.revents & POLLIN)) {
+            char buffer[512];
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n > 0) {
+                shown.append(buffer, static_cast<std::size_t>(n));
+                continue;
+            }
+        }
+        if (exited)
+            break;
+        exited = ::waitpid(pid, &status, WNOHANG) == pid;
+    }
+    if (!exited) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        ADD_FAILURE() << "rowquill-cli did not end";
+    }
+    ::close(master);
+    return shown;
+}
+
+} // namespace
+
+TEST_F(LinkCheckCommandTest, ProgressShowsOnATerminalOnly) {
+    const std::string page =
+        writePage("links.html", pageWithAddresses({server.url("/ok"), server.url("/gone")}));
+    const std::string shown = runOnTerminal({"check", page}, path("out.tsv"));
+    EXPECT_NE(shown.find("2 / 2"), std::string::npos) << shown;
+    // The results go to standard output, never the progress.
+    const std::string out = readFile(path("out.tsv"));
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2);
+    EXPECT_EQ(out.find(" / "), std::string::npos);
+    // Into a file, standard error stays empty.
+    EXPECT_EQ(runCli({"check", page, "--no-cache"}).err, "");
 }
