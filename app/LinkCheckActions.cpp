@@ -1,16 +1,20 @@
-// The link check in the window: the action, the run on its own thread with its progress in the
-// status bar, the results shown in the address cells, and the result list with its two commands
-// (go to a row, give a moved row its new address).
+// The link check in the window: the actions (the rows, or every link of the page), the run on its
+// own thread with its progress in the status bar, the results shown in the address cells and kept
+// in the cache folder, and the result list with its commands (go to a row or a source line, give
+// a moved row its new address, give a dead row an archived copy's).
 #include "app/main.h"
 
 #include "app/LinkCheckList.h"
 #include "app/LinkCheckRun.h"
 #include "app/LinkCheckTexts.h"
 #include "app/LinkGrid.h"
+#include "linkcheck/ArchiveLookup.h"
+#include "linkcheck/LinkResultCache.h"
 #include "linkcheck/PageLinks.h"
 #include "linktable/LinkDocument.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPointer>
@@ -21,6 +25,7 @@
 #include <QToolTip>
 
 #include <array>
+#include <thread>
 #include <unordered_map>
 
 namespace rowquill {
@@ -28,6 +33,11 @@ namespace {
 
 const char* const kCaption = "リンク切れチェック";
 const char* const kHint = "リンク先があるかどうかを調べます。";
+const char* const kAllCaption = "ページのすべてのリンクをチェック";
+const char* const kAllHint = "表の行だけでなく、ページのすべてのリンクのリンク先を調べます。";
+const char* const kFreshCaption = "前回の結果を使わない";
+const char* const kFreshHint = "保存してある前回のチェック結果を使わず、すべてのアドレスを問い合わせます。";
+const char* const kNoArchive = "このアドレスのアーカイブ版は見つかりませんでした。";
 const char* const kStop = "中止";
 const char* const kNoLinks = "チェックするアドレスがありません。";
 const char* const kSummary = "%1 件のリンクを確認しました。";
@@ -77,15 +87,28 @@ private:
 } // namespace
 
 struct TfMain::LinkCheckState {
-    // The rows the running or last check was given, and the results by address (as the page
-    // holds it): a row shows the result of the address it holds now, so a row whose address was
-    // changed meanwhile shows none.
+    // The links the running or last check was given (the rows, or every anchor of the page), and
+    // the results by address (as the page holds it): a row shows the result of the address it
+    // holds now, so a row whose address was changed meanwhile shows none.
     std::vector<PageLink> links;
+    bool allLinks = false;
+    QString source; // the page's text when the check began, for the list's source lines
     std::unordered_map<std::string, LinkResult> results;
+    std::unique_ptr<LinkResultCache> cache; // used by the run's thread until it ends
     std::unique_ptr<TLinkCheckRun> run;
     bool running = false;
     int done = 0;
     QPointer<TLinkCheckList> list;
+    // An archive lookup under way: its thread, and what its answer is delivered through.
+    std::thread lookup;
+    std::unique_ptr<QObject> lookupReceiver = std::make_unique<QObject>();
+
+    ~LinkCheckState() {
+        // Answers still queued are dropped with their receiver; the lookup ends by its timeout.
+        lookupReceiver.reset();
+        if (lookup.joinable())
+            lookup.join();
+    }
 };
 
 void TfMain::LinkCheckStateDeleter::operator()(LinkCheckState* state) const {
@@ -103,11 +126,26 @@ void TfMain::CreateLinkCheckAction() {
     linkCheck_->setEnabled(false);
     addAction(linkCheck_);
     connect(linkCheck_, &QAction::triggered, this, &TfMain::linkCheckExecute);
+    linkCheckAll_ = new QAction(QString::fromUtf8(kAllCaption), this);
+    linkCheckAll_->setObjectName(QStringLiteral("linkCheckAll"));
+    linkCheckAll_->setStatusTip(QString::fromUtf8(kAllHint));
+    linkCheckAll_->setToolTip(QString::fromUtf8(kAllHint));
+    linkCheckAll_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
+    linkCheckAll_->setEnabled(false);
+    addAction(linkCheckAll_);
+    connect(linkCheckAll_, &QAction::triggered, this, &TfMain::linkCheckAllExecute);
+    linkCheckFresh_ = new QAction(QString::fromUtf8(kFreshCaption), this);
+    linkCheckFresh_->setObjectName(QStringLiteral("linkCheckFresh"));
+    linkCheckFresh_->setStatusTip(QString::fromUtf8(kFreshHint));
+    linkCheckFresh_->setToolTip(QString::fromUtf8(kFreshHint));
+    linkCheckFresh_->setCheckable(true);
 }
 
 void TfMain::UpdateLinkCheckAction() {
-    linkCheck_->setEnabled(pageControl1_ && pageControl1_->currentIndex() == 0 && DocumentOpen() &&
-                           !LinkCheckRunning());
+    const bool can = pageControl1_ && pageControl1_->currentIndex() == 0 && DocumentOpen() &&
+                     !LinkCheckRunning();
+    linkCheck_->setEnabled(can);
+    linkCheckAll_->setEnabled(can);
 }
 
 bool TfMain::LinkCheckRunning() const {
@@ -132,6 +170,14 @@ TLinkCheckList* TfMain::LinkCheckList() const {
 }
 
 void TfMain::linkCheckExecute() {
+    StartLinkCheck(false);
+}
+
+void TfMain::linkCheckAllExecute() {
+    StartLinkCheck(true);
+}
+
+void TfMain::StartLinkCheck(bool allLinks) {
     if (!DocumentOpen() || !document_->isOpen() || LinkCheckRunning())
         return;
     CommitEdit();
@@ -154,15 +200,35 @@ void TfMain::linkCheckExecute() {
             linkGrid_, [this](int row) { return LinkCheckToolTipAt(row); }, this));
     }
     EndLinkCheck();
-    s.links = pageLinks(*document_);
+    // The page's text as it stands, typed cells included: the lines the list shows count in it.
+    const std::string text = document_->text();
+    const Encoding encoding = document_->encoding();
+    std::vector<PageLink> rows = pageLinks(*document_);
+    if (allLinks) {
+        s.links = anchorLinks(text, encoding, rows);
+    } else {
+        locatePageLinks(rows, text, encoding);
+        s.links = std::move(rows);
+    }
+    s.allLinks = allLinks;
     if (s.links.empty()) {
         dialogs().information(this, QString::fromUtf8(kNoLinks));
         return;
     }
+    s.source = QString::fromStdString(toUtf8(text, encoding));
     LinkCheckOptions options;
     options.timeoutSeconds =
         settings_.CheckTimeout > 0 ? settings_.CheckTimeout : kDefaultTimeoutSeconds;
     options.pageFolder = pageFolder(*document_);
+    // Results are kept for the hours the settings give; the option asks every address afresh and
+    // keeps the new results.
+    s.cache.reset();
+    const std::string cachePath = LinkResultCache::defaultPath();
+    if (settings_.CheckCacheHours > 0 && !cachePath.empty()) {
+        const double age = linkCheckFresh_->isChecked() ? -1 : settings_.CheckCacheHours * 3600.0;
+        s.cache = std::make_unique<LinkResultCache>(cachePath, age);
+        options.cache = s.cache.get();
+    }
     std::vector<std::string> addresses;
     addresses.reserve(s.links.size());
     for (const PageLink& link : s.links)
@@ -198,6 +264,11 @@ void TfMain::LinkCheckFinished(bool completed) {
     linkCheckProgress_->hide();
     linkCheckStop_->hide();
     UpdateLinkCheckAction();
+    if (s.cache) {
+        // A cache that cannot be written costs the next check time, nothing more.
+        std::string error;
+        s.cache->save(error);
+    }
     if (completed)
         ShowLinkCheckList();
 }
@@ -235,21 +306,40 @@ void TfMain::ShowLinkCheckList() {
     std::vector<LinkCheckEntry> entries;
     std::array<int, 6> counts{};
     int checked = 0;
-    const StringTable& rows = document_->rows();
-    for (int row = 1; row <= document_->rowCount(); ++row) {
-        const LinkResult* r = LinkCheckResultAt(row);
-        if (!r)
-            continue;
+    const auto add = [&](int row, int line, const std::string& pageAddress, const LinkResult& r) {
         ++checked;
-        ++counts[static_cast<std::size_t>(r->status)];
-        if (r->status == LinkStatus::Ok || r->status == LinkStatus::Skipped)
-            continue;
+        ++counts[static_cast<std::size_t>(r.status)];
+        if (r.status == LinkStatus::Ok || r.status == LinkStatus::Skipped)
+            return;
         LinkCheckEntry e;
         e.row = row;
-        e.pageAddress = std::string(rows.view(0, row));
+        e.line = line;
+        e.pageAddress = pageAddress;
         e.address = QString::fromStdString(toUtf8(e.pageAddress, document_->encoding()));
-        e.result = *r;
+        e.result = r;
         entries.push_back(std::move(e));
+    };
+    if (s.allLinks) {
+        // Every anchor with its line; a row that holds its address is named.
+        for (const PageLink& link : s.links) {
+            const auto it = s.results.find(link.pageAddress);
+            if (it != s.results.end())
+                add(link.row, link.line, link.pageAddress, it->second);
+        }
+    } else {
+        // The rows as they stand now (rows moved or changed meanwhile show where they are).
+        std::unordered_map<std::string_view, int> lineOf;
+        for (const PageLink& link : s.links)
+            lineOf.emplace(link.pageAddress, link.line);
+        const StringTable& rows = document_->rows();
+        for (int row = 1; row <= document_->rowCount(); ++row) {
+            const LinkResult* r = LinkCheckResultAt(row);
+            if (!r)
+                continue;
+            const std::string pageAddress(rows.view(0, row));
+            const auto line = lineOf.find(pageAddress);
+            add(row, line == lineOf.end() ? 0 : line->second, pageAddress, *r);
+        }
     }
     QString summary = QString::fromUtf8(kSummary).arg(checked);
     const LinkStatus order[] = {LinkStatus::Ok,   LinkStatus::Moved, LinkStatus::Redirected,
@@ -264,8 +354,10 @@ void TfMain::ShowLinkCheckList() {
 
     s.list = new TLinkCheckList(std::move(entries), summary, this);
     s.list->setAttribute(Qt::WA_DeleteOnClose);
+    s.list->SetSource(s.source);
     connect(s.list, &TLinkCheckList::goToRow, this, &TfMain::GoToLinkCheckRow);
     connect(s.list, &TLinkCheckList::moveRow, this, &TfMain::MoveLinkCheckRow);
+    connect(s.list, &TLinkCheckList::archiveRow, this, &TfMain::ArchiveLinkCheckRow);
     s.list->show();
 }
 
@@ -286,7 +378,20 @@ int TfMain::LinkCheckRow(int line) const {
 }
 
 void TfMain::GoToLinkCheckRow(int line) {
-    GoToLinkRow(LinkCheckRow(line));
+    TLinkCheckList* list = LinkCheckList();
+    if (!list || line < 0 || line >= static_cast<int>(list->entries().size()))
+        return;
+    const int row = LinkCheckRow(line);
+    if (row >= 1) {
+        GoToLinkRow(row);
+        return;
+    }
+    // A link in no row: its line in the page's source.
+    const int sourceLine = list->entries()[static_cast<std::size_t>(line)].line;
+    if (sourceLine > 0)
+        list->ShowSourceLine(sourceLine);
+    else
+        dialogs().beep();
 }
 
 void TfMain::MoveLinkCheckRow(int line) {
@@ -314,6 +419,61 @@ void TfMain::MoveLinkCheckRow(int line) {
     ok.redirects = 0;
     linkCheckState_->results[address] = ok;
     list->MarkMoved(line);
+    linkGrid_->viewport()->update();
+}
+
+void TfMain::ArchiveLinkCheckRow(int line) {
+    LinkCheckState& s = *linkCheckState_;
+    TLinkCheckList* list = LinkCheckList();
+    if (!list || LinkCheckRow(line) < 0 || s.lookup.joinable()) {
+        dialogs().beep();
+        return;
+    }
+    const LinkCheckEntry& e = list->entries()[static_cast<std::size_t>(line)];
+    ArchiveLookupOptions options;
+    if (!settings_.ArchiveService.empty())
+        options.service = settings_.ArchiveService;
+    options.timeoutSeconds =
+        settings_.CheckTimeout > 0 ? settings_.CheckTimeout : kDefaultTimeoutSeconds;
+    const std::string address = e.address.trimmed().toStdString();
+    list->ArchiveButton->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    QObject* receiver = s.lookupReceiver.get();
+    // The service is asked on a thread of its own, so that the window goes on meanwhile.
+    s.lookup = std::thread([this, receiver, line, address, options] {
+        const std::vector<ArchivedCopy> found = lookUpArchivedCopies({address}, options);
+        QMetaObject::invokeMethod(
+            receiver, [this, line, copy = found.at(0).address] { ArchivedCopyFound(line, copy); },
+            Qt::QueuedConnection);
+    });
+}
+
+void TfMain::ArchivedCopyFound(int line, const std::string& copy) {
+    LinkCheckState& s = *linkCheckState_;
+    if (s.lookup.joinable())
+        s.lookup.join();
+    QApplication::restoreOverrideCursor();
+    TLinkCheckList* list = LinkCheckList();
+    const int row = LinkCheckRow(line);
+    std::string address;
+    if (!list || row < 0) {
+        dialogs().beep();
+        return;
+    }
+    if (copy.empty() || !fromUtf8(copy, document_->encoding(), address)) {
+        list->ArchiveButton->setEnabled(true);
+        dialogs().information(this, QString::fromUtf8(kNoArchive));
+        return;
+    }
+    CommitEdit();
+    // One edit of the row's address cell, taken back by one undo.
+    document_->beginChange(EditKind::NewAddress);
+    document_->setCell(0, row, address);
+    document_->endChange();
+    LinkResult archived;
+    archived.status = LinkStatus::Ok;
+    s.results[address] = archived;
+    list->MarkArchived(line, QString::fromStdString(copy));
     linkGrid_->viewport()->update();
 }
 

@@ -5,7 +5,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -14,12 +17,20 @@ namespace {
 
 const char* const kTitle = "リンク切れチェックの結果";
 const char* const kMove = "新しいアドレスにする";
+const char* const kArchive = "アーカイブ版にする";
+const char* const kArchivedDone = "アーカイブ版にしました";
 const char* const kClose = "閉じる";
 const char* const kMovedDone = "新しいアドレスにしました";
 const char* const kNoProblems = "問題のあるリンクはありません。";
-const char* const kHeadings[] = {"行", "状態", "コード", "アドレス", "理由・転送先"};
+const char* const kHeadings[] = {"行", "状態", "コード", "アドレス", "理由・転送先", "ソースの行"};
 
-enum Column { RowColumn, StatusColumn, CodeColumn, AddressColumn, ReasonColumn };
+enum Column { RowColumn, StatusColumn, CodeColumn, AddressColumn, ReasonColumn, LineColumn };
+
+bool isWebAddress(const QString& address) {
+    const QString a = address.trimmed();
+    return a.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
+           a.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
+}
 
 QString reasonCell(const LinkResult& r) {
     QString text = LinkReasonText(r);
@@ -50,8 +61,12 @@ TLinkCheckList::TLinkCheckList(std::vector<LinkCheckEntry> entries, const QStrin
     List->setHeaderLabels(headings);
     for (const LinkCheckEntry& e : entries_) {
         auto* item = new QTreeWidgetItem(List);
-        item->setText(RowColumn, QString::number(e.row));
+        if (e.row > 0)
+            item->setText(RowColumn, QString::number(e.row));
         item->setTextAlignment(RowColumn, Qt::AlignRight | Qt::AlignVCenter);
+        if (e.line > 0)
+            item->setText(LineColumn, QString::number(e.line));
+        item->setTextAlignment(LineColumn, Qt::AlignRight | Qt::AlignVCenter);
         item->setText(StatusColumn, LinkStatusText(e.result.status));
         item->setBackground(StatusColumn, LinkStatusColor(e.result.status));
         if (e.result.httpCode != 0)
@@ -71,20 +86,30 @@ TLinkCheckList::TLinkCheckList(std::vector<LinkCheckEntry> entries, const QStrin
 
     MoveButton = new QPushButton(QString::fromUtf8(kMove), this);
     MoveButton->setObjectName(QStringLiteral("MoveButton"));
+    ArchiveButton = new QPushButton(QString::fromUtf8(kArchive), this);
+    ArchiveButton->setObjectName(QStringLiteral("ArchiveButton"));
     CloseButton = new QPushButton(QString::fromUtf8(kClose), this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    Source = new QPlainTextEdit(this);
+    Source->setObjectName(QStringLiteral("Source"));
+    Source->setReadOnly(true);
+    Source->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Source->hide();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(MoveButton);
+    buttons->addWidget(ArchiveButton);
     buttons->addStretch(1);
     buttons->addWidget(CloseButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Summary);
     layout->addWidget(List, 1);
+    layout->addWidget(Source, 1);
     layout->addLayout(buttons);
 
     // A line is activated by a double-click or by Return, which therefore presses no button:
     // the list stays open for the next line.
     MoveButton->setAutoDefault(false);
+    ArchiveButton->setAutoDefault(false);
     CloseButton->setAutoDefault(false);
     connect(List, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         const int line = List->indexOfTopLevelItem(item);
@@ -97,6 +122,12 @@ TLinkCheckList::TLinkCheckList(std::vector<LinkCheckEntry> entries, const QStrin
         if (line >= 0 && line < static_cast<int>(entries_.size()) && !moved_[line] &&
             entries_[line].result.status == LinkStatus::Moved)
             emit moveRow(line);
+    });
+    connect(ArchiveButton, &QPushButton::clicked, this, [this] {
+        const int line = List->indexOfTopLevelItem(List->currentItem());
+        if (line >= 0 && line < static_cast<int>(entries_.size()) && !moved_[line] &&
+            isLinkProblem(entries_[line].result.status) && isWebAddress(entries_[line].address))
+            emit archiveRow(line);
     });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
     UpdateButtons();
@@ -113,10 +144,42 @@ void TLinkCheckList::MarkMoved(int line) {
     UpdateButtons();
 }
 
+void TLinkCheckList::MarkArchived(int line, const QString& address) {
+    if (line < 0 || line >= static_cast<int>(entries_.size()))
+        return;
+    moved_[line] = true;
+    QTreeWidgetItem* item = List->topLevelItem(line);
+    item->setText(StatusColumn, QString::fromUtf8(kArchivedDone));
+    item->setText(AddressColumn, address);
+    UpdateButtons();
+}
+
+void TLinkCheckList::SetSource(const QString& text) {
+    // Lines end as the page's lines do (CR LF, LF or CR), so that the line numbers agree.
+    source_ = text;
+    source_.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    source_.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+void TLinkCheckList::ShowSourceLine(int sourceLine) {
+    if (Source->document()->isEmpty())
+        Source->setPlainText(source_);
+    Source->show();
+    const QTextBlock block = Source->document()->findBlockByNumber(sourceLine - 1);
+    if (!block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    Source->setTextCursor(cursor);
+    Source->centerCursor();
+}
+
 void TLinkCheckList::UpdateButtons() {
     const int line = List->indexOfTopLevelItem(List->currentItem());
-    MoveButton->setEnabled(line >= 0 && line < static_cast<int>(entries_.size()) && !moved_[line] &&
-                           entries_[line].result.status == LinkStatus::Moved);
+    const bool entry = line >= 0 && line < static_cast<int>(entries_.size()) && !moved_[line];
+    MoveButton->setEnabled(entry && entries_[line].result.status == LinkStatus::Moved);
+    ArchiveButton->setEnabled(entry && isLinkProblem(entries_[line].result.status) &&
+                              isWebAddress(entries_[line].address));
 }
 
 } // namespace rowquill

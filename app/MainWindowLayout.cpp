@@ -207,7 +207,7 @@ void TfMain::CreateMenus() {
     edit->addActions({insert2_, delete2_, moveUp1_, moveDown1_});
     editMenu_ = edit;
     QMenu* ops = bar->addMenu(QStringLiteral("操作(&A)"));
-    ops->addActions({urlRead_, linkCheck_, duplicates1_});
+    ops->addActions({urlRead_, linkCheck_, linkCheckAll_, linkCheckFresh_, duplicates1_});
     ops->addSeparator();
     ops->addActions({ieExecute_, nsExecute_});
     ops->addSeparator();

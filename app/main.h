@@ -137,6 +137,9 @@ public:
     QAction* FindPrevious1() const { return findPrevious1_; }
     QAction* Replace1() const { return replace1_; }
     QAction* linkCheck() const { return linkCheck_; } // "リンク切れチェック" (F9), after urlRead
+    // "ページのすべてのリンクをチェック" (Shift+F9), and the option to ask every address afresh.
+    QAction* linkCheckAll() const { return linkCheckAll_; }
+    QAction* linkCheckFresh() const { return linkCheckFresh_; }
     // Undo and redo of the changes to the rows (UndoActions.cpp), first in the Edit menu.
     QAction* Undo1() const { return undo1_; }
     QAction* Redo1() const { return redo1_; }
@@ -207,6 +210,8 @@ public:
     // stop button show in the status bar, each result colours its row's address cell, and the
     // result list opens at the end. Editing goes on meanwhile.
     void linkCheckExecute();
+    // The same for every anchor of the page (each address asked once), rows or not.
+    void linkCheckAllExecute();
     // Stops a running check; the results found so far stay shown.
     void CancelLinkCheck();
     // Stops a running check and forgets its results and list: the page they belong to closes.
@@ -341,6 +346,10 @@ private:
     int LinkCheckRow(int line) const;
     void GoToLinkCheckRow(int line);
     void MoveLinkCheckRow(int line);
+    void StartLinkCheck(bool allLinks);
+    // Looks up an archived copy of a list line's dead address and gives its row that address.
+    void ArchiveLinkCheckRow(int line);
+    void ArchivedCopyFound(int line, const std::string& address);
 
     // Creation and close.
     void FormCreate();
@@ -428,6 +437,8 @@ private:
     QAction* findPrevious1_ = nullptr;
     QAction* replace1_ = nullptr;
     QAction* linkCheck_ = nullptr;
+    QAction* linkCheckAll_ = nullptr;
+    QAction* linkCheckFresh_ = nullptr;
     QAction* undo1_ = nullptr;
     QAction* redo1_ = nullptr;
 

@@ -60,6 +60,8 @@ void LoadSettings(const std::string& iniPath, Settings& settings, WindowSettings
     settings.editer = ini.ReadString("Filename", "editer", "");
     settings.NetscapeVer = ini.ReadInteger("Option", "NetscapeVer", 3);
     settings.CheckTimeout = ini.ReadInteger("Option", "CheckTimeout", 10);
+    settings.CheckCacheHours = ini.ReadInteger("Option", "CheckCacheHours", 24);
+    settings.ArchiveService = ini.ReadString("Option", "ArchiveService", "");
     const int d = DefaultColumnWidth(window.Width, window.GridLineWidth);
     window.Col0Width = ini.ReadInteger("Grid", "width0", d);
     window.Col1Width = ini.ReadInteger("Grid", "width1", d);

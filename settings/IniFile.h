@@ -16,6 +16,11 @@ struct Settings {
     // Seconds the link check waits for each answer (Option/CheckTimeout). Read only: the file
     // keeps whatever the user wrote there.
     std::int32_t CheckTimeout = 10;
+    // Hours a link check's results are kept and reused (Option/CheckCacheHours; 0: never kept),
+    // and the lookup asked for archived copies of dead links (Option/ArchiveService; empty: the
+    // public web archive's). Read only, as CheckTimeout.
+    std::int32_t CheckCacheHours = 24;
+    std::string ArchiveService;
 };
 
 // What the settings file holds for the main window: its bounds and the widths of the link grid's

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,6 +30,8 @@ protected:
         for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy",
                                  "ALL_PROXY", "no_proxy", "NO_PROXY"})
             ::unsetenv(name);
+        // Results kept by one test are never seen by another (a port may come round again).
+        qputenv("XDG_CACHE_HOME", (dir + QStringLiteral("cache")).toUtf8());
     }
     // A settings file that gives the check `seconds` per request.
     void setTimeout(int seconds) {
@@ -195,4 +198,89 @@ TEST_F(LinkCheckWindowTest, OpeningAnotherPageOrClosingTheWindowCancels) {
     ASSERT_TRUE(window->LinkCheckRunning());
     window->close();
     EXPECT_FALSE(window->LinkCheckRunning());
+}
+
+TEST_F(LinkCheckWindowTest, EveryLinkOfThePageIsCheckedAndTheListGoesToItsLineOrRow) {
+    std::string page = linkPage({{server.url("/ok"), "T1", "d"}, {server.url("/missing"), "T2", "d"}});
+    // Links outside the table, before it: one dead, one the same as a row's.
+    page.insert(page.find("<TABLE"), "<P><A HREF=\"" + server.url("/gone") + "\">g</A> <A HREF=\"" +
+                                         server.url("/ok") + "\">o</A></P>\r\n");
+    create({write(QStringLiteral("hand.html"), page)});
+    ASSERT_EQ(window->Document().rowCount(), 2);
+    EXPECT_EQ(window->linkCheckAll()->text(), u8("ページのすべてのリンクをチェック"));
+    ASSERT_TRUE(window->linkCheckAll()->isEnabled());
+    QTest::keyClick(window.get(), Qt::Key_F9, Qt::ShiftModifier);
+    ASSERT_TRUE(waitFor([&] { return !window->LinkCheckRunning(); }));
+    // Each address asked once, the one in two places included.
+    EXPECT_EQ(server.requestCount("/ok"), 1);
+    EXPECT_EQ(server.requestCount("/gone"), 1);
+
+    TLinkCheckList* list = window->LinkCheckList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->entries().size(), 2u);
+    EXPECT_EQ(list->entries()[0].row, 0);
+    EXPECT_EQ(list->entries()[0].line, 7);
+    EXPECT_EQ(list->entries()[0].result.status, LinkStatus::Dead);
+    EXPECT_EQ(list->entries()[1].row, 2);
+    EXPECT_EQ(list->entries()[1].line, 19);
+    EXPECT_TRUE(list->Summary->text().contains(u8("4 件")));
+
+    // The link in no row shows its line of the source; the row's goes to the row.
+    EXPECT_FALSE(list->Source->isVisible());
+    emit list->List->itemActivated(list->List->topLevelItem(0), 0);
+    EXPECT_TRUE(list->Source->isVisible());
+    EXPECT_TRUE(list->Source->textCursor().selectedText().contains(
+        QString::fromStdString(server.url("/gone"))));
+    emit list->List->itemActivated(list->List->topLevelItem(1), 0);
+    EXPECT_EQ(window->LinkGrid()->Row(), 2);
+}
+
+TEST_F(LinkCheckWindowTest, ADeadRowTakesAnArchivedCopyAsOneEdit) {
+    const std::string copy = "http://archive.test/web/2001/" + server.url("/missing");
+    LocalHttpServer archive(LocalHttpServer::Mode::Http, [&](const HttpRequest&) {
+        HttpReply r;
+        r.body = R"({"archived_snapshots": {"closest": {"available": true, "url": ")" + copy +
+                 R"(", "timestamp": "20010101000000", "status": "200"}}})";
+        return r;
+    });
+    write(QStringLiteral("rowquill.ini"),
+          "[Option]\r\nArchiveService=" + archive.url("/available") + "\r\n");
+    openLinks({server.url("/ok"), server.url("/missing")});
+    window->linkCheckExecute();
+    ASSERT_TRUE(waitFor([&] { return window->LinkCheckList() != nullptr; }));
+    TLinkCheckList* list = window->LinkCheckList();
+    ASSERT_EQ(list->entries().size(), 1u);
+    list->List->setCurrentItem(list->List->topLevelItem(0));
+    EXPECT_EQ(list->ArchiveButton->text(), u8("アーカイブ版にする"));
+    ASSERT_TRUE(list->ArchiveButton->isEnabled());
+    // The service is asked only when the user asks for the copy.
+    EXPECT_TRUE(archive.requests().empty());
+
+    const int steps = window->Document().undoStack().count();
+    QTest::mouseClick(list->ArchiveButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return cell(0, 2) == QString::fromStdString(copy); }));
+    EXPECT_EQ(archive.requests().size(), 1u);
+    EXPECT_EQ(window->Document().undoStack().count(), steps + 1) << "one step to undo";
+    EXPECT_FALSE(list->ArchiveButton->isEnabled());
+    window->Undo1()->trigger();
+    EXPECT_EQ(cell(0, 2), QString::fromStdString(server.url("/missing")));
+}
+
+TEST_F(LinkCheckWindowTest, ASecondCheckUsesTheResultsKeptUnlessAskedAfresh) {
+    openLinks({server.url("/ok"), server.url("/gone")});
+    window->linkCheckExecute();
+    ASSERT_TRUE(waitFor([&] { return window->LinkCheckList() != nullptr; }));
+    ASSERT_EQ(server.requests().size(), 2u);
+    window->linkCheckExecute();
+    ASSERT_TRUE(waitFor([&] { return window->LinkCheckList() != nullptr; }));
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(window->LinkCheckResultAt(2)->status, LinkStatus::Dead);
+    EXPECT_TRUE(window->LinkCheckResultAt(2)->cached);
+
+    ASSERT_TRUE(window->linkCheckFresh()->isCheckable());
+    window->linkCheckFresh()->setChecked(true);
+    window->linkCheckExecute();
+    ASSERT_TRUE(waitFor([&] { return window->LinkCheckList() != nullptr; }));
+    EXPECT_EQ(server.requests().size(), 4u);
+    EXPECT_FALSE(window->LinkCheckResultAt(1)->cached);
 }
