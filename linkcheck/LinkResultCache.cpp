@@ -75,8 +75,11 @@ LinkResultCache::LinkResultCache(std::string path, double maxAgeSeconds, std::ti
 }
 
 bool LinkResultCache::keeps(const LinkResult& r) {
+    // A name that does not resolve or a refused connection may be this machine's network being
+    // down: only what a server answered is kept.
     return r.status == LinkStatus::Ok || r.status == LinkStatus::Moved ||
-           r.status == LinkStatus::Redirected || r.status == LinkStatus::Dead;
+           r.status == LinkStatus::Redirected ||
+           (r.status == LinkStatus::Dead && r.problem == LinkProblem::HttpStatus);
 }
 
 std::string LinkResultCache::defaultPath() {

@@ -13,8 +13,9 @@ namespace rowquill {
 constexpr double kLinkResultCacheSeconds = 24 * 60 * 60;
 
 // Results of web addresses kept between checks in one file of the user's cache folder, so that a
-// second check soon after asks the servers nothing again. Only results that settle something
-// are kept (ok, moved, redirected, dead); an error may be passing and is asked again.
+// second check soon after asks the servers nothing again. Only what a server answered for good
+// is kept (ok, moved, redirected, 404 and 410); an error, a name that does not resolve or a
+// refused connection may be passing and is asked again.
 class LinkResultCache {
 public:
     // Reads the file at `path` (missing, unreadable or damaged lines are taken as no results);

@@ -45,6 +45,10 @@ TEST_F(LinkResultCacheTest, KeptResultsComeBackWholeUntilTheyAreTooOld) {
         error.status = LinkStatus::Error;
         error.problem = LinkProblem::Timeout;
         cache.put("http://slow/", error);
+        LinkResult unresolved;
+        unresolved.status = LinkStatus::Dead;
+        unresolved.problem = LinkProblem::NameNotResolved;
+        cache.put("http://unresolved/", unresolved);
         std::string reason;
         ASSERT_TRUE(cache.save(reason)) << reason;
     }
@@ -58,14 +62,17 @@ TEST_F(LinkResultCacheTest, KeptResultsComeBackWholeUntilTheyAreTooOld) {
     EXPECT_EQ(r->finalAddress, expected.finalAddress);
     EXPECT_EQ(r->detail, expected.detail);
     EXPECT_EQ(r->hops, expected.hops);
-    // An error may pass: it is never kept.
+    // An error may pass, and so may a name that does not resolve: neither is kept.
     EXPECT_FALSE(later.find("http://slow/"));
+    EXPECT_FALSE(later.find("http://unresolved/"));
     EXPECT_FALSE(LinkResultCache(file, 3600, now + 4000).find("http://a/#x"));
 
     // Another check's results are merged, not lost, when this one saves.
     LinkResultCache other(file, 3600, now + 10);
     LinkResult dead;
     dead.status = LinkStatus::Dead;
+    dead.problem = LinkProblem::HttpStatus;
+    dead.httpCode = 410;
     other.put("http://c/", dead);
     std::string reason;
     ASSERT_TRUE(other.save(reason));
