@@ -306,14 +306,16 @@ void TfMain::ShowLinkCheckList() {
     std::vector<LinkCheckEntry> entries;
     std::array<int, 6> counts{};
     int checked = 0;
-    const auto add = [&](int row, int line, const std::string& pageAddress, const LinkResult& r) {
+    const auto add = [&](int row, const PageLink* link, const std::string& pageAddress,
+                         const LinkResult& r) {
         ++checked;
         ++counts[static_cast<std::size_t>(r.status)];
         if (r.status == LinkStatus::Ok || r.status == LinkStatus::Skipped)
             return;
         LinkCheckEntry e;
         e.row = row;
-        e.line = line;
+        e.line = link ? link->line : 0;
+        e.column = link ? link->column : 0;
         e.pageAddress = pageAddress;
         e.address = QString::fromStdString(toUtf8(e.pageAddress, document_->encoding()));
         e.result = r;
@@ -324,21 +326,21 @@ void TfMain::ShowLinkCheckList() {
         for (const PageLink& link : s.links) {
             const auto it = s.results.find(link.pageAddress);
             if (it != s.results.end())
-                add(link.row, link.line, link.pageAddress, it->second);
+                add(link.row, &link, link.pageAddress, it->second);
         }
     } else {
         // The rows as they stand now (rows moved or changed meanwhile show where they are).
-        std::unordered_map<std::string_view, int> lineOf;
+        std::unordered_map<std::string_view, const PageLink*> linkOf;
         for (const PageLink& link : s.links)
-            lineOf.emplace(link.pageAddress, link.line);
+            linkOf.emplace(link.pageAddress, &link);
         const StringTable& rows = document_->rows();
         for (int row = 1; row <= document_->rowCount(); ++row) {
             const LinkResult* r = LinkCheckResultAt(row);
             if (!r)
                 continue;
             const std::string pageAddress(rows.view(0, row));
-            const auto line = lineOf.find(pageAddress);
-            add(row, line == lineOf.end() ? 0 : line->second, pageAddress, *r);
+            const auto link = linkOf.find(pageAddress);
+            add(row, link == linkOf.end() ? nullptr : link->second, pageAddress, *r);
         }
     }
     QString summary = QString::fromUtf8(kSummary).arg(checked);
@@ -387,9 +389,9 @@ void TfMain::GoToLinkCheckRow(int line) {
         return;
     }
     // A link in no row: its line in the page's source.
-    const int sourceLine = list->entries()[static_cast<std::size_t>(line)].line;
-    if (sourceLine > 0)
-        list->ShowSourceLine(sourceLine);
+    const LinkCheckEntry& e = list->entries()[static_cast<std::size_t>(line)];
+    if (e.line > 0)
+        list->ShowSourceLine(e.line, e.column);
     else
         dialogs().beep();
 }

@@ -12,6 +12,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace rowquill {
 namespace {
 
@@ -22,9 +24,9 @@ const char* const kArchivedDone = "アーカイブ版にしました";
 const char* const kClose = "閉じる";
 const char* const kMovedDone = "新しいアドレスにしました";
 const char* const kNoProblems = "問題のあるリンクはありません。";
-const char* const kHeadings[] = {"行", "状態", "コード", "アドレス", "理由・転送先", "ソースの行"};
+const char* const kHeadings[] = {"行", "ソースの行", "状態", "コード", "アドレス", "理由・転送先"};
 
-enum Column { RowColumn, StatusColumn, CodeColumn, AddressColumn, ReasonColumn, LineColumn };
+enum Column { RowColumn, LineColumn, StatusColumn, CodeColumn, AddressColumn, ReasonColumn };
 
 bool isWebAddress(const QString& address) {
     const QString a = address.trimmed();
@@ -161,15 +163,22 @@ void TLinkCheckList::SetSource(const QString& text) {
     source_.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-void TLinkCheckList::ShowSourceLine(int sourceLine) {
-    if (Source->document()->isEmpty())
-        Source->setPlainText(source_);
-    Source->show();
+void TLinkCheckList::ShowSourceLine(int sourceLine, int column) {
+    if (Source->isHidden()) {
+        if (Source->document()->isEmpty())
+            Source->setPlainText(source_);
+        Source->show();
+        // Room for the source below the list.
+        resize(width(), std::max(height(), 520));
+    }
     const QTextBlock block = Source->document()->findBlockByNumber(sourceLine - 1);
     if (!block.isValid())
         return;
+    // Selected from the line's end back to the anchor, so that the view shows the anchor.
     QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.setPosition(block.position() + std::clamp(column - 1, 0, block.length() - 1),
+                       QTextCursor::KeepAnchor);
     Source->setTextCursor(cursor);
     Source->centerCursor();
 }

@@ -18,6 +18,7 @@ namespace rowquill {
 struct LinkCheckEntry {
     int row = 0;             // the grid row when the check ended; 0 for a link in no row
     int line = 0;            // the line of its anchor in the page's source; 0 when not found
+    int column = 0;          // the column (in characters) of the anchor's "<" in that line
     std::string pageAddress; // its address as the page holds it
     QString address;         // the same, for showing
     LinkResult result;
@@ -49,8 +50,9 @@ public:
     void MarkArchived(int line, const QString& address);
     // The page's text the lines of the entries count in.
     void SetSource(const QString& text);
-    // Shows the source with `sourceLine` (1-based) selected and in view.
-    void ShowSourceLine(int sourceLine);
+    // Shows the source with `sourceLine` (1-based) in view, selected from `column` (1-based, the
+    // anchor's "<") to its end.
+    void ShowSourceLine(int sourceLine, int column = 1);
 
 signals:
     void goToRow(int line);

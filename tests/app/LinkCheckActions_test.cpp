@@ -229,8 +229,10 @@ TEST_F(LinkCheckWindowTest, EveryLinkOfThePageIsCheckedAndTheListGoesToItsLineOr
     EXPECT_FALSE(list->Source->isVisible());
     emit list->List->itemActivated(list->List->topLevelItem(0), 0);
     EXPECT_TRUE(list->Source->isVisible());
-    EXPECT_TRUE(list->Source->textCursor().selectedText().contains(
-        QString::fromStdString(server.url("/gone"))));
+    // From the anchor to the line's end.
+    EXPECT_TRUE(list->Source->textCursor().selectedText().startsWith(
+        QString::fromStdString("<A HREF=\"" + server.url("/gone"))))
+        << list->Source->textCursor().selectedText().toStdString();
     emit list->List->itemActivated(list->List->topLevelItem(1), 0);
     EXPECT_EQ(window->LinkGrid()->Row(), 2);
 }
