@@ -38,6 +38,7 @@ const char* const kAllHint = "表の行だけでなく、ページのすべて�
 const char* const kFreshCaption = "前回の結果を使わない";
 const char* const kFreshHint = "保存してある前回のチェック結果を使わず、すべてのアドレスを問い合わせます。";
 const char* const kNoArchive = "このアドレスのアーカイブ版は見つかりませんでした。";
+const char* const kArchiveFailed = "アーカイブの問い合わせ先から答えがありませんでした。\n%1";
 const char* const kStop = "中止";
 const char* const kNoLinks = "チェックするアドレスがありません。";
 const char* const kSummary = "%1 件のリンクを確認しました。";
@@ -445,12 +446,13 @@ void TfMain::ArchiveLinkCheckRow(int line) {
     s.lookup = std::thread([this, receiver, line, address, options] {
         const std::vector<ArchivedCopy> found = lookUpArchivedCopies({address}, options);
         QMetaObject::invokeMethod(
-            receiver, [this, line, copy = found.at(0).address] { ArchivedCopyFound(line, copy); },
+            receiver,
+            [this, line, copy = found.at(0)] { ArchivedCopyFound(line, copy.address, copy.failure); },
             Qt::QueuedConnection);
     });
 }
 
-void TfMain::ArchivedCopyFound(int line, const std::string& copy) {
+void TfMain::ArchivedCopyFound(int line, const std::string& copy, const std::string& failure) {
     LinkCheckState& s = *linkCheckState_;
     if (s.lookup.joinable())
         s.lookup.join();
@@ -464,7 +466,9 @@ void TfMain::ArchivedCopyFound(int line, const std::string& copy) {
     }
     if (copy.empty() || !fromUtf8(copy, document_->encoding(), address)) {
         list->ArchiveButton->setEnabled(true);
-        dialogs().information(this, QString::fromUtf8(kNoArchive));
+        dialogs().information(this, failure.empty() ? QString::fromUtf8(kNoArchive)
+                                                    : QString::fromUtf8(kArchiveFailed)
+                                                          .arg(QString::fromStdString(failure)));
         return;
     }
     CommitEdit();

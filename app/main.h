@@ -349,7 +349,7 @@ private:
     void StartLinkCheck(bool allLinks);
     // Looks up an archived copy of a list line's dead address and gives its row that address.
     void ArchiveLinkCheckRow(int line);
-    void ArchivedCopyFound(int line, const std::string& address);
+    void ArchivedCopyFound(int line, const std::string& address, const std::string& failure);
 
     // Creation and close.
     void FormCreate();

@@ -138,8 +138,13 @@ int runCheck(CheckList& list, const CliArguments& args, bool withPage, std::ostr
                 deadIndex.push_back(i);
             }
         const std::vector<ArchivedCopy> copies = lookUpArchivedCopies(dead, lookup);
-        for (std::size_t k = 0; k < copies.size(); ++k)
+        std::size_t failed = 0;
+        for (std::size_t k = 0; k < copies.size(); ++k) {
             list.links[deadIndex[k]].archive = copies[k].address;
+            if (!copies[k].failure.empty() && failed++ == 0)
+                err << "rowquill-cli: the archive lookup " << lookup.service
+                    << " did not answer: " << copies[k].failure << '\n';
+        }
     }
     writeLinkReport(out, formatOf(args.format), withPage, args.suggest, list.links, settled);
     out.flush();

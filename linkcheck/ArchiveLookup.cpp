@@ -70,6 +70,7 @@ struct Lookup {
     std::size_t index = 0;
     CURL* easy = nullptr;
     std::string answer;
+    char error[CURL_ERROR_SIZE] = {};
 };
 
 std::size_t keepAnswer(char* data, std::size_t size, std::size_t count, void* lookup) {
@@ -116,8 +117,11 @@ std::vector<ArchivedCopy> lookUpArchivedCopies(const std::vector<std::string>& a
     std::string error;
     const CurlLibrary* curl = loadCurlLibrary(
         options.curlLibrary.empty() ? curlLibraryName() : options.curlLibrary, error);
-    if (!curl)
+    if (!curl) {
+        for (ArchivedCopy& copy : copies)
+            copy.failure = error;
         return copies;
+    }
     CURLM* multi = curl->multi_init();
     const std::string separator = options.service.find('?') == std::string::npos ? "?" : "&";
     std::vector<std::unique_ptr<Lookup>> lookups;
@@ -132,6 +136,7 @@ std::vector<ArchivedCopy> lookUpArchivedCopies(const std::vector<std::string>& a
         const long timeoutMs = std::max(1L, static_cast<long>(options.timeoutSeconds * 1000));
         curl->easy_setopt(l->easy, CURLOPT_URL, url.c_str());
         curl->easy_setopt(l->easy, CURLOPT_PRIVATE, l.get());
+        curl->easy_setopt(l->easy, CURLOPT_ERRORBUFFER, l->error);
         curl->easy_setopt(l->easy, CURLOPT_NOSIGNAL, 1L);
         curl->easy_setopt(l->easy, CURLOPT_TIMEOUT_MS, timeoutMs);
         curl->easy_setopt(l->easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -159,6 +164,11 @@ std::vector<ArchivedCopy> lookUpArchivedCopies(const std::vector<std::string>& a
             curl->easy_getinfo(l->easy, CURLINFO_RESPONSE_CODE, &code);
             if (msg->data.result == CURLE_OK && code == 200)
                 copies[l->index] = parseArchiveAnswer(l->answer);
+            else if (msg->data.result != CURLE_OK)
+                copies[l->index].failure =
+                    l->error[0] ? l->error : curl->easy_strerror(msg->data.result);
+            else
+                copies[l->index].failure = "HTTP " + std::to_string(code);
             curl->multi_remove_handle(multi, l->easy);
             curl->easy_cleanup(l->easy);
             l->easy = nullptr;

@@ -20,6 +20,8 @@ struct ArchiveLookupOptions {
 struct ArchivedCopy {
     std::string address;   // where the copy is shown
     std::string timestamp; // when it was taken, as the service writes it (YYYYMMDDhhmmss)
+    std::string failure;   // why the service gave no answer (the library's text, or its HTTP
+                           // code); empty when it answered
 };
 
 // Asks the lookup service for a copy of each address (http or https), one result per address in

@@ -376,3 +376,15 @@ TEST_F(LinkCheckCommandTest, ProgressShowsOnATerminalOnly) {
     // Into a file, standard error stays empty.
     EXPECT_EQ(runCli({"check", page, "--no-cache"}).err, "");
 }
+
+TEST_F(LinkCheckCommandTest, AnArchiveServiceThatDoesNotAnswerIsReported) {
+    RefusingPort refusing;
+    const std::string page = writePage("links.html", pageWithAddresses({server.url("/missing")}));
+    const CliRun run = runCli({"check", page, "--archive-service",
+                               "http://127.0.0.1:" + std::to_string(refusing.port()) + "/a"});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("did not answer"), std::string::npos) << run.err;
+    // The link is still reported, with no copy.
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+    EXPECT_TRUE(run.out.ends_with("\t\n")) << run.out;
+}
