@@ -10,19 +10,41 @@
 namespace rowquill {
 namespace {
 
-// The 1-based column in characters of an anchor, from the bytes of its line before it.
-int characterColumn(std::string_view page, const PageAnchor& a, Encoding encoding) {
-    const std::size_t lineStart = a.offset - static_cast<std::size_t>(a.column - 1);
-    const std::string utf8 = toUtf8(page.substr(lineStart, a.offset - lineStart), encoding);
-    return 1 + static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-               return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-           }));
-}
+// The 1-based columns in characters of anchors. Anchors later on the same line go on from the
+// last one counted, so that a page on one line with many links costs one pass, not one per link
+// (an anchor starts at "<", which never stands inside a character of the page's code pages).
+class ColumnCounter {
+public:
+    ColumnCounter(std::string_view page, Encoding encoding) : page_(page), encoding_(encoding) {}
+
+    int columnOf(const PageAnchor& a) {
+        const std::size_t lineStart = a.offset - static_cast<std::size_t>(a.column - 1);
+        if (lineStart != lineStart_ || a.offset < at_) {
+            lineStart_ = lineStart;
+            at_ = lineStart;
+            column_ = 1;
+        }
+        const std::string utf8 = toUtf8(page_.substr(at_, a.offset - at_), encoding_);
+        column_ += static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
+        at_ = a.offset;
+        return column_;
+    }
+
+private:
+    std::string_view page_;
+    Encoding encoding_;
+    std::size_t lineStart_ = std::string_view::npos;
+    std::size_t at_ = 0;
+    int column_ = 1;
+};
 
 } // namespace
 
 void locatePageLinks(std::vector<PageLink>& rows, std::string_view page, Encoding encoding) {
     const std::vector<PageAnchor> anchors = pageAnchors(page);
+    ColumnCounter columns(page, encoding);
     std::size_t next = 0;
     for (PageLink& link : rows) {
         const auto holds = [&](const PageAnchor& a) { return a.rawHref == link.pageAddress; };
@@ -33,7 +55,7 @@ void locatePageLinks(std::vector<PageLink>& rows, std::string_view page, Encodin
         if (it == anchors.end())
             continue;
         link.line = it->line;
-        link.column = characterColumn(page, *it, encoding);
+        link.column = columns.columnOf(*it);
         next = static_cast<std::size_t>(it - anchors.begin()) + 1;
     }
 }
@@ -44,6 +66,7 @@ std::vector<PageLink> anchorLinks(std::string_view page, Encoding encoding,
     for (const PageLink& r : rows)
         rowOf.emplace(r.pageAddress, r.row);
     std::vector<PageLink> links;
+    ColumnCounter columns(page, encoding);
     for (const PageAnchor& a : pageAnchors(page)) {
         PageLink link;
         const auto row = rowOf.find(a.rawHref);
@@ -51,7 +74,7 @@ std::vector<PageLink> anchorLinks(std::string_view page, Encoding encoding,
         link.address = toUtf8(a.href, encoding);
         link.pageAddress = a.rawHref;
         link.line = a.line;
-        link.column = characterColumn(page, a, encoding);
+        link.column = columns.columnOf(a);
         links.push_back(std::move(link));
     }
     return links;

@@ -56,6 +56,14 @@ TEST(PageAnchors, RowsTakeTheLinesOfTheirAnchorsInOrderAndColumnsCountCharacters
     EXPECT_EQ(all[1].row, 1) << "the first row holding the address";
     EXPECT_EQ(all[2].row, 0);
     EXPECT_EQ(all[2].address, "y");
+
+    // Several anchors on one line: each column counts from the line's start.
+    const std::string oneLine = "\x93\xfa<a href=a>1</a>\x96\x7b<a href=b>2</a><a href=c>3</a>";
+    const std::vector<PageLink> same = anchorLinks(oneLine, Encoding::ShiftJis);
+    ASSERT_EQ(same.size(), 3u);
+    EXPECT_EQ(same[0].column, 2);
+    EXPECT_EQ(same[1].column, 18);
+    EXPECT_EQ(same[2].column, 33);
 }
 
 TEST(ArchiveAnswer, NamesTheClosestCopyOnlyWhenItIsAvailable) {
