@@ -209,10 +209,19 @@ int checkLinkFiles(const CliArguments& args, std::ostream& out, std::ostream& er
         document.onChooseTable = [](const std::vector<int>&) { return -1; };
         LinkDocument::OpenOptions options;
         options.table = args.table;
-        if (document.open(page, options).ok())
+        const DocumentResult opened = document.open(page, options);
+        if (opened.ok())
             addRows(document, page, list);
+        else if (opened.error == DocumentError::Cancelled)
+            err << "rowquill-cli: " << page
+                << ": several tables qualify as the link table; passed over (--all checks every "
+                   "link)\n";
+        else if (opened.error == DocumentError::NoLinkTable)
+            err << "rowquill-cli: " << page
+                << ": no link table; passed over (--all checks every link)\n";
         else
-            err << "rowquill-cli: " << page << ": no single link table; passed over\n";
+            err << "rowquill-cli: " << page << ": cannot be read (" << opened.reason()
+                << "); passed over\n";
     }
     return runCheck(list, args, true, out, err);
 }
