@@ -36,7 +36,8 @@ const char* const kHint = "リンク先があるかどうかを調べます。";
 const char* const kAllCaption = "ページのすべてのリンクをチェック";
 const char* const kAllHint = "表の行だけでなく、ページのすべてのリンクのリンク先を調べます。";
 const char* const kFreshCaption = "前回の結果を使わない";
-const char* const kFreshHint = "保存してある前回のチェック結果を使わず、すべてのアドレスを問い合わせます。";
+const char* const kFreshHint =
+    "保存してある前回のチェック結果を使わず、すべてのアドレスを問い合わせます。";
 const char* const kNoArchive = "このアドレスのアーカイブ版は見つかりませんでした。";
 const char* const kArchiveFailed = "アーカイブの問い合わせ先から答えがありませんでした。\n%1";
 const char* const kStop = "中止";
@@ -447,7 +448,9 @@ void TfMain::ArchiveLinkCheckRow(int line) {
         const std::vector<ArchivedCopy> found = lookUpArchivedCopies({address}, options);
         QMetaObject::invokeMethod(
             receiver,
-            [this, line, copy = found.at(0)] { ArchivedCopyFound(line, copy.address, copy.failure); },
+            [this, line, copy = found.at(0)] {
+                ArchivedCopyFound(line, copy.address, copy.failure);
+            },
             Qt::QueuedConnection);
     });
 }
@@ -466,9 +469,10 @@ void TfMain::ArchivedCopyFound(int line, const std::string& copy, const std::str
     }
     if (copy.empty() || !fromUtf8(copy, document_->encoding(), address)) {
         list->ArchiveButton->setEnabled(true);
-        dialogs().information(this, failure.empty() ? QString::fromUtf8(kNoArchive)
-                                                    : QString::fromUtf8(kArchiveFailed)
-                                                          .arg(QString::fromStdString(failure)));
+        dialogs().information(
+            this, failure.empty()
+                      ? QString::fromUtf8(kNoArchive)
+                      : QString::fromUtf8(kArchiveFailed).arg(QString::fromStdString(failure)));
         return;
     }
     CommitEdit();

@@ -166,9 +166,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& argv) {
         } else if (name == "--per-host") {
             args.perHost = parseNumber(*value);
             if (!args.perHost || *args.perHost < 1 || *args.perHost > 64)
-                return usageError(
-                    "--per-host needs a number of connections from 1 to 64, not \"" + *value +
-                    "\"");
+                return usageError("--per-host needs a number of connections from 1 to 64, not \"" +
+                                  *value + "\"");
         } else if (name == "--format") {
             if (*value != "tsv" && *value != "json" && *value != "csv")
                 return usageError("--format needs tsv, json or csv, not \"" + *value + "\"");

@@ -77,7 +77,9 @@ void addAnchors(const std::string& bytes, const std::string& page, CheckList& li
 }
 
 ReportFormat formatOf(const std::string& name) {
-    return name == "json" ? ReportFormat::Json : name == "csv" ? ReportFormat::Csv : ReportFormat::Tsv;
+    return name == "json"  ? ReportFormat::Json
+           : name == "csv" ? ReportFormat::Csv
+                           : ReportFormat::Tsv;
 }
 
 int runCheck(CheckList& list, const CliArguments& args, bool withPage, std::ostream& out,
@@ -182,8 +184,8 @@ int checkLinkFiles(const CliArguments& args, std::ostream& out, std::ostream& er
     }
 
     std::vector<fs::path> pages;
-    for (fs::recursive_directory_iterator it(args.page, fs::directory_options::skip_permission_denied,
-                                             ec),
+    for (fs::recursive_directory_iterator
+             it(args.page, fs::directory_options::skip_permission_denied, ec),
          end;
          !ec && it != end; it.increment(ec))
         if (isPageFile(it->path()) && it->is_regular_file(ec))

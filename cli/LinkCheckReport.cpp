@@ -73,8 +73,7 @@ void writeJson(std::ostream& out, bool withPage, bool withArchive,
         out << "\"row\": " << l.row << ", \"line\": " << l.line << ", \"column\": " << l.column
             << ", \"address\": " << jsonString(l.address)
             << ", \"status\": " << jsonString(linkStatusName(r.status))
-            << ", \"code\": " << r.httpCode
-            << ", \"final_address\": " << jsonString(r.finalAddress)
+            << ", \"code\": " << r.httpCode << ", \"final_address\": " << jsonString(r.finalAddress)
             << ", \"reason\": " << jsonString(describeLinkResult(r))
             << ", \"cached\": " << (r.cached ? "true" : "false") << ", \"hops\": [";
         for (std::size_t h = 0; h < r.hops.size(); ++h)
@@ -91,7 +90,8 @@ void writeJson(std::ostream& out, bool withPage, bool withArchive,
 } // namespace
 
 void writeLinkReport(std::ostream& out, ReportFormat format, bool withPage, bool withArchive,
-                     const std::vector<CheckedLink>& links, const std::vector<LinkResult>& results) {
+                     const std::vector<CheckedLink>& links,
+                     const std::vector<LinkResult>& results) {
     if (format == ReportFormat::Json) {
         writeJson(out, withPage, withArchive, links, results);
         return;

@@ -142,7 +142,8 @@ std::vector<ArchivedCopy> lookUpArchivedCopies(const std::vector<std::string>& a
         curl->easy_setopt(l->easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl->easy_setopt(l->easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl->easy_setopt(l->easy, CURLOPT_MAXREDIRS, 5L);
-        curl->easy_setopt(l->easy, CURLOPT_USERAGENT, "Mozilla/5.0 (compatible; Rowquill link check)");
+        curl->easy_setopt(l->easy, CURLOPT_USERAGENT,
+                          "Mozilla/5.0 (compatible; Rowquill link check)");
         curl->easy_setopt(l->easy, CURLOPT_WRITEFUNCTION, keepAnswer);
         curl->easy_setopt(l->easy, CURLOPT_WRITEDATA, l.get());
         curl->multi_add_handle(multi, l->easy);

@@ -40,8 +40,9 @@ struct LinkCheckOptions {
 
 // Checks addresses: http and https with HEAD (GET where HEAD is refused, dropped or timed out),
 // redirects followed one by one, local files looked up; no more than `jobs` connections at once
-// and `perHost` to one host and port, counting retries. Proxies come from the environment (http_proxy, https_proxy, no_proxy).
-// Needs no window and no event loop: run() drives the transfers on the calling thread.
+// and `perHost` to one host and port, counting retries. Proxies come from the environment
+// (http_proxy, https_proxy, no_proxy). Needs no window and no event loop: run() drives the
+// transfers on the calling thread.
 class LinkChecker {
 public:
     explicit LinkChecker(LinkCheckOptions options);

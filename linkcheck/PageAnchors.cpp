@@ -64,9 +64,9 @@ std::string decodeReferences(std::string_view text) {
             int value = 0;
             bool valid = !digits.empty();
             for (char c : digits) {
-                const int d = c >= '0' && c <= '9'                 ? c - '0'
+                const int d = c >= '0' && c <= '9'                        ? c - '0'
                               : hex && lower(c) >= 'a' && lower(c) <= 'f' ? lower(c) - 'a' + 10
-                                                                      : -1;
+                                                                          : -1;
                 valid = valid && d >= 0 && value < 0x110000;
                 value = value * (hex ? 16 : 10) + std::max(d, 0);
             }

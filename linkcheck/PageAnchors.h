@@ -8,10 +8,10 @@ namespace rowquill {
 
 // One anchor of a page with an address, where it stands in the page's bytes.
 struct PageAnchor {
-    std::string rawHref; // the href value as the page holds it (the page's code page)
-    std::string href;    // the same with character references to ASCII characters decoded
-    int line = 0;        // 1-based line of the anchor's "<"
-    int column = 0;      // 1-based byte column of the "<" in that line
+    std::string rawHref;    // the href value as the page holds it (the page's code page)
+    std::string href;       // the same with character references to ASCII characters decoded
+    int line = 0;           // 1-based line of the anchor's "<"
+    int column = 0;         // 1-based byte column of the "<" in that line
     std::size_t offset = 0; // the "<" in the page's bytes
 };
 

@@ -48,8 +48,8 @@ void locatePageLinks(std::vector<PageLink>& rows, std::string_view page, Encodin
     std::size_t next = 0;
     for (PageLink& link : rows) {
         const auto holds = [&](const PageAnchor& a) { return a.rawHref == link.pageAddress; };
-        auto it = std::find_if(anchors.begin() + static_cast<std::ptrdiff_t>(next), anchors.end(),
-                               holds);
+        auto it =
+            std::find_if(anchors.begin() + static_cast<std::ptrdiff_t>(next), anchors.end(), holds);
         if (it == anchors.end())
             it = std::find_if(anchors.begin(), anchors.end(), holds);
         if (it == anchors.end())

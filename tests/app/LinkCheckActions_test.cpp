@@ -6,8 +6,8 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -201,7 +201,8 @@ TEST_F(LinkCheckWindowTest, OpeningAnotherPageOrClosingTheWindowCancels) {
 }
 
 TEST_F(LinkCheckWindowTest, EveryLinkOfThePageIsCheckedAndTheListGoesToItsLineOrRow) {
-    std::string page = linkPage({{server.url("/ok"), "T1", "d"}, {server.url("/missing"), "T2", "d"}});
+    std::string page =
+        linkPage({{server.url("/ok"), "T1", "d"}, {server.url("/missing"), "T2", "d"}});
     // Links outside the table, before it: one dead, one the same as a row's.
     page.insert(page.find("<TABLE"), "<P><A HREF=\"" + server.url("/gone") + "\">g</A> <A HREF=\"" +
                                          server.url("/ok") + "\">o</A></P>\r\n");

@@ -49,8 +49,8 @@ TEST(CliArgumentsTest, ParsesEachCommandWithOptionsAnywhere) {
     EXPECT_FALSE(p.args.perHost);
     EXPECT_EQ(p.args.format, "tsv");
     EXPECT_FALSE(p.args.all || p.args.noCache || p.args.suggest);
-    p = parseCommandLine({"check", "dir", "--per-host=4", "--format", "json", "--all",
-                          "--no-cache", "--archive-service", "http://127.0.0.1:9/a"});
+    p = parseCommandLine({"check", "dir", "--per-host=4", "--format", "json", "--all", "--no-cache",
+                          "--archive-service", "http://127.0.0.1:9/a"});
     ASSERT_EQ(p.status, Status::Run) << p.error;
     EXPECT_EQ(p.args.perHost, 4);
     EXPECT_EQ(p.args.format, "json");

@@ -66,16 +66,15 @@ TEST_F(LinkCheckCommandTest, PrintsOneLinePerRowAndExitsThreeOnADeadLink) {
     const auto where = [&](int row, const std::string& address) {
         return "\t" + std::to_string(8 * row - 2) + "\t1\t" + address + "\n";
     };
-    EXPECT_EQ(run.out, "1\tok\t200\t\tHTTP 200 OK" + where(1, server.url("/ok")) +
-                           "2\tmoved\t200\t" + server.url("/ok#top") +
-                           "\tmoved permanently (1 redirect)" + where(2, server.url("/moved#top")) +
-                           "3\tredirected\t200\t" + server.url("/ok") +
-                           "\tredirected (1 redirect)" + where(3, server.url("/found")) +
-                           "4\tdead\t404\t\tHTTP 404 Not Found" + where(4, server.url("/missing")) +
-                           "5\terror\t500\t\tHTTP 500 Internal Server Error" +
-                           where(5, server.url("/error")) +
-                           "6\tdead\t\t\tthe host name does not resolve" +
-                           where(6, "http://no-such-host.invalid/"));
+    EXPECT_EQ(run.out,
+              "1\tok\t200\t\tHTTP 200 OK" + where(1, server.url("/ok")) + "2\tmoved\t200\t" +
+                  server.url("/ok#top") + "\tmoved permanently (1 redirect)" +
+                  where(2, server.url("/moved#top")) + "3\tredirected\t200\t" + server.url("/ok") +
+                  "\tredirected (1 redirect)" + where(3, server.url("/found")) +
+                  "4\tdead\t404\t\tHTTP 404 Not Found" + where(4, server.url("/missing")) +
+                  "5\terror\t500\t\tHTTP 500 Internal Server Error" +
+                  where(5, server.url("/error")) + "6\tdead\t\t\tthe host name does not resolve" +
+                  where(6, "http://no-such-host.invalid/"));
     // A check never writes the page.
     EXPECT_EQ(readFile(page), before);
     EXPECT_EQ(fileCount(), 1);
@@ -97,8 +96,8 @@ TEST_F(LinkCheckCommandTest, TimeoutAndTableOptionsApply) {
                                     pageWithAddresses({server.url("/slow")}).substr(13));
     const CliRun run = runCli({"check", page, "--table", "1", "--timeout", "0.5"});
     EXPECT_EQ(run.exitCode, 3) << run.err;
-    EXPECT_EQ(run.out, "1\terror\t\t\tno answer in the time allowed\t9\t1\t" +
-                           server.url("/slow") + "\n");
+    EXPECT_EQ(run.out,
+              "1\terror\t\t\tno answer in the time allowed\t9\t1\t" + server.url("/slow") + "\n");
 }
 
 TEST_F(LinkCheckCommandTest, ExitsOneWhenTheCheckCannotRun) {
@@ -189,8 +188,9 @@ TEST_F(LinkCheckCommandTest, AllChecksEveryAnchorOfThePageOnceWithItsLine) {
     const std::size_t line2 = text.find('\n') + 1;
     const int secondColumn = static_cast<int>(text.find("<A HREF", line2) - line2) + 1;
     const Expected expected[] = {
-        {2, 8, "/gone", "dead"}, {2, secondColumn, "/ok?a=1&b=2", "ok"},
-        {5, 9, "/moved", "moved"}, {6, 9, "/ok", "ok"}, {8, 6, "/gone", "dead"},
+        {2, 8, "/gone", "dead"},   {2, secondColumn, "/ok?a=1&b=2", "ok"},
+        {5, 9, "/moved", "moved"}, {6, 9, "/ok", "ok"},
+        {8, 6, "/gone", "dead"},
     };
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -231,9 +231,9 @@ TEST_F(LinkCheckCommandTest, CsvIsReadBackFieldForField) {
 }
 
 TEST_F(LinkCheckCommandTest, ASecondCheckIsAnsweredFromTheResultsKept) {
-    const std::string page =
-        writePage("links.html", pageWithAddresses({server.url("/ok"), server.url("/gone"),
-                                                   server.url("/error")}));
+    const std::string page = writePage(
+        "links.html",
+        pageWithAddresses({server.url("/ok"), server.url("/gone"), server.url("/error")}));
     const CliRun first = runCli({"check", page});
     const std::size_t asked = server.requests().size();
     const CliRun second = runCli({"check", page, "--format", "json"});
@@ -297,8 +297,8 @@ TEST_F(LinkCheckCommandTest, SuggestAsksTheArchiveServiceForDeadLinksOnly) {
     // Without --suggest the service is never asked.
     runCli({"check", page, "--no-cache"});
     EXPECT_TRUE(archive.requests().empty());
-    const CliRun run = runCli({"check", page, "--no-cache", "--format", "json",
-                               "--archive-service", archive.url("/available")});
+    const CliRun run = runCli({"check", page, "--no-cache", "--format", "json", "--archive-service",
+                               archive.url("/available")});
     const QJsonArray links = parseJson(run.out);
     ASSERT_EQ(links.size(), 3);
     EXPECT_EQ(links[0].toObject()["archive"].toString(), "");

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -300,7 +300,8 @@ TEST_F(LinkCheckerTest, ThousandLinksOverTenHostsKeepTheConnectionLimits) {
 }
 
 // The most intervals [received, received + length) that overlap, over the logs of servers.
-int mostAtOnce(const std::vector<const LocalHttpServer*>& servers, std::chrono::milliseconds length) {
+int mostAtOnce(const std::vector<const LocalHttpServer*>& servers,
+               std::chrono::milliseconds length) {
     std::vector<std::pair<std::chrono::steady_clock::time_point, int>> edges;
     for (const LocalHttpServer* s : servers)
         for (const HttpRequest& r : s->requests()) {

@@ -85,7 +85,8 @@ TEST_F(LinkResultCacheTest, ADamagedFileIsTakenAsEmpty) {
     std::filesystem::create_directories(dir / "sub");
     std::ofstream(file) << "something else\n1\thttp://a/\t0\t0\t200\t0\t\t\n";
     EXPECT_FALSE(LinkResultCache(file, 3600).find("http://a/"));
-    std::ofstream(file) << "rowquill link results 1\nx\thttp://a/\n99\thttp://b/\t77\t0\t0\t0\t\t\n";
+    std::ofstream(file)
+        << "rowquill link results 1\nx\thttp://a/\n99\thttp://b/\t77\t0\t0\t0\t\t\n";
     EXPECT_FALSE(LinkResultCache(file, 1e12).find("http://a/"));
     EXPECT_FALSE(LinkResultCache(file, 1e12).find("http://b/"));
 }

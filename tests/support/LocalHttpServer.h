@@ -28,7 +28,7 @@ struct HttpReply {
     std::chrono::milliseconds delay{0}; // wait this long before answering
     bool hang = false; // never answer: hold the connection until the client or stop() ends it
     bool dropConnection = false; // close the connection without answering
-    std::string raw; // when set: these bytes instead of an HTTP answer, then a close
+    std::string raw;             // when set: these bytes instead of an HTTP answer, then a close
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 at a port the kernel picks, for tests and benchmarks: one
