@@ -180,11 +180,12 @@ const EditCase kEditCases[] = {
      "<td><font size=2>first</font></td></tr>\n"
      "  <tr><td class=a><a href=http://b/>B<i>eta</i></a></td></tr>\n"
      "</table>\n"},
-    {"a title of several runs: the first takes the text", 2, 1, "Gamma", kTwoRows,
+    {"a change over several runs replaces the text it spans and keeps the tags between", 2, 1,
+     "Gamma", kTwoRows,
      "<table>\n"
      "  <tr><td class=a><a href=\"http://a/\" target=_blank><b>Alpha</b></a></td>"
      "<td><font size=2>first</font></td></tr>\n"
-     "  <tr><td class=a><a href=http://b/>Gamma<i></i></a></td></tr>\n"
+     "  <tr><td class=a><a href=http://b/>Gamm<i>a</i></a></td></tr>\n"
      "</table>\n"},
     {"description in place", 1, 2, "one", kTwoRows,
      "<table>\n"

@@ -31,7 +31,14 @@ inline std::string handEditRoundTrip(const std::string& page, int pickRow, int c
     const int k = 1 + pickRow % doc.rowCount();
     Rows expected = rowsOf(doc);
     expected[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(col)] = text;
-    doc.setCell(col, k, text);
+    if (!doc.setCell(col, k, text)) {
+        // A refused edit writes nothing.
+        if (doc.text() != page)
+            return "a refused edit changed the page";
+        if (doc.refusal().empty() && doc.rows().cell(col, k) != text)
+            return "an edit was neither made nor refused";
+        return {};
+    }
     const std::string saved = doc.text();
 
     // The bytes that differ lie inside one row: no row starts or ends between them.
