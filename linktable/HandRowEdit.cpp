@@ -225,11 +225,21 @@ void attributeChange(std::string_view row, Span value, char quote, bool collapse
                      std::string_view wanted, std::vector<Edit>& edits) {
     const ShownMap m = attributeMap(row, value, collapse);
     bool across = false;
-    if ((quote != 0 || !needsQuotes(wanted)) && !m.shown.empty() &&
-        changeEdits(
-            m, wanted, [quote](std::string_view v) { return escapeIn(v, quote); }, edits, across))
+    if (m.shown.empty()) {
+        edits.push_back(attributeEdit(value, quote, wanted));
         return;
-    edits.push_back(attributeEdit(value, quote, wanted));
+    }
+    if (quote != 0 || !needsQuotes(wanted)) {
+        changeEdits(
+            m, wanted, [quote](std::string_view v) { return escapeIn(v, quote); }, edits, across);
+        return;
+    }
+    // An unquoted value that the text makes need quotes: its middle changed, then quoted.
+    std::vector<Edit> inside;
+    changeEdits(
+        m, wanted, [](std::string_view v) { return escapeIn(v, '"'); }, inside, across);
+    const std::string body = applyEdits(row.substr(0, value.e), inside).substr(value.b);
+    edits.push_back(Edit{value.b, value.e, '"' + body + '"'});
 }
 
 // One cell's change, into `edits`; the refusal when it cannot be made at all.

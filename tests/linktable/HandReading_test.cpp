@@ -1,6 +1,7 @@
 // Link tables written by hand: finding them, reading their rows, and edits that change only the
 // edited text.
 #include "linktable/LinkDocument.h"
+#include "tests/support/HandEditProperties.h"
 #include "tests/support/HandPageGenerator.h"
 #include "tests/support/HandRoundTrip.h"
 #include "tests/support/RealPages.h"
@@ -441,9 +442,13 @@ TEST(HandReading, GeneratedPagesRoundTripThroughOneEdit) {
         const std::string page = generator.page();
         const int col = static_cast<int>(random() % 3);
         const std::string text = generator.word();
-        const std::string fault =
-            testing::handEditRoundTrip(page, static_cast<int>(random() % 16), col, text);
+        const int row = static_cast<int>(random() % 16);
+        const std::string fault = testing::handEditRoundTrip(page, row, col, text);
         EXPECT_EQ(fault, "") << "column " << col << " := " << text << " in\n" << page;
+        const testing::EditProperties properties(page, {});
+        if (const int n = properties.rowCount(); n > 0 && properties.handReading()) {
+            EXPECT_EQ(properties.all(1 + row % n, generator.word()), "") << "in\n" << page;
+        }
     }
 }
 

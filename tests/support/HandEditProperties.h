@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linktable/HandMarkup.h"
 #include "linktable/LinkDocument.h"
 
 #include <algorithm>
@@ -25,6 +26,13 @@ public:
         return open(doc) ? doc.rowCount() : 0;
     }
 
+    // The page opens with the hand-written reading (the designed reading writes an edited row
+    // in the writer's layout).
+    bool handReading() const {
+        LinkDocument doc;
+        return open(doc) && doc.engine().HandReading();
+    }
+
     // Appends `word` (a blank before it when the cell holds text) to cell `col` of row k.
     std::string append(int k, int col, const std::string& word) const {
         LinkDocument doc;
@@ -39,7 +47,9 @@ public:
         if (!doc.setCell(col, k, old + added))
             return "appending to column " + std::to_string(col) + " was refused: " + doc.refusal();
         const std::string saved = doc.text();
-        if (!old.empty() && !insertedAtOneOrTwoPlaces(page_, saved, added))
+        // A word with "&" or "<" may be written with references.
+        const bool plain = added.find_first_of("&<") == std::string::npos;
+        if (!old.empty() && plain && !insertedAtOneOrTwoPlaces(page_, saved, added))
             return "appending to column " + std::to_string(col) +
                    " changed more than the text appended:\n" + changed(saved);
         Rows expected = before;
@@ -93,6 +103,15 @@ public:
         return {};
     }
 
+    // Every check above on row k, with `word` appended; the first fault found.
+    std::string all(int k, const std::string& word) const {
+        for (const std::string& fault :
+             {append(k, 1, word), append(k, 2, word), emptyTitle(k), deleteRow(k)})
+            if (!fault.empty())
+                return fault;
+        return {};
+    }
+
 private:
     using Rows = std::vector<std::vector<std::string>>;
 
@@ -116,6 +135,12 @@ private:
         LinkDocument back;
         if (!reopen(back, saved))
             return what + ": the page cannot be read back";
+        // A new bare cell can give a hand-written table the designed layout by chance; the
+        // choice of the reading then decides what shows.
+        LinkDocument before;
+        if (reopen(before, page_) && before.engine().HandReading() &&
+            !back.engine().HandReading())
+            return {};
         if (rowsOf(back) != expected)
             return what + ": the rows do not read back as set";
         return {};
@@ -124,7 +149,21 @@ private:
     // `saved` is `page` with `added` inserted at one place or two.
     static bool insertedAtOneOrTwoPlaces(std::string_view page, std::string_view saved,
                                          std::string_view added) {
-        return insertedAt(page, saved, added, 1) || insertedAt(page, saved, added, 2);
+        if (insertedAt(page, saved, added, 1) || insertedAt(page, saved, added, 2))
+            return true;
+        // An unquoted attribute that takes a blank gets quotes as well.
+        const auto quotes = [](std::string_view s) { return std::count(s.begin(), s.end(), '"'); };
+        if (quotes(saved) != quotes(page) + 2)
+            return false;
+        const auto unquoted = [](std::string_view s) {
+            std::string out;
+            for (char c : s)
+                if (c != '"')
+                    out.push_back(c);
+            return out;
+        };
+        const std::string p = unquoted(page), q = unquoted(saved);
+        return insertedAt(p, q, added, 1) || insertedAt(p, q, added, 2);
     }
 
     // `saved` is `page` with `added` inserted `times` times. The first insertion begins at most
@@ -189,8 +228,7 @@ private:
         return n;
     }
 
-    // The addresses of the page's "href" attributes as a reading shows them: without line
-    // breaks, "&amp;" as "&".
+    // The addresses of the page's "href" attributes as the hand-written reading shows them.
     static std::vector<std::string> links(const std::string& page) {
         const std::string l = lower(page);
         const std::string s = withoutComments(page);
@@ -214,16 +252,7 @@ private:
                     value.push_back(s[i++]);
             }
             std::string shown;
-            for (std::size_t k = 0; k < value.size(); ++k) {
-                if (value[k] == '\r' || value[k] == '\n')
-                    continue;
-                if (value.compare(k, 5, "&amp;") == 0) {
-                    shown.push_back('&');
-                    k += 4;
-                    continue;
-                }
-                shown.push_back(value[k]);
-            }
+            hand::appendDecoded(value, shown, true);
             out.push_back(shown);
         }
         return out;

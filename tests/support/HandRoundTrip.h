@@ -53,6 +53,14 @@ inline std::string handEditRoundTrip(const std::string& page, int pickRow, int c
         std::string changed = s->substr(head, s->size() - head - tail);
         for (char& c : changed)
             c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        // The rows of a table nested in a cell are the cell's.
+        for (std::size_t open = changed.find("<table"); open != std::string::npos;
+             open = changed.find("<table", open)) {
+            const std::size_t close = changed.find("</table", open);
+            if (close == std::string::npos)
+                break;
+            changed.erase(open, close + 7 - open);
+        }
         if (changed.find("<tr") != std::string::npos || changed.find("</tr") != std::string::npos)
             return "an edit of one cell changed bytes outside its row";
     }
