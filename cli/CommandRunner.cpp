@@ -234,13 +234,17 @@ void CommandRunner::checkAddress(const std::string& address) const {
         fail("the address must not hold a line break, '\"', '<' or '>'");
 }
 
+// The writer puts a text in as it stands, where a "<" would begin a tag; a table written by
+// hand takes it as text (written as a reference).
 void CommandRunner::checkTitle(const std::string& title) const {
-    if (hasLineBreak(title) || title.find('<') != std::string::npos)
+    if (hasLineBreak(title) ||
+        (!document_.engine().HandReading() && title.find('<') != std::string::npos))
         fail("the title must not hold a line break or '<'");
 }
 
 void CommandRunner::checkDescription(const std::string& description) const {
-    if (hasLineBreak(description) || description.find('<') != std::string::npos)
+    if (hasLineBreak(description) ||
+        (!document_.engine().HandReading() && description.find('<') != std::string::npos))
         fail("the description must not hold a line break or '<'");
 }
 
