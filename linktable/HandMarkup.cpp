@@ -529,8 +529,8 @@ std::size_t referenceAt(std::string_view t, std::size_t i, char& c) {
     static constexpr struct {
         std::string_view name;
         char shows;
-    } kNamed[] = {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''},
-                  {"nbsp", ' '}};
+    } kNamed[] = {{"amp", '&'},  {"lt", '<'},    {"gt", '>'},
+                  {"quot", '"'}, {"apos", '\''}, {"nbsp", ' '}};
     const std::string_view name = t.substr(i + 1, j - i - 1);
     for (const auto& k : kNamed) {
         if (nameIs(name, k.name)) {

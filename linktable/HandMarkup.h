@@ -101,8 +101,7 @@ void appendCollapsed(std::string_view text, std::string& out);
 // As appendCollapsed, and for each byte appended, the bytes of `text` it stands for (offset by
 // `base`) in `map`: a blank stands for its whole run of blanks, a character reference's byte for
 // the whole reference.
-void appendShown(std::string_view text, std::string& out, std::vector<Span>& map,
-                 std::size_t base);
+void appendShown(std::string_view text, std::string& out, std::vector<Span>& map, std::size_t base);
 
 // The character reference that begins at text[i] ("&amp;", "&#38;", "&#x26;", "&nbsp;"): its
 // length, and in `c` the byte it shows ("&nbsp;" and "&#160;" show a blank). 0 when there is

@@ -372,10 +372,10 @@ void parseItems(std::string_view row, const std::vector<Item>& items, RowLayout&
             std::vector<RowLayout::Run> runs;
             collectRuns(row, items, i + 1, otherStop, runs);
             if (runs.empty()) {
-                const bool image = std::any_of(
-                    items.begin() + static_cast<std::ptrdiff_t>(i + 1),
-                    items.begin() + static_cast<std::ptrdiff_t>(otherStop),
-                    [](const Item& it) { return it.kind == ItemKind::Image; });
+                const bool image =
+                    std::any_of(items.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                items.begin() + static_cast<std::ptrdiff_t>(otherStop),
+                                [](const Item& it) { return it.kind == ItemKind::Image; });
                 if (!image && emptyName == items.size())
                     emptyName = i;
                 continue;
@@ -406,7 +406,8 @@ void parseItems(std::string_view row, const std::vector<Item>& items, RowLayout&
     if (!full)
         return;
     setCellFacts(row, items, items[titleAnchor].cell, l);
-    const AttributeValue titleAttribute = findAttribute(text(row, items[titleAnchor].span), "title");
+    const AttributeValue titleAttribute =
+        findAttribute(text(row, items[titleAnchor].span), "title");
     if (titleAttribute.found) {
         l.hasTitleAttribute = true;
         l.titleAttribute = Span{items[titleAnchor].span.b + titleAttribute.begin,
@@ -633,8 +634,7 @@ bool readUsualRowCells(std::string_view row, std::span<const LexedPiece> pieces,
 void readCells(std::string_view row, const RowLayout& layout, RowCells& out) {
     out.address = {};
     if (layout.hasLink) {
-        out.address =
-            shownHref(text(row, layout.hrefs.front().value), out.addressScratch);
+        out.address = shownHref(text(row, layout.hrefs.front().value), out.addressScratch);
     }
     if (!layout.titleRuns.empty()) {
         out.title = joinRuns(row, layout.titleRuns, out.titleScratch);

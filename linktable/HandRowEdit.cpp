@@ -3,6 +3,7 @@
 #include "linktable/HandMarkup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 namespace rowquill::hand {
@@ -152,56 +153,124 @@ bool sameUnit(const ShownMap& m, std::size_t i, std::size_t j) {
     return m.map[i].b == m.map[j].b && m.map[i].e == m.map[j].e && m.map[i].b < m.map[i].e;
 }
 
-// The edits that turn the text `m` maps into `wanted`: the bytes of the changed middle go, and
-// its new text (written by `escape`) takes the place of its first byte, or for an insertion the
-// place after the byte before it. `acrossMarkup` tells whether the middle spanned markup. False
-// when `m` shows nothing (the caller knows where a text goes then).
-// With `whole` 1 the common start is not kept, with 2 the common end, with 3 neither: for a
-// change whose middle cannot be written between the page's tags as it is.
+// A change of a text: bytes [oldBegin, oldEnd) of the old text become bytes [newBegin, newEnd)
+// of the new one.
+struct Hunk {
+    std::size_t oldBegin, oldEnd, newBegin, newEnd;
+};
+
+// Texts whose changed middles are longer than this (their product) are changed as one middle.
+constexpr std::size_t kMostDiffCells = 1u << 20;
+
+// The changes from `old` to `wanted`: their common start and end kept, and between them the
+// bytes a longest common subsequence keeps, so that two changes far apart stay apart.
+std::vector<Hunk> diffHunks(std::string_view old, std::string_view wanted, bool apart) {
+    std::size_t p = 0;
+    while (p < old.size() && p < wanted.size() && old[p] == wanted[p])
+        ++p;
+    std::size_t s = 0;
+    while (s < old.size() - p && s < wanted.size() - p &&
+           old[old.size() - 1 - s] == wanted[wanted.size() - 1 - s])
+        ++s;
+    const std::string_view a = old.substr(p, old.size() - p - s);
+    const std::string_view b = wanted.substr(p, wanted.size() - p - s);
+    if (!apart || a.empty() || b.empty() || a.size() * b.size() > kMostDiffCells)
+        return {Hunk{p, old.size() - s, p, wanted.size() - s}};
+    // lcs[i][j]: the longest common subsequence of a[i..] and b[j..].
+    const std::size_t w = b.size() + 1;
+    std::vector<std::uint32_t> lcs((a.size() + 1) * w, 0);
+    for (std::size_t i = a.size(); i-- > 0;)
+        for (std::size_t j = b.size(); j-- > 0;)
+            lcs[i * w + j] = a[i] == b[j] ? lcs[(i + 1) * w + j + 1] + 1
+                                          : std::max(lcs[(i + 1) * w + j], lcs[i * w + j + 1]);
+    std::vector<Hunk> hunks;
+    std::size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (i < a.size() && j < b.size() && a[i] == b[j]) {
+            ++i;
+            ++j;
+            continue;
+        }
+        Hunk h{p + i, p + i, p + j, p + j};
+        while ((i < a.size() || j < b.size()) && !(i < a.size() && j < b.size() && a[i] == b[j])) {
+            if (j >= b.size() || (i < a.size() && lcs[(i + 1) * w + j] >= lcs[i * w + j + 1]))
+                ++i;
+            else
+                ++j;
+        }
+        h.oldEnd = p + i;
+        h.newEnd = p + j;
+        hunks.push_back(h);
+    }
+    return hunks;
+}
+
+// The edits that turn the text `m` maps into `wanted`, change by change (diffHunks): the bytes
+// a change takes go, and its new text (written by `escape`) takes the place of its first byte,
+// or for an insertion the place after the byte before it. `acrossMarkup` tells whether a
+// change spanned markup. False when `m` shows nothing (the caller knows where a text goes
+// then). With `whole` 0 the changes are found apart; 1 the change is the one middle between
+// the common start and end; 2 the common start is not kept, 3 neither is the common end: for a
+// change that cannot be written between the page's tags as it is.
 bool changeEdits(const ShownMap& m, std::string_view wanted,
                  const std::function<std::string(std::string_view)>& escape,
                  std::vector<Edit>& edits, bool& acrossMarkup, int whole = 0) {
     const std::string_view old = m.shown;
     if (old.empty())
         return false;
-    std::size_t p = 0;
-    while (!(whole & 1) && p < old.size() && p < wanted.size() && old[p] == wanted[p])
-        ++p;
-    std::size_t s = 0;
-    while (!(whole & 2) && s < old.size() - p && s < wanted.size() - p &&
-           old[old.size() - 1 - s] == wanted[wanted.size() - 1 - s])
-        ++s;
-    std::size_t q = old.size() - s;
-    // A reference, or a run of blanks, is changed whole.
-    while (p > 0 && p < old.size() && sameUnit(m, p - 1, p))
-        --p;
-    while (q > 0 && q < old.size() && sameUnit(m, q - 1, q))
-        ++q;
-    const std::string middle(wanted.substr(p, wanted.size() - (old.size() - q) - p));
-    if (p == q) {
-        std::size_t at;
-        if (p > 0 && m.map[p - 1].b < m.map[p - 1].e)
-            at = m.map[p - 1].e;
-        else if (p < old.size())
-            at = m.map[p].b;
-        else
-            at = m.map[p - 1].e;
-        edits.push_back(Edit{at, at, escape(middle)});
-        return true;
+    std::vector<Hunk> hunks = diffHunks(old, wanted, whole == 0);
+    if (whole >= 2) {
+        // Only the common end, or nothing, is kept.
+        const std::size_t keptEnd = whole == 2 ? old.size() - hunks[0].oldEnd : 0;
+        hunks = {Hunk{0, old.size() - keptEnd, 0, wanted.size() - keptEnd}};
     }
-    // The middle's bytes, in blocks of bytes that follow each other in the row; the new text
-    // takes the first block's place.
-    bool first = true;
-    for (std::size_t i = p; i < q;) {
-        std::size_t j = i;
-        while (j + 1 < q && m.map[j].e == m.map[j + 1].b)
-            ++j;
-        for (std::size_t k = i; k <= j; ++k)
-            acrossMarkup = acrossMarkup || m.map[k].b == m.map[k].e;
-        acrossMarkup = acrossMarkup || !first;
-        edits.push_back(Edit{m.map[i].b, m.map[j].e, first ? escape(middle) : std::string()});
-        first = false;
-        i = j + 1;
+    // A reference, or a run of blanks, is changed whole; changes that then meet become one.
+    std::vector<Hunk> units;
+    for (Hunk h : hunks) {
+        while (h.oldBegin > 0 && h.oldBegin < old.size() &&
+               sameUnit(m, h.oldBegin - 1, h.oldBegin)) {
+            --h.oldBegin;
+            --h.newBegin;
+        }
+        while (h.oldEnd > 0 && h.oldEnd < old.size() && sameUnit(m, h.oldEnd - 1, h.oldEnd)) {
+            ++h.oldEnd;
+            ++h.newEnd;
+        }
+        if (!units.empty() && h.oldBegin <= units.back().oldEnd) {
+            units.back().oldEnd = std::max(units.back().oldEnd, h.oldEnd);
+            units.back().newEnd = std::max(units.back().newEnd, h.newEnd);
+            continue;
+        }
+        units.push_back(h);
+    }
+    for (const Hunk& h : units) {
+        const std::size_t p = h.oldBegin, q = h.oldEnd;
+        const std::string middle(wanted.substr(h.newBegin, h.newEnd - h.newBegin));
+        if (p == q) {
+            std::size_t at;
+            if (p > 0 && m.map[p - 1].b < m.map[p - 1].e)
+                at = m.map[p - 1].e;
+            else if (p < old.size())
+                at = m.map[p].b;
+            else
+                at = m.map[p - 1].e;
+            edits.push_back(Edit{at, at, escape(middle)});
+            continue;
+        }
+        // The change's bytes, in blocks of bytes that follow each other in the row; the new
+        // text takes the first block's place.
+        bool first = true;
+        for (std::size_t i = p; i < q;) {
+            std::size_t j = i;
+            while (j + 1 < q && m.map[j].e == m.map[j + 1].b)
+                ++j;
+            for (std::size_t k = i; k <= j; ++k)
+                acrossMarkup = acrossMarkup || m.map[k].b == m.map[k].e;
+            acrossMarkup = acrossMarkup || !first;
+            edits.push_back(Edit{m.map[i].b, m.map[j].e, first ? escape(middle) : std::string()});
+            first = false;
+            i = j + 1;
+        }
     }
     return true;
 }
@@ -215,12 +284,8 @@ void cellsOf(std::string_view row, std::string (&out)[3]) {
     out[2].assign(cells.description);
 }
 
-std::string escapeIn(std::string_view v, char quote) {
-    return escapeAttribute(v, quote);
-}
-
-// The edits of an attribute value from the text `was` to `wanted` (only its middle when it is
-// quoted, or needs no quotes).
+// The edits that give an attribute value the text `wanted`: only its changed middle (the value
+// gets quotes when the text needs them and it had none).
 void attributeChange(std::string_view row, Span value, char quote, bool collapse,
                      std::string_view wanted, std::vector<Edit>& edits) {
     const ShownMap m = attributeMap(row, value, collapse);
@@ -231,13 +296,14 @@ void attributeChange(std::string_view row, Span value, char quote, bool collapse
     }
     if (quote != 0 || !needsQuotes(wanted)) {
         changeEdits(
-            m, wanted, [quote](std::string_view v) { return escapeIn(v, quote); }, edits, across);
+            m, wanted, [quote](std::string_view v) { return escapeAttribute(v, quote); }, edits,
+            across);
         return;
     }
     // An unquoted value that the text makes need quotes: its middle changed, then quoted.
     std::vector<Edit> inside;
     changeEdits(
-        m, wanted, [](std::string_view v) { return escapeIn(v, '"'); }, inside, across);
+        m, wanted, [](std::string_view v) { return escapeAttribute(v, '"'); }, inside, across);
     const std::string body = applyEdits(row.substr(0, value.e), inside).substr(value.b);
     edits.push_back(Edit{value.b, value.e, '"' + body + '"'});
 }
@@ -270,8 +336,7 @@ EditRefusal cellChange(std::string_view row, const RowLayout& l, int col, std::s
         if (!l.hasLink && l.titleRuns.empty() && !wanted.empty())
             return EditRefusal::DescriptionWithoutTitle;
         if (!l.descriptionRuns.empty()) {
-            changeEdits(runsMap(row, l.descriptionRuns), wanted, textEscape, edits, across,
-                        whole);
+            changeEdits(runsMap(row, l.descriptionRuns), wanted, textEscape, edits, across, whole);
         } else if (!wanted.empty()) {
             const std::string body = escapeText(wanted);
             if (l.emptyCellAt != npos)
@@ -415,10 +480,6 @@ HiddenContents hiddenContents(std::string_view row) {
         h.links.push_back(std::move(a));
     }
     for (const Span& s : l.otherTexts) {
-        // Text inside a nested table is the table's.
-        if (std::any_of(l.nestedTables.begin(), l.nestedTables.end(),
-                        [s](const Span& t) { return t.b <= s.b && s.e <= t.e; }))
-            continue;
         std::string t;
         appendCollapsed(text(row, s), t);
         h.texts.push_back(std::move(t));

@@ -37,8 +37,8 @@ public:
     EditRefusal setRow(int i, unsigned change, std::string_view address, std::string_view title,
                        std::string_view description);
     // What setRow would do, without doing it.
-    EditRefusal trySetRow(int i, unsigned change, std::string_view address,
-                          std::string_view title, std::string_view description) const;
+    EditRefusal trySetRow(int i, unsigned change, std::string_view address, std::string_view title,
+                          std::string_view description) const;
     // What row i holds that its cells do not show; nothing for a row added in this session,
     // which holds only its cells.
     HiddenContents hiddenIn(int i) const;

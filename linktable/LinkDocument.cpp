@@ -609,7 +609,7 @@ bool LinkDocument::deleteRow(int r) {
     refusal_.clear();
     if (!editable() || r < 1 || r > rowCount())
         return false;
-    if (std::string why = engine_->DeleteRefusal(r); !why.empty())
+    if (std::string why = engine_->DeleteRefusalMessage(r); !why.empty())
         return refuse(std::move(why));
     beginStep(EditKind::Delete);
     storeEdits();
@@ -687,7 +687,7 @@ bool LinkDocument::setCell(int col, int r, const std::string& text) {
     std::array<std::optional<std::string>, 3> cells;
     cells[static_cast<std::size_t>(col)] = text;
     std::array<std::string, 3> shown;
-    if (std::string why = engine_->EditRefusal(r, cells, shown); !why.empty())
+    if (std::string why = engine_->EditRefusalMessage(r, cells, shown); !why.empty())
         return refuse(std::move(why));
     const std::string& cell = shown[static_cast<std::size_t>(col)];
     if (grid.view(col, r) == cell)
@@ -706,7 +706,7 @@ bool LinkDocument::setRow(int r, const std::string& address, const std::string& 
         return false;
     engine_->ReadRowCells(r);
     std::array<std::string, 3> shown;
-    if (std::string why = engine_->EditRefusal(r, {address, title, description}, shown);
+    if (std::string why = engine_->EditRefusalMessage(r, {address, title, description}, shown);
         !why.empty())
         return refuse(std::move(why));
     beginStep(EditKind::CellEdit);

@@ -46,9 +46,9 @@ std::string hiddenLine(const char* label, const std::vector<std::string>& items,
 
 } // namespace
 
-std::string LinkTableEngine::EditRefusal(int row,
-                                         const std::array<std::optional<std::string>, 3>& cells,
-                                         std::array<std::string, 3>& shown) const {
+std::string
+LinkTableEngine::EditRefusalMessage(int row, const std::array<std::optional<std::string>, 3>& cells,
+                                    std::array<std::string, 3>& shown) const {
     for (std::size_t c = 0; c < 3; ++c)
         shown[c] = cells[c] ? *cells[c] : std::string(linkGrid_.view(static_cast<int>(c), row));
     // The designed reading writes any text in the writer's layout.
@@ -69,7 +69,7 @@ std::string LinkTableEngine::EditRefusal(int row,
     return message ? message : std::string();
 }
 
-std::string LinkTableEngine::DeleteRefusal(int r) const {
+std::string LinkTableEngine::DeleteRefusalMessage(int r) const {
     if (!hand_ || r < 1 || r > hand_->rowCount())
         return {};
     const hand::HiddenContents h = hand_->hiddenIn(r - 1);

@@ -234,12 +234,12 @@ public:
     // text) together with the texts typed into its other cells: empty when it can, else the
     // message (UTF-8) that says why not. `shown` gets each cell's text as the row shows it once
     // set (a hand-written row collapses the blanks of a title or a description).
-    std::string EditRefusal(int row, const std::array<std::optional<std::string>, 3>& cells,
-                            std::array<std::string, 3>& shown) const;
+    std::string EditRefusalMessage(int row, const std::array<std::optional<std::string>, 3>& cells,
+                                   std::array<std::string, 3>& shown) const;
     // Whether link row r can be deleted without losing what its cells do not show (a nested
     // table, other links, other text of a hand-written row): empty when it can, else the message
     // (UTF-8) naming what the row holds.
-    std::string DeleteRefusal(int r) const;
+    std::string DeleteRefusalMessage(int r) const;
     // Deletes grid row r's tokens and grid row, then rereads. False (and nothing done) for the
     // trailing row or a row out of range: the caller beeps and shows kCannotDeleteMessage.
     bool Delete2(int r);

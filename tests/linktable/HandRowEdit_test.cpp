@@ -48,12 +48,18 @@ const CellEditCase kCellEdits[] = {
      "<tr><td><a href=\"http://a.example/\">A</a> or <a href=\"http://b.example/\">B site "
      "renamed</a></td></tr>"},
     {"a word inside an inline tag changes there",
-     "<tr><td class=x><a href=\"http://a/\">A</a></td><td>and <b>bold</b> text</td></tr>", 1,
-     2, "and bolder text",
+     "<tr><td class=x><a href=\"http://a/\">A</a></td><td>and <b>bold</b> text</td></tr>", 1, 2,
+     "and bolder text",
      "<tr><td class=x><a href=\"http://a/\">A</a></td><td>and <b>bolder</b> text</td></tr>"},
     {"a word deleted goes with its blank",
      "<tr><td class=x><a href=\"http://a/\">A</a></td><td>one two  three</td></tr>", 1, 2,
      "one three", "<tr><td class=x><a href=\"http://a/\">A</a></td><td>one three</td></tr>"},
+    {"two changes far apart are made apart, each in its own link",
+     "<tr><th><a href=\"http://a/\">A</a></th><td>* <a href=\"http://r/\">RANG</a><br>* "
+     "<a href=\"http://s/\">SOUL\n BRAND</a><br>* end</td></tr>",
+     1, 2, "* RANG2 * SOUL * end",
+     "<tr><th><a href=\"http://a/\">A</a></th><td>* <a href=\"http://r/\">RANG2</a><br>* "
+     "<a href=\"http://s/\">SOUL</a><br>* end</td></tr>"},
     {"a word of another link changes in that link, which keeps its address",
      "<tr><td><a href=\"http://a/\">A</a> or <a href=\"http://b/\">B site</a></td></tr>", 1, 2,
      "or Z site",
@@ -85,15 +91,13 @@ const CellEditCase kCellEdits[] = {
      "a < b & c < d",
      "<tr><th><a href=\"http://a/\">Tom &amp; Jerry&nbsp;</a></th><td>a &lt; b & c &lt; d</td>"
      "</tr>"},
-    {"a typed reference is text",
-     "<tr><th><a href=\"http://a/\">A</a></th><td>x</td></tr>", 1, 2, "x &amp;",
-     "<tr><th><a href=\"http://a/\">A</a></th><td>x &amp;amp;</td></tr>"},
+    {"a typed reference is text", "<tr><th><a href=\"http://a/\">A</a></th><td>x</td></tr>", 1, 2,
+     "x &amp;", "<tr><th><a href=\"http://a/\">A</a></th><td>x &amp;amp;</td></tr>"},
     {"an address changes only where it differs, its references kept",
      "<tr><td><a href=\"http://c/?a=1&amp;b=2\">C</a></td></tr>", 1, 0, "http://c/?a=1&b=3",
      "<tr><td><a href=\"http://c/?a=1&amp;b=3\">C</a></td></tr>"},
-    {"blanks typed around a title are not written",
-     "<tr><td><a href=\"http://a/\">A</a></td></tr>", 1, 1, "  A  b ",
-     "<tr><td><a href=\"http://a/\">A b</a></td></tr>", "A b"},
+    {"blanks typed around a title are not written", "<tr><td><a href=\"http://a/\">A</a></td></tr>",
+     1, 1, "  A  b ", "<tr><td><a href=\"http://a/\">A b</a></td></tr>", "A b"},
     {"the writer's layout holds the title twice and both change",
      "<TR>\n<TD>\n<A HREF=\"mailto:a@example.jp\" TITLE=\"Mail\">Mail</A>\n</TD>\n<TD>\nx\n</TD>"
      "\n</TR>",
@@ -103,14 +107,12 @@ const CellEditCase kCellEdits[] = {
     {"a description of a row without a link or title would read as its title",
      "<tr><th><a href=\"http://a/\">A</a></th></tr><tr><td>&nbsp;</td></tr>"
      "<tr><th><a href=\"http://c/\">C</a></th></tr>",
-     2, 2, "NEWDESC",
-     nullptr},
+     2, 2, "NEWDESC", nullptr},
     {"an address for a title around a nested table has no place",
      "<tr><th><a href=\"http://a/\">A</a></th></tr>"
      "<tr><td>x<table><tr><td>m</td></tr></table>y</td></tr>"
      "<tr><th><a href=\"http://c/\">C</a></th></tr>",
-     2, 0, "http://x/",
-     nullptr},
+     2, 0, "http://x/", nullptr},
     {"a row without a link takes one around its title",
      "<tr><th><a href=\"http://a/\">A</a></th></tr><tr><td><b>Head</b> x</td></tr>"
      "<tr><th><a href=\"http://c/\">C</a></th></tr>",
@@ -154,19 +156,25 @@ TEST(HandRowEdit, ARowHoldingWhatItsCellsDoNotShowIsNotDeleted) {
         int row;
         std::vector<std::string> named; // in the message; empty: the row is deleted
     } cases[] = {
-        {"other links", "<tr><td><a href=\"http://a/\">A</a> or <a href=\"http://b/\">B</a></td>",
-         1, {"http://b/"}},
+        {"other links",
+         "<tr><td><a href=\"http://a/\">A</a> or <a href=\"http://b/\">B</a></td>",
+         1,
+         {"http://b/"}},
         {"a nested menu table in a row shown empty",
          "<tr><td><a href=\"http://a/\">A</a></td></tr>"
          "<tr><td><table><tr><td>menu</td></tr></table></td></tr>"
          "<tr><td><a href=\"http://c/\">C</a></td></tr>",
-         2, {LinkTableEngine::kHiddenTablesLabel}},
-        {"a number before the link", "<tr><td>17</td><td><a href=\"http://a/\">A</a></td></tr>",
-         1, {"17"}},
+         2,
+         {LinkTableEngine::kHiddenTablesLabel}},
+        {"a number before the link",
+         "<tr><td>17</td><td><a href=\"http://a/\">A</a></td></tr>",
+         1,
+         {"17"}},
         {"a banner and its name to one address",
          "<tr><td><a href=\"http://a/\"><img src=a.gif></a> <a href=\"http://a/\">A</a></td>"
          "<td>d</td></tr><tr><td><a href=\"http://b/\">B</a></td></tr>",
-         1, {}},
+         1,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

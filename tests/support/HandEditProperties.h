@@ -138,8 +138,7 @@ private:
         // A new bare cell can give a hand-written table the designed layout by chance; the
         // choice of the reading then decides what shows.
         LinkDocument before;
-        if (reopen(before, page_) && before.engine().HandReading() &&
-            !back.engine().HandReading())
+        if (reopen(before, page_) && before.engine().HandReading() && !back.engine().HandReading())
             return {};
         if (rowsOf(back) != expected)
             return what + ": the rows do not read back as set";
@@ -209,8 +208,8 @@ private:
         std::string out;
         for (std::size_t at = 0; at < s.size();) {
             const std::size_t open = s.find("<!--", at);
-            out.append(s.substr(at, open == std::string_view::npos ? std::string_view::npos
-                                                                   : open - at));
+            out.append(
+                s.substr(at, open == std::string_view::npos ? std::string_view::npos : open - at));
             if (open == std::string_view::npos)
                 break;
             const std::size_t close = s.find("-->", open + 4);
@@ -233,7 +232,8 @@ private:
         const std::string l = lower(page);
         const std::string s = withoutComments(page);
         std::vector<std::string> out;
-        for (std::size_t at = l.find("href"); at != std::string::npos; at = l.find("href", at + 4)) {
+        for (std::size_t at = l.find("href"); at != std::string::npos;
+             at = l.find("href", at + 4)) {
             std::size_t i = at + 4;
             while (i < s.size() && (s[i] == ' ' || s[i] == '\n' || s[i] == '\r' || s[i] == '\t'))
                 ++i;
@@ -247,8 +247,8 @@ private:
                 const std::size_t close = s.find(s[i], i + 1);
                 value = s.substr(i + 1, close == std::string::npos ? 0 : close - i - 1);
             } else {
-                while (i < s.size() && s[i] != '>' && s[i] != ' ' && s[i] != '\n' &&
-                       s[i] != '\r' && s[i] != '\t')
+                while (i < s.size() && s[i] != '>' && s[i] != ' ' && s[i] != '\n' && s[i] != '\r' &&
+                       s[i] != '\t')
                     value.push_back(s[i++]);
             }
             std::string shown;
