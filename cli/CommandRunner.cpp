@@ -238,13 +238,17 @@ void CommandRunner::checkAddress(const std::string& address) const {
         fail("the address must not hold a line break, '\"', '<' or '>'");
 }
 
+// The writer puts a text in as it stands, where a "<" would begin a tag; a table written by
+// hand takes it as text (written as a reference).
 void CommandRunner::checkTitle(const std::string& title) const {
-    if (hasLineBreak(title) || title.find('<') != std::string::npos)
+    if (hasLineBreak(title) ||
+        (!document_.engine().HandReading() && title.find('<') != std::string::npos))
         fail("the title must not hold a line break or '<'");
 }
 
 void CommandRunner::checkDescription(const std::string& description) const {
-    if (hasLineBreak(description) || description.find('<') != std::string::npos)
+    if (hasLineBreak(description) ||
+        (!document_.engine().HandReading() && description.find('<') != std::string::npos))
         fail("the description must not hold a line break or '<'");
 }
 
@@ -268,14 +272,23 @@ void CommandRunner::addRow(const CliArguments& args) {
         return;
     }
     const int k = document_.insertRow(r);
-    document_.setRow(k, address, title, description);
+    if (!document_.setRow(k, address, title, description))
+        failRefused();
+}
+
+void CommandRunner::failRefused() const {
+    // The document told why (through onMessage).
+    fail("the row was not changed; nothing was written");
 }
 
 void CommandRunner::deleteRow(const CliArguments& args) {
     const int shown = document_.rowCount();
-    if (!document_.deleteRow(args.row))
-        fail("there is no row " + std::to_string(args.row) + "; the table shows " +
-             std::to_string(shown) + (shown == 1 ? " row" : " rows"));
+    if (document_.deleteRow(args.row))
+        return;
+    if (!document_.refusal().empty())
+        failRefused();
+    fail("there is no row " + std::to_string(args.row) + "; the table shows " +
+         std::to_string(shown) + (shown == 1 ? " row" : " rows"));
 }
 
 void CommandRunner::checkSetRow(const CliArguments& args, int shown) const {
@@ -308,7 +321,8 @@ void CommandRunner::setRow(const CliArguments& args) {
     const std::array<std::optional<std::string>, 3> cells = cellsToSet(args);
     for (int col = 0; col < 3; ++col)
         if (const std::optional<std::string>& text = cells[static_cast<std::size_t>(col)])
-            document_.setCell(col, args.row, *text);
+            if (!document_.setCell(col, args.row, *text) && !document_.refusal().empty())
+                failRefused();
 }
 
 bool CommandRunner::setRowInPlace(const CliArguments& args) {

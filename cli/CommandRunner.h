@@ -38,6 +38,8 @@ private:
     void listTables(const CliArguments& args);
     void listRows();
     void addRow(const CliArguments& args);
+    // Ends the command after the document refused a change (it told why).
+    [[noreturn]] void failRefused() const;
     void deleteRow(const CliArguments& args);
     void setRow(const CliArguments& args);
     // `set` of one row of a large table without reading the others (see

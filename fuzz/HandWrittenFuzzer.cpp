@@ -1,11 +1,17 @@
 // libFuzzer target: the input bytes choose a hand-written link page (cells with attributes, <TH>,
 // the link in any cell, every kind of quote, missing "</TR>", inline tags, images, heading rows,
-// comments, layout tables, split tags) and one cell edit; the round trip must keep the page byte
-// for byte unedited, change only the edited row, and read back the rows with that cell changed.
+// comments, layout tables, split tags, other links and tables nested in descriptions, character
+// references) and one cell edit; the round trip must keep the page byte for byte unedited,
+// change only the edited row, and read back the rows with that cell changed, or refuse the edit
+// and write nothing. On the edited page (or the page itself when the edit was refused), appending
+// to a title or a description of a row must insert only that text and read back, an emptied
+// title must read back empty, and deleting the row must take no nested table and no other link
+// with it and leave the page readable.
 // The page's tables and rows must be the same however its lexing is split in two halves, and
 // each row must read from the scan's pieces as the full parse reads it.
 #include "linktable/HandTable.h"
 #include "linktable/HandTableScan.h"
+#include "tests/support/HandEditProperties.h"
 #include "tests/support/HandPageGenerator.h"
 #include "tests/support/HandRoundTrip.h"
 
@@ -28,6 +34,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!fault.empty()) {
         std::fprintf(stderr, "hand-written round trip: %s\n%s\n", fault.c_str(), page.c_str());
         std::abort();
+    }
+    // The properties on the page as the edit left it.
+    {
+        rowquill::LinkDocument doc;
+        doc.onChooseTable = [](const std::vector<int>&) { return 0; };
+        doc.onMessage = [](const std::string&) {};
+        if (doc.openText(page, "page", {}).ok() && doc.engine().HandReading() &&
+            doc.rowCount() > 0) {
+            const int k = 1 + row % doc.rowCount();
+            doc.setCell(col, k, text);
+            const rowquill::testing::EditProperties properties(doc.text(), {});
+            const std::string broken = properties.all(k, generator.word());
+            if (!broken.empty()) {
+                std::fprintf(stderr, "row %d after setting column %d to %s: %s\n%s\n", k, col,
+                             text.c_str(), broken.c_str(), doc.text().c_str());
+                std::abort();
+            }
+        }
     }
     const std::size_t half = (next() * 256u + next()) % page.size();
     if (!(rowquill::hand::scanPage(page, half) == rowquill::hand::scanPage(page, 0))) {

@@ -424,21 +424,184 @@ void trimmedSpan(std::string_view text, std::size_t& begin, std::size_t& end) {
     }
 }
 
-void appendCollapsed(std::string_view text, std::string& out) {
-    std::size_t b = 0, e = 0;
-    trimmedSpan(text, b, e);
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int hexValue(char c) {
+    if (isDigit(c))
+        return c - '0';
+    const char l = lower(c);
+    return l >= 'a' && l <= 'f' ? l - 'a' + 10 : -1;
+}
+
+// "&" followed by what a browser may take for a reference: "#" or letters and digits up to ";".
+bool looksLikeReference(std::string_view t, std::size_t i) {
+    std::size_t j = i + 1;
+    while (j < t.size() && j - i <= 32 && (t[j] == '#' || isDigit(t[j]) || isLetter(t[j])))
+        ++j;
+    return j > i + 1 && j < t.size() && t[j] == ';';
+}
+
+// The byte a code point shows as, when it is one this reading decodes: ASCII that prints, and
+// the blanks (a no-break space shows as a blank).
+bool shownCodePoint(unsigned long v, char& c) {
+    if (v == 9 || v == 10 || v == 12 || v == 13 || v == 160) {
+        c = ' ';
+        return true;
+    }
+    if (v >= 32 && v < 127) {
+        c = static_cast<char>(v);
+        return true;
+    }
+    return false;
+}
+
+// Appends `text` as the page shows it; `mark(b, e)` is called after each byte appended with the
+// bytes of `text` it stands for.
+template <typename Mark>
+inline void appendShownBytes(std::string_view text, std::string& out, Mark&& mark) {
+    const std::size_t n = text.size();
+    bool any = false;
     bool blank = false;
-    for (std::size_t i = b; i < e; ++i) {
-        const char c = text[i];
-        if (isSpace(c)) {
+    std::size_t blankBegin = 0, blankEnd = 0;
+    for (std::size_t i = 0; i < n;) {
+        char c = text[i];
+        std::size_t len = 1;
+        bool isBlank = isSpace(c);
+        if (c == '&') {
+            if (const std::size_t r = referenceAt(text, i, c)) {
+                len = r;
+                isBlank = c == ' ';
+            }
+        }
+        if (isBlank) {
+            if (!blank)
+                blankBegin = i;
             blank = true;
+            blankEnd = i + len;
+            i += len;
             continue;
         }
-        if (blank)
+        if (blank && any) {
             out.push_back(' ');
+            mark(blankBegin, blankEnd);
+        }
         blank = false;
+        any = true;
         out.push_back(c);
+        mark(i, i + len);
+        i += len;
     }
+}
+
+} // namespace
+
+std::size_t referenceAt(std::string_view t, std::size_t i, char& c) {
+    const std::size_t n = t.size();
+    if (i + 3 >= n || t[i] != '&')
+        return 0;
+    std::size_t j = i + 1;
+    if (t[j] == '#') {
+        ++j;
+        const bool hex = j < n && (t[j] == 'x' || t[j] == 'X');
+        if (hex)
+            ++j;
+        const std::size_t digits = j;
+        unsigned long v = 0;
+        while (j < n && j - digits < 8) {
+            const int d = hex ? hexValue(t[j]) : (isDigit(t[j]) ? t[j] - '0' : -1);
+            if (d < 0)
+                break;
+            v = v * (hex ? 16 : 10) + static_cast<unsigned long>(d);
+            ++j;
+        }
+        if (j == digits || j >= n || t[j] != ';' || !shownCodePoint(v, c))
+            return 0;
+        return j + 1 - i;
+    }
+    while (j < n && j - i <= 5 && isLetter(t[j]))
+        ++j;
+    if (j >= n || t[j] != ';')
+        return 0;
+    static constexpr struct {
+        std::string_view name;
+        char shows;
+    } kNamed[] = {{"amp", '&'},  {"lt", '<'},    {"gt", '>'},
+                  {"quot", '"'}, {"apos", '\''}, {"nbsp", ' '}};
+    const std::string_view name = t.substr(i + 1, j - i - 1);
+    for (const auto& k : kNamed) {
+        if (nameIs(name, k.name)) {
+            c = k.shows;
+            return j + 1 - i;
+        }
+    }
+    return 0;
+}
+
+void appendCollapsed(std::string_view text, std::string& out) {
+    appendShownBytes(text, out, [](std::size_t, std::size_t) {});
+}
+
+void appendShown(std::string_view text, std::string& out, std::vector<Span>& map,
+                 std::size_t base) {
+    appendShownBytes(text, out, [&](std::size_t b, std::size_t e) {
+        map.push_back(Span{base + b, base + e});
+    });
+}
+
+void appendDecoded(std::string_view text, std::string& out, bool dropBreaks) {
+    for (std::size_t i = 0; i < text.size();) {
+        char c = text[i];
+        if (dropBreaks && (c == '\r' || c == '\n')) {
+            ++i;
+            continue;
+        }
+        std::size_t len = 1;
+        if (c == '&') {
+            char shown = 0;
+            if (const std::size_t r = referenceAt(text, i, shown)) {
+                len = r;
+                c = shown;
+            }
+        }
+        out.push_back(c);
+        i += len;
+    }
+}
+
+std::string escapeText(std::string_view shown) {
+    std::string out;
+    out.reserve(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const char c = shown[i];
+        if (c == '<')
+            out.append("&lt;");
+        else if (c == '&' && looksLikeReference(shown, i))
+            out.append("&amp;");
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+std::string escapeAttribute(std::string_view shown, char quote) {
+    std::string out;
+    out.reserve(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const char c = shown[i];
+        if (c == '&' && looksLikeReference(shown, i))
+            out.append("&amp;");
+        else if (c == '"' && quote == '"')
+            out.append("&quot;");
+        else if (c == '\'' && quote == '\'')
+            out.append("&#39;");
+        else
+            out.push_back(c);
+    }
+    return out;
 }
 
 std::size_t lexPieces(std::string_view s, std::size_t at, std::size_t stop,

@@ -6,8 +6,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rowquill::hand {
+
+// Bytes [b, e) of a text (a row's, or a page's).
+struct Span {
+    std::size_t b = 0;
+    std::size_t e = 0;
+};
 
 // Lexing of hand-written page bytes as browsers lex them, for the hand-written reading: tags with
 // attributes (quoted values may hold ">" and line breaks), comments, raw text elements, text.
@@ -86,9 +93,32 @@ AttributeValue findAttribute(std::string_view tag, std::string_view lowerName);
 // Blanks, tabs, line breaks, form feeds and "&nbsp;" only (or nothing): text no person sees.
 bool isInvisible(std::string_view text);
 
-// Collapses each run of blanks and line breaks to one blank and trims both ends (a leading or
-// trailing "&nbsp;" counts as a blank). Appends the result to `out`.
+// Collapses each run of blanks and line breaks to one blank and trims both ends, with character
+// references shown as a browser shows them (see referenceAt; "&nbsp;" counts as a blank).
+// Appends the result to `out`.
 void appendCollapsed(std::string_view text, std::string& out);
+
+// As appendCollapsed, and for each byte appended, the bytes of `text` it stands for (offset by
+// `base`) in `map`: a blank stands for its whole run of blanks, a character reference's byte for
+// the whole reference.
+void appendShown(std::string_view text, std::string& out, std::vector<Span>& map, std::size_t base);
+
+// The character reference that begins at text[i] ("&amp;", "&#38;", "&#x26;", "&nbsp;"): its
+// length, and in `c` the byte it shows ("&nbsp;" and "&#160;" show a blank). 0 when there is
+// none, or when it stands for a character beyond ASCII, which is shown as written (the reading
+// does not know the page's code page).
+std::size_t referenceAt(std::string_view text, std::size_t i, char& c);
+
+// Appends `text` with references decoded as referenceAt decodes them (blanks are not
+// collapsed); line breaks are dropped when `dropBreaks` (an address over several lines).
+void appendDecoded(std::string_view text, std::string& out, bool dropBreaks);
+
+// `shown` written as page text: "<" as "&lt;", and "&" as "&amp;" where it would begin a
+// reference; every other byte as it is.
+std::string escapeText(std::string_view shown);
+// `shown` written inside an attribute value quoted with `quote` (0: none): the quote as a
+// reference, and "&" as "&amp;" where it would begin a reference.
+std::string escapeAttribute(std::string_view shown, char quote);
 
 // Bytes [begin, end) of `text` without its leading and trailing blanks (as appendCollapsed
 // trims them); begin == end when nothing is left.

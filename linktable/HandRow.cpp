@@ -53,6 +53,7 @@ template <typename NextPiece> const std::vector<Item>& lexRow(NextPiece&& next, 
         if (p.kind == PieceKind::EndTag && kind == TagClass::Table) {
             if (depth > 0 && --depth == 0) {
                 layout.extras.push_back(Span{nestedBegin, end});
+                layout.nestedTables.push_back(Span{nestedBegin, end});
                 items.push_back(Item{ItemKind::Gap, span, false, cell});
             }
             continue;
@@ -231,6 +232,8 @@ void clearLayout(RowLayout& l) {
         std::vector<RowLayout::Run> titleRuns = std::move(l.titleRuns);
         std::vector<RowLayout::Run> descriptionRuns = std::move(l.descriptionRuns);
         std::vector<Span> extras = std::move(l.extras);
+        std::vector<Span> nested = std::move(l.nestedTables);
+        nested.clear();
         hrefs.clear();
         titleRuns.clear();
         descriptionRuns.clear();
@@ -240,11 +243,29 @@ void clearLayout(RowLayout& l) {
         l.titleRuns = std::move(titleRuns);
         l.descriptionRuns = std::move(descriptionRuns);
         l.extras = std::move(extras);
+        l.nestedTables = std::move(nested);
     }
 }
 
 // `full` false: only what readCells reads (the link, the title and the description).
 void parseItems(std::string_view row, const std::vector<Item>& items, RowLayout& l, bool full);
+
+// The visible texts of the row that are in neither its title's nor its description's runs.
+void noteOtherTexts(std::string_view row, const std::vector<Item>& items, RowLayout& l) {
+    auto inRuns = [](const std::vector<RowLayout::Run>& runs, Span s) {
+        return std::any_of(runs.begin(), runs.end(),
+                           [s](const RowLayout::Run& r) { return r.span.b == s.b; });
+    };
+    for (const Item& it : items) {
+        if (it.kind != ItemKind::Text || !it.visible || inRuns(l.titleRuns, it.span) ||
+            inRuns(l.descriptionRuns, it.span))
+            continue;
+        std::string shown;
+        appendCollapsed(text(row, it.span), shown);
+        if (!shown.empty())
+            l.otherTexts.push_back(it.span);
+    }
+}
 
 } // namespace
 
@@ -307,9 +328,14 @@ void parseItems(std::string_view row, const std::vector<Item>& items, RowLayout&
             return;
         setCellFacts(row, items, titleCell >= 0 ? titleCell : (l.firstCellContent != npos ? 0 : -1),
                      l);
-        for (const Item& it : items)
+        for (const Item& it : items) {
             if (it.kind == ItemKind::AnchorOpen || it.kind == ItemKind::Image)
                 l.extras.push_back(it.span);
+            RowLayout::Href other;
+            if (it.kind == ItemKind::AnchorOpen && hrefOf(row, it, other))
+                l.otherLinks.push_back(other.value);
+        }
+        noteOtherTexts(row, items, l);
         return;
     }
 
@@ -318,10 +344,12 @@ void parseItems(std::string_view row, const std::vector<Item>& items, RowLayout&
     std::size_t titleAnchor = link;
     std::size_t stop = anchorStop(items, link);
     collectRuns(row, items, link + 1, stop, l.titleRuns);
+    bool banner = false;
     if (l.titleRuns.empty()) {
         for (std::size_t i = link + 1; i < stop; ++i) {
             if (items[i].kind != ItemKind::Image)
                 continue;
+            banner = true;
             const AttributeValue alt = findAttribute(text(row, items[i].span), "alt");
             if (!alt.found)
                 continue;
@@ -332,9 +360,10 @@ void parseItems(std::string_view row, const std::vector<Item>& items, RowLayout&
             break;
         }
         // A banner beside its name: a later anchor to the same address with text of its own
-        // holds the title.
+        // holds the title; one whose text was emptied, and that holds no image, holds it still.
         const std::string_view address = text(row, href.value);
-        for (std::size_t i = stop; i < items.size(); ++i) {
+        std::size_t emptyName = items.size();
+        for (std::size_t i = stop; banner && i < items.size(); ++i) {
             RowLayout::Href other;
             if (items[i].kind != ItemKind::AnchorOpen || !hrefOf(row, items[i], other) ||
                 text(row, other.value) != address)
@@ -342,14 +371,26 @@ void parseItems(std::string_view row, const std::vector<Item>& items, RowLayout&
             const std::size_t otherStop = anchorStop(items, i);
             std::vector<RowLayout::Run> runs;
             collectRuns(row, items, i + 1, otherStop, runs);
-            if (runs.empty())
+            if (runs.empty()) {
+                const bool image =
+                    std::any_of(items.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                items.begin() + static_cast<std::ptrdiff_t>(otherStop),
+                                [](const Item& it) { return it.kind == ItemKind::Image; });
+                if (!image && emptyName == items.size())
+                    emptyName = i;
                 continue;
+            }
+            emptyName = i;
             l.titleRuns = std::move(runs);
+            break;
+        }
+        if (emptyName < items.size()) {
+            RowLayout::Href other;
+            hrefOf(row, items[emptyName], other);
             l.titleFromAlt = false;
             l.hrefs.push_back(other);
-            titleAnchor = i;
-            stop = otherStop;
-            break;
+            titleAnchor = emptyName;
+            stop = anchorStop(items, emptyName);
         }
     }
     const bool closed = stop < items.size() && items[stop].kind == ItemKind::AnchorClose;
@@ -365,8 +406,22 @@ void parseItems(std::string_view row, const std::vector<Item>& items, RowLayout&
     if (!full)
         return;
     setCellFacts(row, items, items[titleAnchor].cell, l);
+    const AttributeValue titleAttribute =
+        findAttribute(text(row, items[titleAnchor].span), "title");
+    if (titleAttribute.found) {
+        l.hasTitleAttribute = true;
+        l.titleAttribute = Span{items[titleAnchor].span.b + titleAttribute.begin,
+                                items[titleAnchor].span.b + titleAttribute.end};
+        l.titleAttributeQuote = titleAttribute.quote;
+    }
+    noteOtherTexts(row, items, l);
     // What a new row modelled on this one leaves out: the other anchors and every image.
     for (std::size_t i = 0; i < items.size(); ++i) {
+        RowLayout::Href other;
+        if (items[i].kind == ItemKind::AnchorOpen && i != link && i != titleAnchor &&
+            hrefOf(row, items[i], other) &&
+            text(row, other.value) != text(row, l.hrefs.front().value))
+            l.otherLinks.push_back(other.value);
         if (items[i].kind == ItemKind::Image) {
             l.extras.push_back(items[i].span);
         } else if (items[i].kind == ItemKind::AnchorOpen && i != titleAnchor) {
@@ -390,6 +445,16 @@ RowLayout parseRow(std::string_view row) {
 
 namespace {
 
+// A link's address as the page means it: without the line breaks of a tag over several lines,
+// character references decoded.
+std::string_view shownHref(std::string_view raw, std::string& scratch) {
+    if (raw.find('&') == std::string_view::npos)
+        return tokentext::shownAddress(raw, scratch);
+    scratch.clear();
+    appendDecoded(raw, scratch, true);
+    return scratch;
+}
+
 // A run's text as the page shows it when that is a plain piece of it: trimmed, without line
 // breaks, tabs or doubled blanks.
 std::optional<std::string_view> plainText(std::string_view t) {
@@ -397,6 +462,8 @@ std::optional<std::string_view> plainText(std::string_view t) {
     trimmedSpan(t, b, e);
     for (std::size_t i = b; i < e; ++i) {
         const char c = t[i];
+        if (c == '&')
+            return std::nullopt; // perhaps a character reference
         if (static_cast<unsigned char>(c) <= ' ' &&
             (c == '\t' || c == '\r' || c == '\n' || c == '\f' ||
              (c == ' ' && i + 1 < e && t[i + 1] == ' ')))
@@ -556,7 +623,7 @@ bool readUsualRowCells(std::string_view row, std::span<const LexedPiece> pieces,
     }
     if (stage == Stage::BeforeLink || title.runs() == 0)
         return false;
-    out.address = tokentext::shownAddress(row.substr(href.b, href.e - href.b), out.addressScratch);
+    out.address = shownHref(row.substr(href.b, href.e - href.b), out.addressScratch);
     out.title = title.result();
     out.description = description.result();
     return true;
@@ -567,8 +634,7 @@ bool readUsualRowCells(std::string_view row, std::span<const LexedPiece> pieces,
 void readCells(std::string_view row, const RowLayout& layout, RowCells& out) {
     out.address = {};
     if (layout.hasLink) {
-        out.address =
-            tokentext::shownAddress(text(row, layout.hrefs.front().value), out.addressScratch);
+        out.address = shownHref(text(row, layout.hrefs.front().value), out.addressScratch);
     }
     if (!layout.titleRuns.empty()) {
         out.title = joinRuns(row, layout.titleRuns, out.titleScratch);
@@ -580,205 +646,6 @@ void readCells(std::string_view row, const RowLayout& layout, RowCells& out) {
         out.title = {};
     }
     out.description = joinRuns(row, layout.descriptionRuns, out.descriptionScratch);
-}
-
-namespace {
-
-struct Edit {
-    std::size_t b, e;
-    std::string text;
-};
-
-bool needsQuotes(std::string_view v) {
-    if (v.empty())
-        return true;
-    for (char c : v)
-        if (isBlankByte(c) || c == '"' || c == '\'' || c == '=' || c == '<' || c == '>' || c == '`')
-            return true;
-    return false;
-}
-
-// An attribute value written over `value` (quoted with `quote`, 0 for none) so that it reads
-// back as `v`: the quotes are kept unless the text holds them.
-Edit attributeEdit(Span value, char quote, std::string_view v) {
-    const bool hasDouble = v.find('"') != std::string_view::npos;
-    const bool hasSingle = v.find('\'') != std::string_view::npos;
-    if (quote == 0 && !needsQuotes(v))
-        return Edit{value.b, value.e, std::string(v)};
-    if ((quote == '"' && !hasDouble) || (quote == '\'' && !hasSingle))
-        return Edit{value.b, value.e, std::string(v)};
-    const Span whole = quote == 0 ? value : Span{value.b - 1, value.e + 1};
-    char q = hasDouble ? '\'' : '"';
-    std::string body(v);
-    if (hasDouble && hasSingle) {
-        q = '"';
-        body.clear();
-        for (char c : v) {
-            if (c == '"')
-                body += "&quot;";
-            else
-                body.push_back(c);
-        }
-    }
-    return Edit{whole.b, whole.e, q + body + q};
-}
-
-Span trimmed(std::string_view row, Span s) {
-    std::size_t b = 0, e = 0;
-    trimmedSpan(text(row, s), b, e);
-    return Span{s.b + b, s.b + e};
-}
-
-// The first run takes `v`, the others go (their blanks stay).
-void replaceRuns(std::string_view row, const std::vector<RowLayout::Run>& runs, std::string_view v,
-                 std::vector<Edit>& edits) {
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const Span t = trimmed(row, runs[i].span);
-        edits.push_back(Edit{t.b, t.e, i == 0 ? std::string(v) : std::string()});
-    }
-}
-
-std::string applyEdits(std::string_view row, std::vector<Edit>& edits) {
-    std::stable_sort(edits.begin(), edits.end(),
-                     [](const Edit& a, const Edit& b) { return a.b < b.b; });
-    std::string out;
-    out.reserve(row.size() + 64);
-    std::size_t at = 0;
-    for (const Edit& e : edits) {
-        if (e.b < at)
-            continue; // never two edits over one byte
-        out.append(row.substr(at, e.b - at));
-        out.append(e.text);
-        at = e.e;
-    }
-    out.append(row.substr(at));
-    return out;
-}
-
-std::string anchorFor(std::string_view address) {
-    return std::string("<a href=") + attributeEdit(Span{0, 0}, 0, address).text + ">";
-}
-
-// A new cell after the anchor's cell: a copy of that cell's tag, the text, and an end tag when
-// that cell had one.
-std::string newCell(std::string_view row, const RowLayout& l, std::string_view body) {
-    const std::string_view tag = text(row, l.cellTag);
-    std::string out(tag);
-    out.append(body);
-    if (l.cellClosed) {
-        std::size_t n = 1;
-        while (n < tag.size() && tag[n] != '>' && !isBlankByte(tag[n]) && tag[n] != '/')
-            ++n;
-        out.append("</").append(tag.substr(1, n - 1)).append(">");
-    }
-    return out;
-}
-
-} // namespace
-
-std::string rewriteRow(std::string_view row, const RowLayout& l, unsigned change,
-                       std::string_view address, std::string_view title,
-                       std::string_view description) {
-    std::vector<Edit> edits;
-    bool titleDone = (change & 2u) == 0;
-    if (change & 1u) {
-        if (l.hasLink) {
-            for (const RowLayout::Href& h : l.hrefs)
-                edits.push_back(attributeEdit(h.value, h.quote, address));
-        } else if (!l.titleRuns.empty()) {
-            // The title becomes the link's text.
-            std::string body;
-            if (!titleDone) {
-                body = title;
-            } else {
-                RowCells cells;
-                readCells(row, l, cells);
-                body = cells.title;
-            }
-            const Span first = trimmed(row, l.titleRuns.front().span);
-            edits.push_back(Edit{first.b, first.e, anchorFor(address) + body + "</a>"});
-            for (std::size_t i = 1; i < l.titleRuns.size(); ++i) {
-                const Span t = trimmed(row, l.titleRuns[i].span);
-                edits.push_back(Edit{t.b, t.e, {}});
-            }
-            titleDone = true;
-        } else {
-            const std::string link =
-                anchorFor(address) + std::string(titleDone ? "" : title) + "</a>";
-            if (l.firstCellContent != npos)
-                edits.push_back(Edit{l.firstCellContent, l.firstCellContent, link});
-            else
-                edits.push_back(Edit{l.rowTagEnd, l.rowTagEnd, "<td>" + link + "</td>"});
-            titleDone = true;
-        }
-    }
-    if (!titleDone) {
-        if (!l.titleRuns.empty()) {
-            replaceRuns(row, l.titleRuns, title, edits);
-            if (title.empty() && l.hasAlt)
-                edits.push_back(attributeEdit(l.alt, l.altQuote, ""));
-        } else if (l.hasAlt) {
-            edits.push_back(attributeEdit(l.alt, l.altQuote, title));
-        } else if (l.hasLink) {
-            edits.push_back(Edit{l.titleInsertAt, l.titleInsertAt, std::string(title)});
-        } else if (l.firstCellContent != npos) {
-            edits.push_back(Edit{l.firstCellContent, l.firstCellContent, std::string(title)});
-        } else {
-            edits.push_back(Edit{l.rowTagEnd, l.rowTagEnd, "<td>" + std::string(title) + "</td>"});
-        }
-    }
-    if (change & 4u) {
-        if (!l.descriptionRuns.empty()) {
-            replaceRuns(row, l.descriptionRuns, description, edits);
-        } else if (!description.empty()) {
-            if (l.emptyCellAt != npos)
-                edits.push_back(Edit{l.emptyCellAt, l.emptyCellAt, std::string(description)});
-            else if (l.hasCell)
-                edits.push_back(Edit{l.cellEnd, l.cellEnd, newCell(row, l, description)});
-            else if (l.hasLink)
-                edits.push_back(Edit{l.linkEnd, l.linkEnd, " " + std::string(description)});
-            else
-                edits.push_back(
-                    Edit{l.rowTagEnd, l.rowTagEnd, "<td>" + std::string(description) + "</td>"});
-        }
-    }
-    return applyEdits(row, edits);
-}
-
-std::string rowLike(std::string_view model, std::string_view address, std::string_view title,
-                    std::string_view description) {
-    const RowLayout l = parseRow(model);
-    std::vector<Span> drop = l.extras;
-    std::sort(drop.begin(), drop.end(), [](const Span& a, const Span& b) { return a.b < b.b; });
-    std::string stripped;
-    std::size_t at = 0;
-    for (const Span& s : drop) {
-        if (s.b < at)
-            continue; // inside a span already dropped
-        stripped.append(model.substr(at, s.b - at));
-        at = s.e;
-    }
-    stripped.append(model.substr(at));
-    const RowLayout bare = parseRow(stripped);
-    return rewriteRow(stripped, bare, 7u, address, title, description);
-}
-
-std::string plainRow(std::string_view address, std::string_view title, std::string_view description,
-                     std::string_view lineEnding) {
-    std::string out;
-    auto line = [&](std::string_view a, std::string_view b = {}, std::string_view c = {}) {
-        out.append(a).append(b).append(c).append(lineEnding);
-    };
-    line("<TR>");
-    line("<TD>");
-    out.append("<A HREF=").append(attributeEdit(Span{0, 0}, 0, address).text).append(">");
-    line(title, "</A>");
-    line("</TD>");
-    line("<TD>");
-    line(description.empty() ? std::string_view("<BR>") : description);
-    line("</TD>");
-    out.append("</TR>");
-    return out;
 }
 
 void readRowCells(std::string_view row, std::span<const LexedPiece> pieces, std::size_t rowBegin,

@@ -10,12 +10,6 @@
 
 namespace rowquill::hand {
 
-// Bytes [b, e) of a row's text.
-struct Span {
-    std::size_t b = 0;
-    std::size_t e = 0;
-};
-
 // Where a hand-written table row keeps its link, title and description: the spans of the row's
 // text each cell is read from and written to. Content of tables nested in the row is no part of
 // it; comments are never read.
@@ -61,6 +55,16 @@ struct RowLayout {
     // where its own start tag ends.
     std::size_t firstCellContent = std::string_view::npos;
     std::size_t rowTagEnd = 0;
+    // The "title" attribute of the anchor that holds the title (the writer's layout holds the
+    // title there too); quote 0 when unquoted.
+    bool hasTitleAttribute = false;
+    Span titleAttribute;
+    char titleAttributeQuote = 0;
+    // What the row holds that its cells do not show: tables nested in it, the addresses of
+    // anchors other than its link's, and text outside its title and description.
+    std::vector<Span> nestedTables;
+    std::vector<Span> otherLinks;
+    std::vector<Span> otherTexts;
 };
 
 // Parses the text of one row ("<tr…>" up to its end).
@@ -87,20 +91,5 @@ void readCells(std::string_view row, const RowLayout& layout, RowCells& out);
 void readRowCells(std::string_view row, RowCells& out);
 void readRowCells(std::string_view row, std::span<const LexedPiece> pieces, std::size_t rowBegin,
                   RowCells& out);
-
-// The row with the changed cells written in place (`change` bits: 1 address, 2 title,
-// 4 description); everything else stays byte for byte.
-std::string rewriteRow(std::string_view row, const RowLayout& layout, unsigned change,
-                       std::string_view address, std::string_view title,
-                       std::string_view description);
-
-// A new row modelled on `model` (a row of the same table): its markup without its other links,
-// images and nested tables, holding the given texts.
-std::string rowLike(std::string_view model, std::string_view address, std::string_view title,
-                    std::string_view description);
-
-// The writer's layout of a row, for a table that has no row to model a new one on.
-std::string plainRow(std::string_view address, std::string_view title, std::string_view description,
-                     std::string_view lineEnding);
 
 } // namespace rowquill::hand

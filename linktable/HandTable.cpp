@@ -71,10 +71,10 @@ void HandTable::readRow(int i, const ScannedPage& scanned, const FoundTable& fou
     readRowCells(text, pieces, r.begin, out);
 }
 
-void HandTable::setRow(int i, unsigned change, std::string_view address, std::string_view title,
-                       std::string_view description) {
+EditRefusal HandTable::setRow(int i, unsigned change, std::string_view address,
+                              std::string_view title, std::string_view description) {
     if (i < 0 || i >= rowCount() || change == 0)
-        return;
+        return EditRefusal::None;
     Row& row = rows_[static_cast<std::size_t>(i)];
     if (row.fresh()) {
         RowCells cells;
@@ -83,11 +83,29 @@ void HandTable::setRow(int i, unsigned change, std::string_view address, std::st
                              change & 2u ? title : cells.title,
                              change & 4u ? description : cells.description));
         changed_ = true;
-        return;
+        return EditRefusal::None;
     }
-    const std::string_view t = row.text();
-    row.body.set(rewriteRow(t, parseRow(t), change, address, title, description));
-    changed_ = true;
+    RowEdit edit = editRow(row.text(), change, address, title, description);
+    if (!edit.ok())
+        return edit.refusal;
+    if (edit.row != row.text()) {
+        row.body.set(std::move(edit.row));
+        changed_ = true;
+    }
+    return EditRefusal::None;
+}
+
+EditRefusal HandTable::trySetRow(int i, unsigned change, std::string_view address,
+                                 std::string_view title, std::string_view description) const {
+    if (i < 0 || i >= rowCount() || change == 0 || rows_[static_cast<std::size_t>(i)].fresh())
+        return EditRefusal::None;
+    return editRow(rowText(i), change, address, title, description).refusal;
+}
+
+HiddenContents HandTable::hiddenIn(int i) const {
+    if (i < 0 || i >= rowCount() || rows_[static_cast<std::size_t>(i)].fresh())
+        return {};
+    return hiddenContents(rowText(i));
 }
 
 void HandTable::insertRow(int at, std::string_view address, std::string_view title,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "linktable/HandRow.h"
+#include "linktable/HandRowEdit.h"
 #include "linktable/HandTableScan.h"
 
 #include <memory>
@@ -30,9 +31,17 @@ public:
     // Row i as read, from its pieces as the page's scan lexed them (`found`: the table the
     // scan found, which this table was made from).
     void readRow(int i, const ScannedPage& scanned, const FoundTable& found, RowCells& out) const;
-    // Writes the changed cells (`change` bits: 1 address, 2 title, 4 description) into row i.
-    void setRow(int i, unsigned change, std::string_view address, std::string_view title,
-                std::string_view description);
+    // Writes the changed cells (`change` bits: 1 address, 2 title, 4 description) into row i,
+    // as a text change of each (see editRow); a row added in this session is built anew from its
+    // model. Returns the refusal, the row unchanged, when the change cannot be written so.
+    EditRefusal setRow(int i, unsigned change, std::string_view address, std::string_view title,
+                       std::string_view description);
+    // What setRow would do, without doing it.
+    EditRefusal trySetRow(int i, unsigned change, std::string_view address, std::string_view title,
+                          std::string_view description) const;
+    // What row i holds that its cells do not show; nothing for a row added in this session,
+    // which holds only its cells.
+    HiddenContents hiddenIn(int i) const;
     // A new row before row `at` (rowCount() appends), modelled on the nearest link row above it,
     // else below it; the writer's layout when the table has no row.
     void insertRow(int at, std::string_view address, std::string_view title,

@@ -598,9 +598,19 @@ int LinkDocument::insertRow(int r) {
     return k;
 }
 
+bool LinkDocument::refuse(std::string message) {
+    refusal_ = std::move(message);
+    if (onMessage)
+        onMessage(refusal_);
+    return false;
+}
+
 bool LinkDocument::deleteRow(int r) {
+    refusal_.clear();
     if (!editable() || r < 1 || r > rowCount())
         return false;
+    if (std::string why = engine_->DeleteRefusalMessage(r); !why.empty())
+        return refuse(std::move(why));
     beginStep(EditKind::Delete);
     storeEdits();
     const bool done = engine_->Delete2(r);
@@ -651,6 +661,7 @@ int LinkDocument::appendRowsUnrecorded(const std::vector<std::array<std::string,
 }
 
 bool LinkDocument::setCell(int col, int r, const std::string& text) {
+    refusal_.clear();
     if (!editable() || col < 0 || col > 2 || r < 1)
         return false;
     const StringTable& grid = engine_->LinkGrid;
@@ -673,21 +684,36 @@ bool LinkDocument::setCell(int col, int r, const std::string& text) {
     engine_->ReadRowCells(r);
     if (grid.view(col, r) == text)
         return false;
+    std::array<std::optional<std::string>, 3> cells;
+    cells[static_cast<std::size_t>(col)] = text;
+    std::array<std::string, 3> shown;
+    if (std::string why = engine_->EditRefusalMessage(r, cells, shown); !why.empty())
+        return refuse(std::move(why));
+    const std::string& cell = shown[static_cast<std::size_t>(col)];
+    if (grid.view(col, r) == cell)
+        return false;
     beginStep(EditKind::CellEdit);
-    engine_->TypeLinkCell(col, r, text);
+    engine_->TypeLinkCell(col, r, cell);
     endStep(true);
     rowsChanged();
     return true;
 }
 
-void LinkDocument::setRow(int r, const std::string& address, const std::string& title,
+bool LinkDocument::setRow(int r, const std::string& address, const std::string& title,
                           const std::string& description) {
+    refusal_.clear();
     if (!editable() || r < 1 || r > rowCount())
-        return;
+        return false;
+    engine_->ReadRowCells(r);
+    std::array<std::string, 3> shown;
+    if (std::string why = engine_->EditRefusalMessage(r, {address, title, description}, shown);
+        !why.empty())
+        return refuse(std::move(why));
     beginStep(EditKind::CellEdit);
-    engine_->SetLinkRow(r, address, title, description);
+    engine_->SetLinkRow(r, shown[0], shown[1], shown[2]);
     endStep(true);
     rowsChanged();
+    return true;
 }
 
 } // namespace rowquill

@@ -155,7 +155,8 @@ public:
     // Inserts a blank row before grid row r (at the trailing row onQuestion decides whether it
     // goes below). Returns the new row's grid row, or -1 when nothing was done.
     int insertRow(int r);
-    // Deletes link row r; false (nothing done) for the trailing row or a row out of range.
+    // Deletes link row r; false (nothing done) for the trailing row or a row out of range, and
+    // for a hand-written row that holds more than its cells show (refused, see refusal()).
     bool deleteRow(int r);
     // Appends a link row after the last one; returns its grid row.
     int appendRow(const std::string& address, const std::string& title,
@@ -167,14 +168,20 @@ public:
     // Sets one cell (column 0 address, 1 title, 2 description) of grid row r as the user's edit:
     // the row is written anew only while it differs from the page, and text set into the
     // trailing row makes it a link row with a new trailing row below. False (nothing done) when
-    // the text is the cell's, or r is neither a link row nor the trailing row.
+    // the text is the cell's, or r is neither a link row nor the trailing row, and when the
+    // edit cannot be written into a hand-written row's markup so that it reads back (refused,
+    // see refusal()). A hand-written row's cell takes the text as the page will show it (blanks
+    // collapsed).
     bool setCell(int col, int r, const std::string& text);
     // Moves link row r one place up (`delta` -1) or down (+1), keeping its bytes. Returns its
     // new grid row, or -1 when it cannot move.
     int moveRow(int r, int delta);
-    // Sets the three cells of link row r.
-    void setRow(int r, const std::string& address, const std::string& title,
+    // Sets the three cells of link row r; false (nothing done) when refused as setCell refuses.
+    bool setRow(int r, const std::string& address, const std::string& title,
                 const std::string& description);
+    // Why the last setCell, setRow or deleteRow was refused (UTF-8), also told through
+    // onMessage; empty when it was not.
+    const std::string& refusal() const { return refusal_; }
 
     // --- one row of a large table set in place ---
     // Pages smaller than this are never set in place: their rows are read as soon.
@@ -284,6 +291,9 @@ private:
     void restoreAndFindChange(const UndoStack::State& state);
     bool stepChanged_ = false;
     bool keepsHistory_ = true;
+    std::string refusal_;
+    // Notes and tells a refusal; returns false.
+    bool refuse(std::string message);
     // The open page's rows were read (see OpenOptions::rows); without them nothing is changed.
     bool rowsRead_ = true;
     bool editable() const { return open_ && rowsRead_; }

@@ -10,6 +10,81 @@
 
 namespace rowquill {
 
+namespace {
+
+const char* refusalMessage(hand::EditRefusal r) {
+    switch (r) {
+    case hand::EditRefusal::None:
+        return nullptr;
+    case hand::EditRefusal::AcrossMarkup:
+        return LinkTableEngine::kEditAcrossMarkupMessage;
+    case hand::EditRefusal::TitleAcrossCells:
+        return LinkTableEngine::kTitleAcrossCellsMessage;
+    case hand::EditRefusal::DescriptionWithoutTitle:
+        return LinkTableEngine::kDescriptionWithoutTitleMessage;
+    case hand::EditRefusal::NotReadBack:
+        return LinkTableEngine::kEditNotReadBackMessage;
+    }
+    return nullptr;
+}
+
+// A line of the list of what a row holds: its label, the first few items, and how many more.
+std::string hiddenLine(const char* label, const std::vector<std::string>& items, Encoding enc,
+                       bool quoted) {
+    constexpr std::size_t kShown = 3;
+    std::string line = std::string("\n") + label;
+    for (std::size_t i = 0; i < items.size() && i < kShown; ++i) {
+        if (i > 0)
+            line += quoted ? "" : " ";
+        const std::string text = toUtf8(items[i], enc);
+        line += quoted ? "「" + text + "」" : text;
+    }
+    if (items.size() > kShown)
+        line += LinkTableEngine::kHiddenMoreLabel + std::to_string(items.size() - kShown);
+    return line;
+}
+
+} // namespace
+
+std::string
+LinkTableEngine::EditRefusalMessage(int row, const std::array<std::optional<std::string>, 3>& cells,
+                                    std::array<std::string, 3>& shown) const {
+    for (std::size_t c = 0; c < 3; ++c)
+        shown[c] = cells[c] ? *cells[c] : std::string(linkGrid_.view(static_cast<int>(c), row));
+    // The designed reading writes any text in the writer's layout.
+    if (!hand_ || row < 1 || row > hand_->rowCount() || row >= linkGrid_.rowCount())
+        return {};
+    for (std::size_t c = 0; c < 3; ++c)
+        shown[c] = hand::shownCellText(static_cast<int>(c), shown[c]);
+    // The row as its bytes hold it now; the cells that differ are written, as a store writes them.
+    hand::RowCells was;
+    hand_->readRow(row - 1, was);
+    const std::string_view wasCells[3] = {was.address, was.title, was.description};
+    unsigned change = 0;
+    for (std::size_t c = 0; c < 3; ++c)
+        if (shown[c] != wasCells[c])
+            change |= 1u << c;
+    const char* message =
+        refusalMessage(hand_->trySetRow(row - 1, change, shown[0], shown[1], shown[2]));
+    return message ? message : std::string();
+}
+
+std::string LinkTableEngine::DeleteRefusalMessage(int r) const {
+    if (!hand_ || r < 1 || r > hand_->rowCount())
+        return {};
+    const hand::HiddenContents h = hand_->hiddenIn(r - 1);
+    if (h.empty())
+        return {};
+    std::string message = kDeleteHiddenMessage;
+    if (h.tables > 0)
+        message += std::string("\n") + kHiddenTablesLabel + std::to_string(h.tables);
+    if (!h.links.empty())
+        message += hiddenLine(kHiddenLinksLabel, h.links, encoding_, false);
+    if (!h.texts.empty())
+        message += hiddenLine(kHiddenTextsLabel, h.texts, encoding_, true);
+    return message;
+}
+
 int LinkTableEngine::InsertPosition(int r) const {
     long long t;
     if (r == linkGrid_.rowCount() - 1 && linkGrid_.rowCount() > 2)

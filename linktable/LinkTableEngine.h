@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -52,6 +53,25 @@ public:
     static constexpr const char* kNoTrMessage = "<TR>が見つかりません。";
     static constexpr const char* kAddBelowQuestion = "選択行より下に追加しますか？";
     static constexpr const char* kCannotDeleteMessage = "この行の削除はできません。";
+    // Why an edit of a hand-written row is refused (nothing is written then).
+    static constexpr const char* kEditAcrossMarkupMessage =
+        "変更した部分がページのタグの区切りにかかるため、この変更は書き込めません。"
+        "タグの前と後ろの文字は別々に変更してください。";
+    static constexpr const char* kTitleAcrossCellsMessage =
+        "タイトルが複数のセルにまたがっているため、この行にアドレスを付けられません。";
+    static constexpr const char* kDescriptionWithoutTitleMessage =
+        "アドレスもタイトルもない行の説明は、タイトルとして読まれるため書き込めません。"
+        "先にタイトルを入力してください。";
+    static constexpr const char* kEditNotReadBackMessage =
+        "この変更は、ページに書き込むと同じ内容として読み戻せないため、書き込めません。";
+    // A hand-written row that holds more than its cells show is not deleted; the lines that
+    // follow name what it holds.
+    static constexpr const char* kDeleteHiddenMessage =
+        "この行には表に表示されていない次のものがあるため、削除できません。";
+    static constexpr const char* kHiddenTablesLabel = "入れ子の表: ";
+    static constexpr const char* kHiddenLinksLabel = "リンク: ";
+    static constexpr const char* kHiddenTextsLabel = "文字: ";
+    static constexpr const char* kHiddenMoreLabel = " ほか";
     // Marks of TableGrid column Mark, in the page's code page (see markFound/markLink).
     static constexpr const char* kMarkFoundUtf8 = "×";
     static constexpr const char* kMarkLinkUtf8 = "○";
@@ -210,6 +230,16 @@ public:
     // cells must be stored first. The rows' tokens are blank until the rows are stored, as
     // after Insert2. Returns the grid row of the first, or -1 (nothing done) for no rows.
     int AppendRows(const std::vector<std::array<std::string, 3>>& rows);
+    // Whether link row `row` (from 1) can take the texts given (nullopt: the cell keeps its
+    // text) together with the texts typed into its other cells: empty when it can, else the
+    // message (UTF-8) that says why not. `shown` gets each cell's text as the row shows it once
+    // set (a hand-written row collapses the blanks of a title or a description).
+    std::string EditRefusalMessage(int row, const std::array<std::optional<std::string>, 3>& cells,
+                                   std::array<std::string, 3>& shown) const;
+    // Whether link row r can be deleted without losing what its cells do not show (a nested
+    // table, other links, other text of a hand-written row): empty when it can, else the message
+    // (UTF-8) naming what the row holds.
+    std::string DeleteRefusalMessage(int r) const;
     // Deletes grid row r's tokens and grid row, then rereads. False (and nothing done) for the
     // trailing row or a row out of range: the caller beeps and shows kCannotDeleteMessage.
     bool Delete2(int r);

@@ -32,5 +32,30 @@ TEST(HandMarkup, TagsAreToldApartInAnyLetterCase) {
         EXPECT_EQ(hand::classOf(c.name), c.tag) << '"' << c.name << '"';
 }
 
+TEST(HandMarkup, TextShowsAsABrowserShowsItAndIsWrittenBackWithTheReferencesItNeeds) {
+    const struct {
+        const char* page;
+        const char* shown;
+    } cases[] = {
+        {"Tom &amp; Jerry", "Tom & Jerry"},
+        {"&quot;x&quot; &lt;b&gt; &#39;y&#x27; &AMP;", "\"x\" <b> 'y' &"},
+        {"&nbsp;a&nbsp;&nbsp;b \n c&#160;", "a b c"},
+        {"R&D &copy; &#12354; &unknown; & x &amp", "R&D &copy; &#12354; &unknown; & x &amp"},
+        {"&#0; &#x110000; &#9999999999;", "&#0; &#x110000; &#9999999999;"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        hand::appendCollapsed(c.page, shown);
+        EXPECT_EQ(shown, c.shown) << c.page;
+        // Written back, the shown text shows as itself.
+        std::string again;
+        hand::appendCollapsed(hand::escapeText(shown), again);
+        EXPECT_EQ(again, shown) << c.page;
+    }
+    EXPECT_EQ(hand::escapeText("a < b & c &amp; d &x;"), "a &lt; b & c &amp;amp; d &amp;x;");
+    EXPECT_EQ(hand::escapeAttribute("a\"b'c&amp;", '"'), "a&quot;b'c&amp;amp;");
+    EXPECT_EQ(hand::escapeAttribute("a\"b'c", '\''), "a\"b&#39;c");
+}
+
 } // namespace
 } // namespace rowquill

@@ -1,6 +1,7 @@
 // Link tables written by hand: finding them, reading their rows, and edits that change only the
 // edited text.
 #include "linktable/LinkDocument.h"
+#include "tests/support/HandEditProperties.h"
 #include "tests/support/HandPageGenerator.h"
 #include "tests/support/HandRoundTrip.h"
 #include "tests/support/RealPages.h"
@@ -180,11 +181,12 @@ const EditCase kEditCases[] = {
      "<td><font size=2>first</font></td></tr>\n"
      "  <tr><td class=a><a href=http://b/>B<i>eta</i></a></td></tr>\n"
      "</table>\n"},
-    {"a title of several runs: the first takes the text", 2, 1, "Gamma", kTwoRows,
+    {"a change over several runs replaces the text it spans and keeps the tags between", 2, 1,
+     "Gamma", kTwoRows,
      "<table>\n"
      "  <tr><td class=a><a href=\"http://a/\" target=_blank><b>Alpha</b></a></td>"
      "<td><font size=2>first</font></td></tr>\n"
-     "  <tr><td class=a><a href=http://b/>Gamma<i></i></a></td></tr>\n"
+     "  <tr><td class=a><a href=http://b/>Gamm<i>a</i></a></td></tr>\n"
      "</table>\n"},
     {"description in place", 1, 2, "one", kTwoRows,
      "<table>\n"
@@ -440,9 +442,13 @@ TEST(HandReading, GeneratedPagesRoundTripThroughOneEdit) {
         const std::string page = generator.page();
         const int col = static_cast<int>(random() % 3);
         const std::string text = generator.word();
-        const std::string fault =
-            testing::handEditRoundTrip(page, static_cast<int>(random() % 16), col, text);
+        const int row = static_cast<int>(random() % 16);
+        const std::string fault = testing::handEditRoundTrip(page, row, col, text);
         EXPECT_EQ(fault, "") << "column " << col << " := " << text << " in\n" << page;
+        const testing::EditProperties properties(page, {});
+        if (const int n = properties.rowCount(); n > 0 && properties.handReading()) {
+            EXPECT_EQ(properties.all(1 + row % n, generator.word()), "") << "in\n" << page;
+        }
     }
 }
 

@@ -35,9 +35,9 @@ public:
 
     // A word that reads back as itself in any cell.
     std::string word() {
-        static const char* const kWords[] = {"Alpha", "Beta", "Gamma",     "site",
-                                             "note",  "x1",   "long-name", "Q&amp;A"};
-        return kWords[pick(8)];
+        static const char* const kWords[] = {"Alpha", "Beta", "Gamma",     "site",    "note",
+                                             "x1",    "R&D",  "long-name", "Q&amp;A", "x&nbsp;y"};
+        return kWords[pick(10)];
     }
 
 private:
@@ -86,7 +86,9 @@ private:
 
     std::string title() {
         const std::string w = word();
-        switch (pick(5)) {
+        switch (pick(6)) {
+        case 3:
+            return w + eol() + "  " + word();
         case 0:
             return tag("b") + w + tag("/b");
         case 1:
@@ -120,7 +122,7 @@ private:
             if (c == at)
                 r += link();
             else if (c > at)
-                r += word() + (pick(3) == 0 ? tag("br") + word() : "");
+                r += description();
             else
                 r += word();
             if (pick(3) != 0)
@@ -129,6 +131,21 @@ private:
         if (pick(3) != 0)
             r += tag("/tr");
         return r;
+    }
+
+    // A description's cell: words, a line break between, another link, a nested table.
+    std::string description() {
+        switch (pick(6)) {
+        case 0:
+            return word() + tag("br") + word();
+        case 1:
+            return word() + " <a href=\"http://example.com/more\">" + word() + "</a>";
+        case 2:
+            return word() + tag("table") + tag("tr") + tag("td") + word() + tag("/td") +
+                   tag("/tr") + tag("/table");
+        default:
+            return word();
+        }
     }
 
     std::function<unsigned(unsigned)> choose_;

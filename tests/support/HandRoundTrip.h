@@ -31,7 +31,14 @@ inline std::string handEditRoundTrip(const std::string& page, int pickRow, int c
     const int k = 1 + pickRow % doc.rowCount();
     Rows expected = rowsOf(doc);
     expected[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(col)] = text;
-    doc.setCell(col, k, text);
+    if (!doc.setCell(col, k, text)) {
+        // A refused edit writes nothing.
+        if (doc.text() != page)
+            return "a refused edit changed the page";
+        if (doc.refusal().empty() && doc.rows().cell(col, k) != text)
+            return "an edit was neither made nor refused";
+        return {};
+    }
     const std::string saved = doc.text();
 
     // The bytes that differ lie inside one row: no row starts or ends between them.
@@ -46,6 +53,14 @@ inline std::string handEditRoundTrip(const std::string& page, int pickRow, int c
         std::string changed = s->substr(head, s->size() - head - tail);
         for (char& c : changed)
             c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        // The rows of a table nested in a cell are the cell's.
+        for (std::size_t open = changed.find("<table"); open != std::string::npos;
+             open = changed.find("<table", open)) {
+            const std::size_t close = changed.find("</table", open);
+            if (close == std::string::npos)
+                break;
+            changed.erase(open, close + 7 - open);
+        }
         if (changed.find("<tr") != std::string::npos || changed.find("</tr") != std::string::npos)
             return "an edit of one cell changed bytes outside its row";
     }
