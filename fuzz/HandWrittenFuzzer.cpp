@@ -2,10 +2,12 @@
 // the link in any cell, every kind of quote, missing "</TR>", inline tags, images, heading rows,
 // comments, layout tables, split tags) and one cell edit; the round trip must keep the page byte
 // for byte unedited, change only the edited row, and read back the rows with that cell changed.
+// The page must stay readable after each of its rows is deleted, and take a new row then.
 // The page's tables and rows must be the same however its lexing is split in two halves, and
 // each row must read from the scan's pieces as the full parse reads it.
 #include "linktable/HandTable.h"
 #include "linktable/HandTableScan.h"
+#include "tests/support/DeleteEveryRow.h"
 #include "tests/support/HandPageGenerator.h"
 #include "tests/support/HandRoundTrip.h"
 
@@ -27,6 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string fault = rowquill::testing::handEditRoundTrip(page, row, col, text);
     if (!fault.empty()) {
         std::fprintf(stderr, "hand-written round trip: %s\n%s\n", fault.c_str(), page.c_str());
+        std::abort();
+    }
+    const std::string deleted = rowquill::testing::deleteEveryRow(page);
+    if (!deleted.empty()) {
+        std::fprintf(stderr, "deleting every row: %s\n%s\n", deleted.c_str(), page.c_str());
         std::abort();
     }
     const std::size_t half = (next() * 256u + next()) % page.size();

@@ -478,6 +478,61 @@ bool LinkTableEngine::rowUnchanged(int k) const {
     return true;
 }
 
+bool LinkTableEngine::DesignShowsEveryLinkRow() const {
+    // The rows as ReadLinkRows finds them: each from its "<TR>" to its "</TR>", the next "<TR>"
+    // or the table's own closing tag.
+    const int n = tagGrid_.rowCount();
+    const auto [ownOpen, ownClose] = ownTagTokens();
+    const int rowsBegin = ownOpen >= 0 ? ownOpen + 1 : 0;
+    const int rowsEnd = ownClose >= 0 ? ownClose : n;
+    int row = 0;
+    // The design's reading shows the rows through the last one whose first cell has an absolute
+    // address; a row with a link must be among them, and its first cell must hold a link.
+    int lastShown = 0;
+    int lastLinkRow = 0;
+    bool linkOutsideCellOne = false;
+    for (int i = rowsBegin; i < rowsEnd;) {
+        if (!tagGrid_.textMatches(i, kTrTag)) {
+            ++i;
+            continue;
+        }
+        ++row;
+        int cell = 0;
+        bool link = false;
+        bool cellOneLink = false;
+        bool absolute = false;
+        int j = i + 1;
+        for (; j < rowsEnd && !tagGrid_.textMatches(j, kTrTag); ++j) {
+            const std::string_view v = tagGrid_.text(j);
+            if (tagGrid_.textMatches(j, kTdTag)) {
+                ++cell;
+                continue;
+            }
+            if (!isTag(v))
+                continue;
+            std::string_view href;
+            if (anchorHref(v, href)) {
+                link = true;
+                cellOneLink = cellOneLink || cell == 1;
+                if (cell == 1 && findUpper(v, "<A HREF") != std::string_view::npos &&
+                    absoluteAddressQuote(v) != std::string_view::npos)
+                    absolute = true;
+            } else if (tagGrid_.textMatches(j, kTrEndTag)) {
+                ++j;
+                break;
+            }
+        }
+        if (absolute)
+            lastShown = row;
+        if (link) {
+            lastLinkRow = row;
+            linkOutsideCellOne = linkOutsideCellOne || !cellOneLink;
+        }
+        i = j;
+    }
+    return !linkOutsideCellOne && lastLinkRow <= lastShown;
+}
+
 int LinkTableEngine::cellOneAnchor(int first, int last) const {
     if (first < 0)
         return -1;
