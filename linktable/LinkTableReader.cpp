@@ -485,31 +485,47 @@ bool LinkTableEngine::DesignShowsEveryLinkRow() const {
     const auto [ownOpen, ownClose] = ownTagTokens();
     const int rowsBegin = ownOpen >= 0 ? ownOpen + 1 : 0;
     const int rowsEnd = ownClose >= 0 ? ownClose : n;
-    int row = 0;
     // The design's reading shows the rows through the last one whose first cell has an absolute
     // address; a row with a link must be among them, and its first cell must hold a link.
+    int row = 0;
     int lastShown = 0;
     int lastLinkRow = 0;
-    bool linkOutsideCellOne = false;
-    for (int i = rowsBegin; i < rowsEnd;) {
-        if (!tagGrid_.textMatches(i, kTrTag)) {
-            ++i;
+    bool inRow = false;
+    int cell = 0;
+    bool link = false;
+    bool cellOneLink = false;
+    bool absolute = false;
+    const auto endRow = [&]() {
+        if (!inRow)
+            return true;
+        inRow = false;
+        if (absolute)
+            lastShown = row;
+        if (link)
+            lastLinkRow = row;
+        return !link || cellOneLink;
+    };
+    for (int j = rowsBegin; j < rowsEnd; ++j) {
+        // Only tags matter, and only four of them: most tokens are passed at their first bytes.
+        const std::string_view v = tagGrid_.text(j);
+        if (v.size() < 3 || v[0] != '<')
             continue;
-        }
-        ++row;
-        int cell = 0;
-        bool link = false;
-        bool cellOneLink = false;
-        bool absolute = false;
-        int j = i + 1;
-        for (; j < rowsEnd && !tagGrid_.textMatches(j, kTrTag); ++j) {
-            const std::string_view v = tagGrid_.text(j);
-            if (tagGrid_.textMatches(j, kTdTag)) {
+        const char second = static_cast<char>(v[1] | 0x20);
+        if (second == 't') {
+            if (tagGrid_.textMatches(j, kTrTag)) {
+                if (!endRow())
+                    return false;
+                inRow = true;
+                ++row;
+                cell = 0;
+                link = cellOneLink = absolute = false;
+            } else if (inRow && tagGrid_.textMatches(j, kTdTag)) {
                 ++cell;
-                continue;
             }
-            if (!isTag(v))
-                continue;
+        } else if (second == '/') {
+            if (inRow && tagGrid_.textMatches(j, kTrEndTag) && !endRow())
+                return false;
+        } else if (second == 'a' && inRow) {
             std::string_view href;
             if (anchorHref(v, href)) {
                 link = true;
@@ -517,20 +533,10 @@ bool LinkTableEngine::DesignShowsEveryLinkRow() const {
                 if (cell == 1 && findUpper(v, "<A HREF") != std::string_view::npos &&
                     absoluteAddressQuote(v) != std::string_view::npos)
                     absolute = true;
-            } else if (tagGrid_.textMatches(j, kTrEndTag)) {
-                ++j;
-                break;
             }
         }
-        if (absolute)
-            lastShown = row;
-        if (link) {
-            lastLinkRow = row;
-            linkOutsideCellOne = linkOutsideCellOne || !cellOneLink;
-        }
-        i = j;
     }
-    return !linkOutsideCellOne && lastLinkRow <= lastShown;
+    return endRow() && lastLinkRow <= lastShown;
 }
 
 int LinkTableEngine::cellOneAnchor(int first, int last) const {

@@ -84,12 +84,12 @@ Utf8Bytes utf8Bytes(std::string_view s) {
     std::size_t i = 0;
     bool nonAscii = false;
     while (i < n) {
-        // Most of a page is markup: ASCII goes eight bytes at a time.
-        if (i + 8 <= n) {
-            std::uint64_t block;
-            std::memcpy(&block, p + i, 8);
-            if ((block & 0x8080808080808080ull) == 0) {
-                i += 8;
+        // Most of a page is markup: ASCII goes thirty-two bytes at a time.
+        if (i + 32 <= n) {
+            std::uint64_t block[4];
+            std::memcpy(block, p + i, 32);
+            if (((block[0] | block[1] | block[2] | block[3]) & 0x8080808080808080ull) == 0) {
+                i += 32;
                 continue;
             }
         }
