@@ -299,7 +299,7 @@ void TfMain::ApplicationActivated() {
 }
 
 int TfMain::ChooseTable(const std::vector<int>& candidates) {
-    TfTableChoice choice(document_->tables(), document_->markLink(), document_->encoding(), this);
+    TfTableChoice choice(document_->tables(), candidates, document_->encoding(), this);
     choice.ComboGrid1->SetRowCount(static_cast<int>(candidates.size()));
     if (dialogs().execDialog(choice) != QDialog::Accepted)
         return -1;

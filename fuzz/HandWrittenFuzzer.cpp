@@ -6,11 +6,13 @@
 // and write nothing. On the edited page (or the page itself when the edit was refused), appending
 // to a title or a description of a row must insert only that text and read back, an emptied
 // title must read back empty, and deleting the row must take no nested table and no other link
-// with it and leave the page readable.
+// with it and leave the page readable. The page must stay readable after each of its rows is
+// deleted, and take a new row then.
 // The page's tables and rows must be the same however its lexing is split in two halves, and
 // each row must read from the scan's pieces as the full parse reads it.
 #include "linktable/HandTable.h"
 #include "linktable/HandTableScan.h"
+#include "tests/support/DeleteEveryRow.h"
 #include "tests/support/HandEditProperties.h"
 #include "tests/support/HandPageGenerator.h"
 #include "tests/support/HandRoundTrip.h"
@@ -52,6 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             }
         }
+    }
+    const std::string deleted = rowquill::testing::deleteEveryRow(page);
+    if (!deleted.empty()) {
+        std::fprintf(stderr, "deleting every row: %s\n%s\n", deleted.c_str(), page.c_str());
+        std::abort();
     }
     const std::size_t half = (next() * 256u + next()) % page.size();
     if (!(rowquill::hand::scanPage(page, half) == rowquill::hand::scanPage(page, 0))) {

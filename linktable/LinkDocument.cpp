@@ -299,7 +299,7 @@ DocumentResult LinkDocument::takeText(std::string bytes, const std::string& path
             // The scan of lines closes no table whose opening and closing tags share a line (a
             // table or a whole page on one line); the hand-written reading finds such tables.
             engine_->MarkCandidates();
-            found = !engine_->candidates().empty();
+            found = !engine_->candidates().empty() || engine_->KeepsTableWithoutCandidates();
         }
         rowsRevision_ = engine_->LinkGrid.revision();
         if (!found) {
@@ -346,8 +346,9 @@ DocumentResult LinkDocument::chooseAndRead(DocumentResult r, const OpenOptions& 
         if (r.ok()) {
             if (options.table) {
                 const int t = *options.table;
-                // Tables the hand-written reading adds are known once every table is checked.
-                if (t >= engine_->TableGrid.rowCount())
+                // Tables the hand-written reading adds, and the reading of each table, are known
+                // once every table is checked: the table named is read as a choice reads it.
+                if (options.rows || t >= engine_->TableGrid.rowCount())
                     engine_->MarkCandidates();
                 bool opened = t >= 0 && t < engine_->TableGrid.rowCount() &&
                               engine_->OpenTable(t, options.rows);

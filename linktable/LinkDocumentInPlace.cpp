@@ -11,7 +11,8 @@ namespace rowquill {
 namespace {
 
 // An engine on the small page of `cut`, its one row read; null when that row does not show
-// there as a link row with an address, or the engine had anything to say.
+// there as a link row with an address, holds a link the design's reading does not show, or the
+// engine had anything to say.
 std::unique_ptr<LinkTableEngine> openCut(const RowWindow::Cut& cut, LineEnding usual) {
     auto engine = std::make_unique<LinkTableEngine>();
     bool spoke = false;
@@ -20,7 +21,10 @@ std::unique_ptr<LinkTableEngine> openCut(const RowWindow::Cut& cut, LineEnding u
     if (!engine->Load(cut.page) || engine->TableGrid.rowCount() != 1)
         return nullptr;
     engine->UseUsualEnding(usual);
-    if (!engine->OpenTable(0, true) || engine->HandReading() || engine->shownRowCount() != 1)
+    // A row holding a link outside its first cell is read by the hand-written reading, which the
+    // full read of the page gives it.
+    if (!engine->OpenTable(0, true) || engine->HandReading() || engine->shownRowCount() != 1 ||
+        !engine->DesignShowsEveryLinkRow())
         return nullptr;
     engine->ReadRowCells(1);
     engine->onMessage = nullptr;

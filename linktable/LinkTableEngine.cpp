@@ -367,6 +367,8 @@ void LinkTableEngine::markCandidates(bool keepTokens) {
     }
     const int tables = tableGrid_.rowCount();
     bool firstIsOneRow = false;
+    // Tables that pass the check but whose design reading would hide a row with a link.
+    std::vector<int> hidingLinks;
     // Tables that fail the check are split only as far as it takes to know, when the
     // hand-written reading reads them anyway.
     checkOnly_ = readHandWritten;
@@ -393,17 +395,24 @@ void LinkTableEngine::markCandidates(bool keepTokens) {
             tableGrid_.setCell(Mark, t, markLink_);
             readFirstRow(t, keepTokens ? tagGrid_ : firstRow);
             candidates_.push_back(t);
+            // Only a split keeps the tokens the rows are read from; a check alone reads none.
+            if (keepTokens && readHandWritten && !DesignShowsEveryLinkRow())
+                hidingLinks.push_back(t);
         }
     }
     checkOnly_ = false;
-    if (!candidates_.empty() || !readHandWritten)
+    if (!readHandWritten || (!candidates_.empty() && hidingLinks.empty()))
         return;
     // The look at the page's first table as designed needs its rows' cells.
     const bool onDemand = std::exchange(readCellsOnDemand, false);
-    findHandTables(firstIsOneRow);
+    findHandTables(firstIsOneRow, hidingLinks);
     readCellsOnDemand = onDemand;
     for (const HandCandidate& c : handCandidates_)
-        candidates_.push_back(c.table);
+        if (c.candidate && std::find(candidates_.begin(), candidates_.end(), c.table) ==
+                               candidates_.end())
+            candidates_.push_back(c.table);
+    // One order wherever the candidates are listed or chosen from: the tables' numbers.
+    std::sort(candidates_.begin(), candidates_.end());
 }
 
 bool LinkTableEngine::ChooseLinkTable(bool readRows) {
@@ -418,10 +427,15 @@ bool LinkTableEngine::ChooseLinkTable(bool readRows) {
         // The one table that passed, even when a layout table stands before it.
         tableIndex_ = candidates_.front();
     } else {
+        // No table qualifies: the first table, read by the hand-written reading unless it is in
+        // the writer's layout.
         tableIndex_ = 0;
+        for (const HandCandidate& c : handCandidates_)
+            if (!c.candidate)
+                tableIndex_ = c.table;
     }
-    if (!handCandidates_.empty()) {
-        // The hand-written reading found the candidates; nothing of the design's split stays.
+    if (ReadingOf(tableIndex_) == "hand") {
+        // Nothing of the design's split stays.
         if (openHandTable(tableIndex_))
             return true;
         ClearGrids();

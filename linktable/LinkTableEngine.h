@@ -175,7 +175,19 @@ public:
     // hand-written reading is read with that reading.
     bool OpenTable(int t, bool readRows = true);
 
-    // The reading that made table t a candidate in the last check: "design", "hand" or empty.
+    // The last MarkCandidates kept a table to read although none qualifies: the page's first
+    // table, for the hand-written reading (see keepFirstTableForHandReading), also where the
+    // scan of lines found no table closed.
+    bool KeepsTableWithoutCandidates() const {
+        return candidates_.empty() && !handCandidates_.empty();
+    }
+    // The design's reading of the table whose tokens TagGrid holds shows every row that holds a
+    // link, each with the address of a link of its first cell: otherwise the hand-written
+    // reading reads the table.
+    bool DesignShowsEveryLinkRow() const;
+    // The reading that made table t a candidate in the last check: "design", "hand" or empty;
+    // "hand" also for the first table when no table qualifies and the hand-written reading
+    // reads it.
     std::string_view ReadingOf(int t) const;
     // The open link table is read with the hand-written reading: rows are found by their "<TR"
     // and cells, the link is the row's first anchor, and edits change only the edited text.
@@ -442,9 +454,12 @@ private:
 
     // The hand-written reading (see HandReading): the tables it made candidates, where each
     // stands (TableGrid's columns) and whether the scan of lines listed it, and the open table.
+    // When no table qualifies, the page's first table is kept here too, not as a candidate
+    // (`candidate` false): it is read by the hand-written reading rather than as designed.
     struct HandCandidate {
         int table = -1;
         bool listed = false;
+        bool candidate = true;
         long long startLine = 0, startCol = 0, endLine = 0, endCol = 0;
         std::string firstCell, secondCell;
     };
@@ -459,8 +474,17 @@ private:
     std::shared_ptr<const std::string> handFoundText_;
     std::uint64_t handFoundRevision_ = 0;
     // `firstIsOneRow`: the first table's split found a single row of two cells, the writer's
-    // page down to its last row, which the designed reading keeps.
-    void findHandTables(bool firstIsOneRow);
+    // page down to its last row, which the designed reading keeps. With `passed` (tables that
+    // passed the design's check but whose design reading would hide a row with a link), only
+    // those tables are looked at, each a candidate when it holds a link row.
+    void findHandTables(bool firstIsOneRow, const std::vector<int>& passed);
+    // When no table qualifies: the page's first table is kept for the hand-written reading
+    // unless it is in the writer's layout (no rows at all, tags on lines of their own), which
+    // the design's reading keeps.
+    void keepFirstTableForHandReading(const std::vector<std::size_t>& lineStarts);
+    // The table TableGrid lists with its tags at these places (-1: none).
+    int listedTableAt(long long startLine, long long startCol, long long endLine,
+                      long long endCol) const;
     void putHandCandidates();
     bool openHandTable(int t);
     // Reads the rows of the open hand-written table into the grids; `scanned`: the table as the

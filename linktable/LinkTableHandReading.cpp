@@ -53,7 +53,18 @@ LinkTableEngine::pageText(std::vector<std::size_t>& lineStarts) const {
     return std::make_shared<const std::string>(document_.toBytes());
 }
 
-void LinkTableEngine::findHandTables(bool firstIsOneRow) {
+int LinkTableEngine::listedTableAt(long long startLine, long long startCol, long long endLine,
+                                   long long endCol) const {
+    for (int t = 0; t < tableGrid_.rowCount(); ++t)
+        if (tableGrid_.number(StartLine, t, -1) == startLine &&
+            tableGrid_.number(StartCol, t, -1) == startCol &&
+            tableGrid_.number(EndLine, t, -1) == endLine &&
+            tableGrid_.number(EndCol, t, -1) == endCol)
+            return t;
+    return -1;
+}
+
+void LinkTableEngine::findHandTables(bool firstIsOneRow, const std::vector<int>& passed) {
     handCandidates_.clear();
     std::vector<std::size_t> lineStarts;
     const std::shared_ptr<const std::string> text = pageText(lineStarts);
@@ -68,6 +79,46 @@ void LinkTableEngine::findHandTables(bool firstIsOneRow) {
     const std::vector<hand::FoundTable>& found = handFound_->tables;
     const int listed = tableGrid_.rowCount();
     int appended = 0;
+    // Where a table stands, and its number: the table the scan of lines found at the same tags
+    // keeps its index.
+    const auto place = [&](const hand::FoundTable& f) {
+        HandCandidate c;
+        std::tie(c.startLine, c.startCol) = placeOf(lineStarts, f.open);
+        std::tie(c.endLine, c.endCol) = placeOf(lineStarts, f.close);
+        c.table = listedTableAt(c.startLine, c.startCol, c.endLine, c.endCol);
+        c.listed = c.table >= 0;
+        return c;
+    };
+    // The first link row's texts tell the tables apart in a choice.
+    const auto describe = [&](const hand::FoundTable& f, HandCandidate& c) {
+        for (const hand::FoundRow& r : f.rows) {
+            if (!r.link)
+                continue;
+            const std::string_view row = std::string_view(*text).substr(r.begin, r.end - r.begin);
+            hand::RowCells cells;
+            hand::readCells(row, hand::parseRow(row), cells);
+            c.firstCell.assign(cells.title);
+            c.secondCell.assign(cells.description);
+            break;
+        }
+    };
+    if (!passed.empty()) {
+        // Tables that passed the design's check stay the candidates; those of them whose design
+        // reading would hide a row with a link are read by this reading.
+        for (const hand::FoundTable& f : found) {
+            if (f.linkRows < 1)
+                continue;
+            HandCandidate c = place(f);
+            if (!c.listed || std::find(passed.begin(), passed.end(), c.table) == passed.end())
+                continue;
+            // Listed by the texts the check found, as where the rows are not read.
+            c.firstCell.assign(tableGrid_.view(FirstCell, c.table));
+            c.secondCell.assign(tableGrid_.view(SecondCell, c.table));
+            handCandidates_.push_back(std::move(c));
+        }
+        putHandCandidates();
+        return;
+    }
     // Tables of two link rows or more; when there are none, a table of one link row.
     int fewest = 2;
     if (std::none_of(found.begin(), found.end(),
@@ -77,8 +128,10 @@ void LinkTableEngine::findHandTables(bool firstIsOneRow) {
     for (const hand::FoundTable& f : found)
         if (f.isCandidate(fewest))
             mostLinks = std::max(mostLinks, f.linkRows);
-    if (mostLinks == 0)
+    if (mostLinks == 0) {
+        keepFirstTableForHandReading(lineStarts);
         return;
+    }
     // A page the writer made, down to its last row, fails the designed check only for want of
     // a second row; the designed reading (which takes the first table then) keeps it. (Its
     // messages come when it reads the table for real.)
@@ -93,34 +146,54 @@ void LinkTableEngine::findHandTables(bool firstIsOneRow) {
     for (const hand::FoundTable& f : found) {
         if (!f.isCandidate(fewest))
             continue;
-        HandCandidate c;
-        std::tie(c.startLine, c.startCol) = placeOf(lineStarts, f.open);
-        std::tie(c.endLine, c.endCol) = placeOf(lineStarts, f.close);
-        // The table the scan of lines found at the same tags keeps its index.
-        for (int t = 0; t < listed && !c.listed; ++t) {
-            if (tableGrid_.number(StartLine, t, -1) == c.startLine &&
-                tableGrid_.number(StartCol, t, -1) == c.startCol &&
-                tableGrid_.number(EndLine, t, -1) == c.endLine &&
-                tableGrid_.number(EndCol, t, -1) == c.endCol) {
-                c.listed = true;
-                c.table = t;
-            }
-        }
+        HandCandidate c = place(f);
         if (!c.listed)
             c.table = listed + appended++;
-        // The first link row's texts tell the tables apart in a choice.
-        for (const hand::FoundRow& r : f.rows) {
-            if (!r.link)
-                continue;
-            const std::string_view row = std::string_view(*text).substr(r.begin, r.end - r.begin);
-            hand::RowCells cells;
-            hand::readCells(row, hand::parseRow(row), cells);
-            c.firstCell.assign(cells.title);
-            c.secondCell.assign(cells.description);
-            break;
-        }
+        describe(f, c);
         handCandidates_.push_back(std::move(c));
     }
+    putHandCandidates();
+}
+
+void LinkTableEngine::keepFirstTableForHandReading(const std::vector<std::size_t>& lineStarts) {
+    const std::vector<hand::FoundTable>& found = handFound_->tables;
+    const bool anyListed = tableGrid_.rowCount() > 0 && tableGrid_.number(EndLine, 0, -1) >= 0;
+    const hand::FoundTable* first = nullptr;
+    HandCandidate c;
+    c.candidate = false;
+    if (anyListed) {
+        // The design's first table, by its opening tag (the scan of lines closes a table that
+        // holds another at the inner one's closing tag).
+        for (const hand::FoundTable& f : found) {
+            std::tie(c.startLine, c.startCol) = placeOf(lineStarts, f.open);
+            if (c.startLine == tableGrid_.number(StartLine, 0, -1) &&
+                c.startCol == tableGrid_.number(StartCol, 0, -1)) {
+                std::tie(c.endLine, c.endCol) = placeOf(lineStarts, f.close);
+                first = &f;
+                break;
+            }
+        }
+        // A table without rows is where the writer puts a new page's rows: the design's reading
+        // adds them there in its layout.
+        if (!first || first->rows.empty())
+            return;
+        c.table = 0;
+        c.listed = true;
+    } else {
+        // The page's first table, whose tags share a line, so that the scan of lines never saw
+        // it closed (as a table left without rows when its last row was deleted).
+        if (found.empty())
+            return;
+        first = &found.front();
+        std::tie(c.startLine, c.startCol) = placeOf(lineStarts, first->open);
+        std::tie(c.endLine, c.endCol) = placeOf(lineStarts, first->close);
+        // Listed already when an earlier look kept it.
+        c.table = listedTableAt(c.startLine, c.startCol, c.endLine, c.endCol);
+        c.listed = c.table >= 0;
+        if (!c.listed)
+            c.table = tableGrid_.rowCount();
+    }
+    handCandidates_.push_back(std::move(c));
     putHandCandidates();
 }
 
@@ -128,7 +201,7 @@ void LinkTableEngine::putHandCandidates() {
     for (const HandCandidate& c : handCandidates_) {
         if (c.table >= tableGrid_.rowCount())
             tableGrid_.setRowCount(c.table + 1);
-        tableGrid_.setCell(Mark, c.table, markLink_);
+        tableGrid_.setCell(Mark, c.table, c.candidate ? markLink_ : markFound_);
         tableGrid_.setNumber(StartLine, c.table, c.startLine);
         tableGrid_.setNumber(StartCol, c.table, c.startCol);
         tableGrid_.setNumber(EndLine, c.table, c.endLine);

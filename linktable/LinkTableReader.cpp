@@ -478,6 +478,67 @@ bool LinkTableEngine::rowUnchanged(int k) const {
     return true;
 }
 
+bool LinkTableEngine::DesignShowsEveryLinkRow() const {
+    // The rows as ReadLinkRows finds them: each from its "<TR>" to its "</TR>", the next "<TR>"
+    // or the table's own closing tag.
+    const int n = tagGrid_.rowCount();
+    const auto [ownOpen, ownClose] = ownTagTokens();
+    const int rowsBegin = ownOpen >= 0 ? ownOpen + 1 : 0;
+    const int rowsEnd = ownClose >= 0 ? ownClose : n;
+    // The design's reading shows the rows through the last one whose first cell has an absolute
+    // address; a row with a link must be among them, and its first cell must hold a link.
+    int row = 0;
+    int lastShown = 0;
+    int lastLinkRow = 0;
+    bool inRow = false;
+    int cell = 0;
+    bool link = false;
+    bool cellOneLink = false;
+    bool absolute = false;
+    const auto endRow = [&]() {
+        if (!inRow)
+            return true;
+        inRow = false;
+        if (absolute)
+            lastShown = row;
+        if (link)
+            lastLinkRow = row;
+        return !link || cellOneLink;
+    };
+    for (int j = rowsBegin; j < rowsEnd; ++j) {
+        // Only tags matter, and only four of them: most tokens are passed at their first bytes.
+        const std::string_view v = tagGrid_.text(j);
+        if (v.size() < 3 || v[0] != '<')
+            continue;
+        const char second = static_cast<char>(v[1] | 0x20);
+        if (second == 't') {
+            if (tagGrid_.textMatches(j, kTrTag)) {
+                if (!endRow())
+                    return false;
+                inRow = true;
+                ++row;
+                cell = 0;
+                link = cellOneLink = absolute = false;
+            } else if (inRow && tagGrid_.textMatches(j, kTdTag)) {
+                ++cell;
+            }
+        } else if (second == '/') {
+            if (inRow && tagGrid_.textMatches(j, kTrEndTag) && !endRow())
+                return false;
+        } else if (second == 'a' && inRow) {
+            std::string_view href;
+            if (anchorHref(v, href)) {
+                link = true;
+                cellOneLink = cellOneLink || cell == 1;
+                if (cell == 1 && findUpper(v, "<A HREF") != std::string_view::npos &&
+                    absoluteAddressQuote(v) != std::string_view::npos)
+                    absolute = true;
+            }
+        }
+    }
+    return endRow() && lastLinkRow <= lastShown;
+}
+
 int LinkTableEngine::cellOneAnchor(int first, int last) const {
     if (first < 0)
         return -1;

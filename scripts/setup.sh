@@ -15,7 +15,7 @@ packages=(
     adwaita-icon-theme shared-mime-info
     firefox-esr chromium at-spi2-core dbus-x11 openbox x11-utils xdg-utils imagemagick xdotool
     dpkg-dev appstream
-    libcurl4-openssl-dev libssl-dev
+    libcurl4-openssl-dev libssl-dev libuchardet-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -16,7 +16,6 @@ const char* const kChosen = "Yes";
 const char* const kNotChosen = "No";
 
 // Columns of the table of tables that the dialog reads.
-constexpr int kMarkColumn = 0;
 constexpr int kFirstCellColumn = 5;
 constexpr int kSecondCellColumn = 6;
 
@@ -24,7 +23,7 @@ constexpr int kSecondCellColumn = 6;
 
 int TfTableChoice::ChosenTable = 0;
 
-TfTableChoice::TfTableChoice(const StringTable& tableGrid, const std::string& linkMark,
+TfTableChoice::TfTableChoice(const StringTable& tableGrid, const std::vector<int>& candidates,
                              Encoding encoding, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("fTableChoice"));
@@ -64,19 +63,19 @@ TfTableChoice::TfTableChoice(const StringTable& tableGrid, const std::string& li
     connect(BitBtn1, &QPushButton::clicked, this, &TfTableChoice::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
-    FormCreate(tableGrid, linkMark);
+    FormCreate(tableGrid, candidates);
     ComboGrid1->FocusCell(0, 0);
 }
 
-void TfTableChoice::FormCreate(const StringTable& tableGrid, const std::string& linkMark) {
+void TfTableChoice::FormCreate(const StringTable& tableGrid, const std::vector<int>& candidates) {
     for (int r = 0; r < ComboGrid1->RowCount(); ++r)
         ComboGrid1->SetCells(0, r, r == 0 ? kChosen : kNotChosen);
     int k = 0;
-    for (int t = 0; t < tableGrid.rowCount(); ++t) {
-        if (tableGrid.view(kMarkColumn, t) != linkMark)
-            continue;
-        ComboGrid1->SetCells(1, k, tableGrid.view(kFirstCellColumn, t));
-        ComboGrid1->SetCells(2, k, tableGrid.view(kSecondCellColumn, t));
+    for (const int t : candidates) {
+        if (t >= 0 && t < tableGrid.rowCount()) {
+            ComboGrid1->SetCells(1, k, tableGrid.view(kFirstCellColumn, t));
+            ComboGrid1->SetCells(2, k, tableGrid.view(kSecondCellColumn, t));
+        }
         ++k;
     }
 }

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <string>
+#include <vector>
 
 class QPushButton;
 
@@ -20,10 +21,11 @@ namespace rowquill {
 class TfTableChoice : public QDialog {
     Q_OBJECT
 public:
-    // `tableGrid` is the engine's table of tables; rows whose Mark is `linkMark` are listed.
+    // `tableGrid` is the engine's table of tables; the tables `candidates` names are listed in
+    // that order, so that the row chosen is the position in `candidates` of the table to open.
     // Cell texts are in `encoding`.
-    TfTableChoice(const StringTable& tableGrid, const std::string& linkMark, Encoding encoding,
-                  QWidget* parent = nullptr);
+    TfTableChoice(const StringTable& tableGrid, const std::vector<int>& candidates,
+                  Encoding encoding, QWidget* parent = nullptr);
 
     // The row chosen when the dialog was last confirmed with OK.
     static int ChosenTable;
@@ -40,7 +42,7 @@ public:
     void BitBtn1Click();
 
 private:
-    void FormCreate(const StringTable& tableGrid, const std::string& linkMark);
+    void FormCreate(const StringTable& tableGrid, const std::vector<int>& candidates);
 };
 
 } // namespace rowquill

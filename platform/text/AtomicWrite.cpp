@@ -1,6 +1,7 @@
 // Whole-file reads and atomic writes (new bytes go to a temporary file beside the target that is
-// renamed over it, so a failed save never leaves a truncated file), file stamps and the failures
-// they report.
+// renamed over it, so a failed save never leaves a truncated file; a file with several names is
+// rewritten in place, its old bytes kept aside meanwhile), file stamps and the failures they
+// report.
 #include "platform/text/AtomicWrite.h"
 
 #include "platform/text/LargePages.h"
@@ -97,6 +98,112 @@ void syncFolder(const std::string& folder) {
     ::close(dfd);
 }
 
+// Copies the whole of `from` over `to`, both from their first byte.
+bool copyWhole(int from, int to, int& failure) {
+    std::string buffer(std::size_t{1} << 16, '\0');
+    off_t at = 0;
+    while (true) {
+        const ssize_t n = ::pread(from, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            failure = errno;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::pwrite(to, buffer.data() + done, static_cast<std::size_t>(n - done),
+                                       at + done);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0) {
+                failure = errno;
+                return false;
+            }
+            done += w;
+        }
+        at += n;
+    }
+}
+
+// Makes the file `fd` hold exactly the bytes of `from`, flushed when `durable`.
+bool overwriteWith(int fd, int from, bool durable, int& failure) {
+    struct stat st {};
+    if (::fstat(from, &st) != 0) {
+        failure = errno;
+        return false;
+    }
+    if (!copyWhole(from, fd, failure))
+        return false;
+    if (::ftruncate(fd, st.st_size) != 0 || (durable && ::fsync(fd) != 0)) {
+        failure = errno;
+        return false;
+    }
+    return true;
+}
+
+// Writes the finished bytes of `newBytes` into the file at `path` itself, for a file with more
+// than one name (hard links): a rename would give only this name the new bytes and cut it off
+// from the others. The old bytes are kept aside in a named file beside it until the new ones are
+// on disk (a crash in between leaves them there to be found), and put back when the write fails.
+FileResult rewriteInPlace(const std::string& path, int newBytes,
+                          const AtomicWriteOptions& options) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return failed(errno == ENOENT ? FileFailure::Changed : FileFailure::CannotWrite, errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closeFile{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return failed(FileFailure::CannotWrite, errno);
+    if (!S_ISREG(st.st_mode))
+        return failed(FileFailure::NotRegularFile, EINVAL);
+    if (options.expected && !(stampFrom(st) == *options.expected))
+        return failed(FileFailure::Changed, 0);
+
+    const std::string folder = folderOf(path);
+    std::string aside;
+    int asideFd = -1;
+    for (int attempt = 0; attempt < 100 && asideFd < 0; ++attempt) {
+        aside = temporaryName(folder);
+        asideFd = ::open(aside.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (asideFd < 0 && errno != EEXIST)
+            break;
+    }
+    if (asideFd < 0)
+        return failed(FileFailure::CannotWrite, errno);
+    struct Aside {
+        int fd;
+        std::string name;
+        bool keep = false;
+        ~Aside() {
+            ::close(fd);
+            if (!keep)
+                ::unlink(name.c_str());
+        }
+    } keptAside{asideFd, aside};
+    int failure = 0;
+    if (!overwriteWith(asideFd, fd, options.durable, failure))
+        return failed(FileFailure::CannotWrite, failure);
+    if (options.durable)
+        syncFolder(folder);
+
+    if (!overwriteWith(fd, newBytes, options.durable, failure)) {
+        // The old bytes go back; should that fail too, their copy stays beside the file.
+        int ignored = 0;
+        keptAside.keep = !overwriteWith(fd, asideFd, true, ignored);
+        return failed(FileFailure::CannotWrite, failure);
+    }
+    if (options.mode && ::fchmod(fd, static_cast<mode_t>(*options.mode)) != 0)
+        return failed(FileFailure::CannotWrite, errno);
+    FileResult r;
+    r.stamp = stampOfDescriptor(fd);
+    return r;
+}
+
 // The temporary file being written: unnamed (O_TMPFILE) when the file system allows, so a killed
 // process leaves nothing; otherwise a named file that is removed on failure.
 class TemporaryFile {
@@ -113,7 +220,7 @@ public:
 
     bool create(int& failure) {
 #ifdef O_TMPFILE
-        fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (fd_ >= 0)
             return true;
         // Only a file system without unnamed files falls back; other errors are final.
@@ -128,7 +235,7 @@ public:
 #endif
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string name = temporaryName(folder_);
-            fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (fd_ >= 0) {
                 name_ = std::move(name);
                 return true;
@@ -387,6 +494,12 @@ FileResult writeFileAtomically(const std::string& givenPath,
         if (now.exists && !(now == *options.expected))
             return failed(FileFailure::Changed, 0);
         create = create || !now.exists;
+    }
+    if (!create && exists && existing.st_nlink > 1) {
+        const FileResult r = rewriteInPlace(path, temp.fd(), options);
+        if (r.ok() && options.durable)
+            syncFolder(folderOf(path));
+        return r;
     }
     if (create) {
         if (!temp.linkAs(path, failure)) {

@@ -77,7 +77,10 @@ struct AtomicWriteOptions {
 // nothing behind: the bytes go to an unnamed temporary file in the same folder (a named one where
 // the file system has none), which is flushed and put in place only when complete; the folder is
 // synced afterwards. An existing file's owner, group and permission bits are kept where the
-// process may set them. FIFOs, devices and other non-regular files are refused untouched.
+// process may set them. FIFOs, devices and other non-regular files are refused untouched. A file
+// with more than one name (hard links) is not replaced but rewritten in place once the new bytes
+// are complete, so that every name shows them: its old bytes are kept in a file beside it until
+// the new ones are flushed, and put back when writing them fails.
 FileResult writeFileAtomically(const std::string& path,
                                const std::function<void(const ByteSink&)>& produce,
                                const AtomicWriteOptions& options);

@@ -1,5 +1,5 @@
-// Code pages: the encodings a link page can be written in (Shift-JIS, EUC-JP, UTF-8, Big5,
-// windows-1252), found from the page and converted with iconv.
+// Code pages: converting between the encodings a link page can be written in (Shift-JIS, EUC-JP,
+// UTF-8, Big5, windows-1252) with iconv.
 #include "platform/text/CodePage.h"
 
 #include <cerrno>
@@ -8,65 +8,6 @@
 
 namespace rowquill {
 namespace {
-
-std::string asciiLower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return r;
-}
-
-// The names browsers read as Big5 and as windows-1252 (which they also take for every name of
-// Latin-1 and ASCII).
-constexpr std::string_view kBig5Names[] = {"big5-hkscs", "big5", "cn-big5", "csbig5", "x-x-big5"};
-constexpr std::string_view kWindows1252Names[] = {
-    "windows-1252",   "x-cp1252",       "cp1252",      "iso-8859-1", "iso8859-1",
-    "iso_8859-1",     "iso88591",       "iso-ir-100",  "latin1",     "l1",
-    "cp819",          "ibm819",         "csisolatin1", "us-ascii",   "ascii",
-    "ansi_x3.4-1968", "iso_8859-1:1987"};
-
-// The encoding a charset's (lower-case) value names, read up to where the value ends.
-Encoding encodingNamed(std::string_view value) {
-    std::size_t end = 0;
-    while (end < value.size() && value[end] != '"' && value[end] != '\'' && value[end] != ';' &&
-           value[end] != ' ' && value[end] != '\t' && value[end] != '/' && value[end] != '>')
-        ++end;
-    const std::string_view name = value.substr(0, end);
-    if (name.starts_with("utf-8") || name.starts_with("utf8"))
-        return Encoding::Utf8;
-    if (name.starts_with("euc-jp") || name.starts_with("x-euc-jp") || name.starts_with("eucjp"))
-        return Encoding::EucJp;
-    for (const std::string_view n : kBig5Names)
-        if (name == n)
-            return Encoding::Big5;
-    for (const std::string_view n : kWindows1252Names)
-        if (name == n)
-            return Encoding::Windows1252;
-    return Encoding::ShiftJis;
-}
-
-// Finds "charset" in a <meta ...> tag and returns the value that follows "=".
-Encoding charsetFromMeta(std::string_view page) {
-    // Only the head matters; a charset declared deep in a large body is not a declaration.
-    const std::string lower = asciiLower(page.substr(0, 64 * 1024));
-    std::size_t pos = 0;
-    while ((pos = lower.find("<meta", pos)) != std::string::npos) {
-        const std::size_t end = lower.find('>', pos);
-        const std::string_view tag = std::string_view(lower).substr(
-            pos, end == std::string::npos ? std::string::npos : end - pos);
-        const std::size_t cs = tag.find("charset");
-        if (cs != std::string_view::npos) {
-            std::size_t v = cs + 7;
-            while (v < tag.size() && (tag[v] == ' ' || tag[v] == '=' || tag[v] == '"' ||
-                                      tag[v] == '\'' || tag[v] == '\t'))
-                ++v;
-            return encodingNamed(tag.substr(v));
-        }
-        pos += 5;
-    }
-    return Encoding::ShiftJis;
-}
 
 class Converter {
 public:
@@ -106,12 +47,6 @@ private:
 };
 
 } // namespace
-
-Encoding detectEncoding(std::string_view page) {
-    if (page.starts_with("\xEF\xBB\xBF"))
-        return Encoding::Utf8;
-    return charsetFromMeta(page);
-}
 
 const char* iconvName(Encoding enc) {
     switch (enc) {

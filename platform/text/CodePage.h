@@ -10,9 +10,11 @@ namespace rowquill {
 // The code pages a link page can be written in. Shift-JIS (Windows code page 932) is the default.
 enum class Encoding { ShiftJis, Utf8, EucJp, Big5, Windows1252 };
 
-// The page's code page: a UTF-8 byte order mark, else a charset named in a <meta> tag (UTF-8,
-// EUC-JP, Big5, or windows-1252 with the names browsers read as it, such as iso-8859-1), else
-// Shift-JIS.
+// The page's code page: a UTF-8 byte order mark decides; bytes that are valid UTF-8 and hold
+// non-ASCII characters are UTF-8 whatever the page declares; else the charset named in a <meta>
+// tag (UTF-8, EUC-JP, Big5, or windows-1252 with the names browsers read as it, such as
+// iso-8859-1; Shift-JIS for any other name); else, for a page that declares none, what uchardet
+// judges its bytes to be among these code pages, Shift-JIS when it cannot tell.
 Encoding detectEncoding(std::string_view page);
 
 // Name of the encoding as iconv knows it ("CP932", "UTF-8", "EUC-JP", "BIG5-HKSCS", "CP1252").

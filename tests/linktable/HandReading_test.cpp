@@ -1,6 +1,7 @@
 // Link tables written by hand: finding them, reading their rows, and edits that change only the
 // edited text.
 #include "linktable/LinkDocument.h"
+#include "tests/support/DeleteEveryRow.h"
 #include "tests/support/HandEditProperties.h"
 #include "tests/support/HandPageGenerator.h"
 #include "tests/support/HandRoundTrip.h"
@@ -82,6 +83,20 @@ const ReadCase kReadCases[] = {
      "</table>\n"
      "</td></tr></table>\n",
      {{"http://a/", "A", ""}, {"http://b/", "B", ""}}},
+    {"a table the design's check passes, whose design reading hides the rows after the last "
+     "http address",
+     "<table>\n"
+     "<tr><td><a href=\"http://a.example/\">A</a></td><td>x</td></tr>\n"
+     "<tr><td><a href=\"mailto:b@example.jp\">B</a></td><td>y</td></tr>\n"
+     "<tr><td><a href=\"c.html\">C</a></td><td>z</td></tr>\n"
+     "</table>\n",
+     {{"http://a.example/", "A", "x"}, {"mailto:b@example.jp", "B", "y"}, {"c.html", "C", "z"}}},
+    {"a table the design's check passes with its links in the second cell",
+     "<table>\n"
+     "<tr><td>1</td><td><a href=\"http://a.example/\">A</a> first</td></tr>\n"
+     "<tr><td>2</td><td><a href=\"http://b.example/\">B</a> second</td></tr>\n"
+     "</table>\n",
+     {{"http://a.example/", "A", "first"}, {"http://b.example/", "B", "second"}}},
 };
 
 TEST(HandReading, ReadsRowsAsAPersonDoes) {
@@ -126,13 +141,98 @@ TEST(HandReading, TablesOnOneLineAreFound) {
     }
 }
 
-// A table on one line that holds no links is no link table, as a page without a table is not.
-TEST(HandReading, ATableOnOneLineWithoutLinksIsNoLinkTable) {
-    for (const char* page :
-         {"<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>\n", "<p>no table</p>"}) {
-        LinkDocument doc;
-        EXPECT_EQ(doc.openText(page, "page.html", {}).error, DocumentError::NoLinkTable) << page;
-        EXPECT_FALSE(doc.isOpen());
+// A table on one line that holds no links opens as the first table of any page does when no
+// table qualifies, with no link row to show; a page without a table has no link table.
+TEST(HandReading, ATableOnOneLineWithoutLinksOpensWithoutRows) {
+    const std::string page = "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>\n";
+    LinkDocument doc;
+    ASSERT_TRUE(doc.openText(page, "page.html", {}).ok());
+    EXPECT_EQ(doc.rowCount(), 0);
+    EXPECT_EQ(doc.text(), page);
+    LinkDocument none;
+    EXPECT_EQ(none.openText("<p>no table</p>", "page.html", {}).error, DocumentError::NoLinkTable);
+    EXPECT_FALSE(none.isOpen());
+}
+
+// When no table qualifies, the first table is read by the hand-written reading: its rows show
+// with their texts and an edit changes only the edited text, never the heading row's markup.
+TEST(HandReading, WhenNoTableQualifiesTheFirstIsReadInPlace) {
+    const std::string page = "<table class=layout>\n"
+                             "<tr><td colspan=2 class=head><h1>Links</h1></td></tr>\n"
+                             "<tr><td>note one</td></tr>\n"
+                             "<tr><td>note two</td></tr>\n"
+                             "<tr><td>note three</td></tr>\n"
+                             "<tr><td><a href=\"http://a/\">A</a> first</td></tr>\n"
+                             "<tr><td>note four</td></tr>\n"
+                             "</table>\n";
+    LinkDocument doc;
+    openPage(doc, page);
+    EXPECT_TRUE(doc.candidates().empty());
+    EXPECT_TRUE(doc.engine().HandReading());
+    EXPECT_EQ(doc.tableIndex(), 0);
+    ASSERT_EQ(doc.rowCount(), 5);
+    EXPECT_EQ(rowsOf(doc)[4], (std::vector<std::string>{"http://a/", "A", "first"}));
+    EXPECT_EQ(doc.text(), page);
+    ASSERT_TRUE(doc.setCell(1, 1, "Link list"));
+    std::string expected = page;
+    expected.replace(expected.find("Links"), 5, "Link list");
+    EXPECT_EQ(doc.text(), expected);
+}
+
+// The writer's own pages read as designed: a new page's empty table, and the same page saved
+// with rows.
+TEST(HandReading, TheWritersPagesKeepTheDesignsReading) {
+    LinkDocument doc;
+    doc.newPage("t", "h", false, "new.html");
+    EXPECT_FALSE(doc.engine().HandReading());
+    const std::string empty = doc.text();
+    LinkDocument again;
+    openPage(again, empty);
+    EXPECT_FALSE(again.engine().HandReading());
+    EXPECT_EQ(again.rowCount(), 0);
+    for (int i = 0; i < 3; ++i)
+        again.appendRow("http://" + std::to_string(i) + ".example/", "T", "D");
+    LinkDocument withRows;
+    openPage(withRows, again.text());
+    EXPECT_FALSE(withRows.engine().HandReading());
+    EXPECT_EQ(withRows.engine().ReadingOf(withRows.tableIndex()), "design");
+    EXPECT_EQ(withRows.rowCount(), 3);
+}
+
+// A table whose last row was deleted stays readable and takes new rows, wherever its tags stand:
+// on lines of their own, or on one line the scan of lines never sees closed.
+TEST(HandReading, ATableLeftWithoutRowsTakesNewRows) {
+    const std::string oneRow =
+        "<html><body>\n"
+        "text <table BORDER=\"0\"><tr><td><a href=\"HTTP://www.example.com/cgi?a=1&b=2\" "
+        "target=\"_blank\">a b</a></td><td>desc\n"
+        "</table>\n"
+        "</body></html>\n";
+    const std::string oneLine = "<html><body>\ntext <table BORDER=\"0\"></table>\n</body></html>\n";
+    for (const std::string& start : {oneRow, oneLine}) {
+        std::string page = start;
+        if (page == oneRow) {
+            LinkDocument doc;
+            openPage(doc, page);
+            ASSERT_EQ(doc.rowCount(), 1);
+            ASSERT_TRUE(doc.deleteRow(1));
+            page = doc.text();
+        }
+        SCOPED_TRACE(page);
+        LinkDocument emptied;
+        openPage(emptied, page);
+        EXPECT_EQ(emptied.rowCount(), 0);
+        EXPECT_EQ(emptied.text(), page);
+        ASSERT_EQ(emptied.appendRow("http://new.example.com/", "New", "added"), 1);
+        const std::string added = emptied.text();
+        EXPECT_TRUE(added.starts_with("<html><body>\ntext <table BORDER=\"0\">")) << added;
+        LinkDocument back;
+        openPage(back, added);
+        EXPECT_EQ(rowsOf(back), (Rows{{"http://new.example.com/", "New", "added"}}));
+        ASSERT_EQ(back.appendRow("http://second.example.com/", "Second", ""), 2);
+        LinkDocument twice;
+        openPage(twice, back.text());
+        EXPECT_EQ(twice.rowCount(), 2);
     }
 }
 
@@ -200,6 +300,11 @@ const EditCase kEditCases[] = {
      "<td><font size=2>first</font></td></tr>\n"
      "  <tr><td class=a><a href=http://b/>B<i>eta</i></a></td><td class=a>two</td></tr>\n"
      "</table>\n"},
+    {"a table emptied of its rows on one line takes a new row", 1, 0, "http://new.example.com/",
+     "<html><body>\ntext <table BORDER=\"0\"></table>\n</body></html>\n",
+     "<html><body>\ntext <table BORDER=\"0\">\n<TR>\n<TD>\n"
+     "<A HREF=\"http://new.example.com/\"></A>\n</TD>\n<TD>\n<BR>\n</TD>\n</TR></table>\n"
+     "</body></html>\n"},
 };
 
 TEST(HandReading, AnEditChangesOnlyTheEditedText) {
@@ -449,6 +554,16 @@ TEST(HandReading, GeneratedPagesRoundTripThroughOneEdit) {
         if (const int n = properties.rowCount(); n > 0 && properties.handReading()) {
             EXPECT_EQ(properties.all(1 + row % n, generator.word()), "") << "in\n" << page;
         }
+    }
+}
+
+// Generated hand-written pages stay readable after every delete, and an emptied table takes rows.
+TEST(HandReading, GeneratedPagesStayReadableAfterEveryDelete) {
+    std::mt19937 random(20261217);
+    for (int i = 0; i < 300; ++i) {
+        testing::HandPageGenerator generator([&random](unsigned n) { return random() % n; });
+        const std::string page = generator.page();
+        EXPECT_EQ(testing::deleteEveryRow(page), "") << page;
     }
 }
 

@@ -207,6 +207,30 @@ TEST_F(LinkDocumentTest, SaveOfUnchangedBytesWritesNothing) {
     EXPECT_EQ(fileCount(), 2);
 }
 
+// A page with two names, saved with an edit while locked: both names show the new bytes, and the
+// page is still the one file they lead to.
+TEST_F(LinkDocumentTest, SaveOfAHardLinkedPageWritesEveryName) {
+    const std::string twin = (dir / "twin.html").string();
+    ASSERT_EQ(::link(page.c_str(), twin.c_str()), 0);
+    const ino_t inode = inodeOf(page);
+    LinkDocument::OpenOptions options;
+    options.lock = true;
+    ASSERT_TRUE(doc.open(page, options).ok());
+    ASSERT_TRUE(doc.setCell(1, 1, "renamed"));
+    const DocumentResult r = doc.save();
+    ASSERT_TRUE(r.ok()) << r.reason();
+    EXPECT_EQ(inodeOf(page), inode);
+    EXPECT_NE(read(page), kPage);
+    EXPECT_EQ(read(twin), read(page));
+    EXPECT_EQ(fileCount(), 2);
+    EXPECT_FALSE(doc.changedOnDisk());
+    // The lost-update check holds for the other name's writer too.
+    write(twin, kPage);
+    ASSERT_TRUE(doc.setCell(1, 1, "again"));
+    EXPECT_EQ(doc.save().error, DocumentError::ChangedOnDisk);
+    EXPECT_EQ(read(page), kPage);
+}
+
 // A page opened without its rows (a save of the page as it stands) chooses and checks its table
 // as ever, saves as unchanged, and refuses every change of the rows it did not read.
 TEST_F(LinkDocumentTest, APageOpenedWithoutItsRowsSavesAsItStandsAndTakesNoEdit) {

@@ -1,4 +1,5 @@
 #include "linktable/dialogs/TableChoice.h"
+#include "linktable/LinkDocument.h"
 #include "tests/QtTestApplication.h"
 
 #include "platform/text/CodePage.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace rowquill {
 namespace {
@@ -40,7 +43,11 @@ protected:
     // Shows the dialog as LoadDocument does, with one row per candidate.
     void make(const std::vector<bool>& candidate, int candidates) {
         grid = tables(candidate);
-        dialog = std::make_unique<TfTableChoice>(grid, sjis("○"), Encoding::ShiftJis);
+        std::vector<int> listed;
+        for (std::size_t t = 0; t < candidate.size(); ++t)
+            if (candidate[t])
+                listed.push_back(static_cast<int>(t));
+        dialog = std::make_unique<TfTableChoice>(grid, listed, Encoding::ShiftJis);
         dialog->ComboGrid1->SetRowCount(candidates);
         dialog->show();
         QCoreApplication::processEvents();
@@ -103,6 +110,50 @@ TEST_F(TableChoiceTest, CancelLeavesTheLastChoice) {
     dialog->BitBtn2->click();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(TfTableChoice::ChosenTable, -7);
+}
+
+// A candidate nested in a layout table is numbered after the tables the scan of lines lists, and
+// stands before them in the page: the dialog lists the candidates in the order the choice takes
+// them, so that the row chosen is the table opened, as `--table N` opens table N.
+TEST_F(TableChoiceTest, TheTableChosenIsTheTableOpened) {
+    const std::string page = "<table><tr><td>menu</td><td>\n"
+                             "<table>\n"
+                             "<tr><td><a href=\"http://n1/\">Nested</a></td></tr>"
+                             "<tr><td><a href=\"http://n2/\">N2</a></td></tr>\n"
+                             "</table>\n"
+                             "</td></tr></table>\n"
+                             "<table>\n"
+                             "<tr><td><a href=\"http://o1/\">Outer</a></td></tr>"
+                             "<tr><td><a href=\"http://o2/\">O2</a></td></tr>\n"
+                             "</table>\n";
+    for (int row = 0; row < 2; ++row) {
+        LinkDocument doc;
+        std::vector<int> offered;
+        std::string listed;
+        doc.onChooseTable = [&](const std::vector<int>& candidates) {
+            offered = candidates;
+            TfTableChoice choice(doc.tables(), candidates, doc.encoding());
+            choice.ComboGrid1->SetRowCount(static_cast<int>(candidates.size()));
+            choice.show();
+            QCoreApplication::processEvents();
+            QTest::mouseClick(choice.ComboGrid1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              choice.ComboGrid1->CellRect(0, row).center());
+            listed = choice.ComboGrid1->Cells(1, row);
+            choice.BitBtn1->click();
+            return TfTableChoice::ChosenTable;
+        };
+        ASSERT_TRUE(doc.openText(page, "page.html", {}).ok());
+        ASSERT_EQ(offered.size(), 2u);
+        EXPECT_TRUE(std::is_sorted(offered.begin(), offered.end()));
+        EXPECT_EQ(doc.tableIndex(), offered[static_cast<std::size_t>(row)]);
+        EXPECT_EQ(doc.rows().cell(1, 1), listed) << "row " << row;
+
+        LinkDocument named;
+        LinkDocument::OpenOptions options;
+        options.table = doc.tableIndex();
+        ASSERT_TRUE(named.openText(page, "page.html", options).ok());
+        EXPECT_EQ(named.rows().cell(1, 1), listed) << "--table " << doc.tableIndex();
+    }
 }
 
 } // namespace

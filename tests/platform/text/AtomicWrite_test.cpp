@@ -178,3 +178,46 @@ TEST_F(AtomicWriteTest, ReadOnlyFilesAreRefusedOnlyWhenTheyWouldChange) {
     EXPECT_EQ(bytes, "same");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
+
+// A page with two names: every name shows the new bytes, the file stays the one both names lead
+// to, nothing is left beside it, and the check that the file is still the one read holds.
+TEST_F(AtomicWriteTest, HardLinkedFilesAreRewrittenUnderEveryName) {
+    const std::string path = (dir / "a.html").string();
+    const std::string other = (dir / "b.html").string();
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(path, "old bytes, longer than the new", error)) << error;
+    ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const FileStamp before = stampOfPath(path);
+    AtomicWriteOptions options;
+    options.expected = before;
+    options.refuseReadOnly = true;
+    const auto write = [&](std::string_view bytes) {
+        return writeFileAtomically(
+            path, [&](const ByteSink& sink) { sink(bytes); }, options);
+    };
+    const FileResult r = write("new");
+    ASSERT_TRUE(r.ok()) << r.systemError;
+    EXPECT_EQ(r.stamp, stampOfPath(other));
+    EXPECT_EQ(r.stamp.inode, before.inode);
+    for (const std::string& name : {path, other}) {
+        std::string bytes;
+        ASSERT_TRUE(readWholeFile(name, bytes, error)) << error;
+        EXPECT_EQ(bytes, "new") << name;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(other.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_nlink, 2u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+
+    // Another program writes through the other name: nothing is written over its bytes.
+    options.expected = r.stamp;
+    ASSERT_TRUE(writeFileAtomically(other, "theirs", error)) << error;
+    EXPECT_EQ(write("mine").failure, FileFailure::Changed);
+    std::string bytes;
+    ASSERT_TRUE(readWholeFile(path, bytes, error)) << error;
+    EXPECT_EQ(bytes, "theirs");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+}
+
