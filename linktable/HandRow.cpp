@@ -745,6 +745,28 @@ std::string rewriteRow(std::string_view row, const RowLayout& l, unsigned change
     return applyEdits(row, edits);
 }
 
+std::vector<std::string> otherLinks(std::string_view row) {
+    const RowLayout layout = parseRow(row);
+    std::vector<std::string> links;
+    for (std::size_t at = 0; at < row.size();) {
+        const Piece p = nextPiece(row, at);
+        at = p.end > at ? p.end : at + 1;
+        if (p.kind != PieceKind::StartTag || classOf(p.name) != TagClass::Anchor)
+            continue;
+        const AttributeValue href = findAttribute(row.substr(p.begin, p.end - p.begin), "href");
+        if (!href.found)
+            continue;
+        const std::size_t begin = p.begin + href.begin;
+        const bool theLink = std::any_of(layout.hrefs.begin(), layout.hrefs.end(),
+                                         [&](const RowLayout::Href& h) {
+                                             return h.value.b == begin;
+                                         });
+        if (!theLink)
+            links.emplace_back(row.substr(begin, href.end - href.begin));
+    }
+    return links;
+}
+
 std::string rowLike(std::string_view model, std::string_view address, std::string_view title,
                     std::string_view description) {
     const RowLayout l = parseRow(model);

@@ -88,6 +88,10 @@ void readRowCells(std::string_view row, RowCells& out);
 void readRowCells(std::string_view row, std::span<const LexedPiece> pieces, std::size_t rowBegin,
                   RowCells& out);
 
+// The addresses of the row's anchors other than its link (as written, in the row's order),
+// nested tables' included: what the row holds beyond its three cells.
+std::vector<std::string> otherLinks(std::string_view row);
+
 // The row with the changed cells written in place (`change` bits: 1 address, 2 title,
 // 4 description); everything else stays byte for byte.
 std::string rewriteRow(std::string_view row, const RowLayout& layout, unsigned change,

@@ -160,6 +160,9 @@ public:
     // The open link table is read with the hand-written reading: rows are found by their "<TR"
     // and cells, the link is the row's first anchor, and edits change only the edited text.
     bool HandReading() const { return hand_ != nullptr; }
+    // The addresses link row `row` (from 1) holds besides its link, as the page writes them: a
+    // hand-written row may hold several. Empty for other readings and rows beyond the table.
+    std::vector<std::string> OtherLinks(int row) const;
 
     // Writes cell `col` of link row `row` (from 1): the row takes the writer's layout at the next
     // save, even when the text is the one read.

@@ -187,6 +187,12 @@ bool LinkTableEngine::openHandTable(int t) {
     return true;
 }
 
+std::vector<std::string> LinkTableEngine::OtherLinks(int row) const {
+    if (!hand_ || row < 1 || row > hand_->rowCount())
+        return {};
+    return hand::otherLinks(hand_->rowText(row - 1));
+}
+
 void LinkTableEngine::readHandRows(const hand::FoundTable* scanned) {
     const int n = hand_->rowCount();
     linkGrid_.setRowCount(1);
