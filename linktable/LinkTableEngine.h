@@ -157,6 +157,9 @@ public:
 
     // The reading that made table t a candidate in the last check: "design", "hand" or empty.
     std::string_view ReadingOf(int t) const;
+    // How many rows candidate t holds, as the last check counted them: its rows with a link for
+    // the hand-written reading, its "<TR>" rows for the design's; -1 when t is no candidate.
+    int CandidateRowCount(int t) const;
     // The open link table is read with the hand-written reading: rows are found by their "<TR"
     // and cells, the link is the row's first anchor, and edits change only the edited text.
     bool HandReading() const { return hand_ != nullptr; }
@@ -297,6 +300,8 @@ private:
     std::string markFound_;
     std::string markLink_;
     std::vector<int> candidates_;
+    // The "<TR>" rows of the design's candidates, in the order of candidates_.
+    std::vector<int> candidateRowTags_;
 
     // Where the last scan of FindTables found tables (lines from 0, positions from 1; -1 while
     // unclosed).
@@ -420,6 +425,7 @@ private:
         bool listed = false;
         long long startLine = 0, startCol = 0, endLine = 0, endCol = 0;
         std::string firstCell, secondCell;
+        int linkRows = 0;
     };
     std::vector<HandCandidate> handCandidates_;
     std::unique_ptr<hand::HandTable> hand_;

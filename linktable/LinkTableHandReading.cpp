@@ -94,6 +94,7 @@ void LinkTableEngine::findHandTables(bool firstIsOneRow) {
         if (!f.isCandidate(fewest))
             continue;
         HandCandidate c;
+        c.linkRows = f.linkRows;
         std::tie(c.startLine, c.startCol) = placeOf(lineStarts, f.open);
         std::tie(c.endLine, c.endCol) = placeOf(lineStarts, f.close);
         // The table the scan of lines found at the same tags keeps its index.
@@ -136,6 +137,16 @@ void LinkTableEngine::putHandCandidates() {
         tableGrid_.setCell(FirstCell, c.table, c.firstCell);
         tableGrid_.setCell(SecondCell, c.table, c.secondCell);
     }
+}
+
+int LinkTableEngine::CandidateRowCount(int t) const {
+    for (const HandCandidate& c : handCandidates_)
+        if (c.table == t)
+            return c.linkRows;
+    for (std::size_t i = 0; i < candidates_.size() && i < candidateRowTags_.size(); ++i)
+        if (candidates_[i] == t)
+            return candidateRowTags_[i];
+    return -1;
 }
 
 std::string_view LinkTableEngine::ReadingOf(int t) const {
