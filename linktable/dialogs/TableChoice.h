@@ -9,7 +9,9 @@
 #include <QDialog>
 
 #include <string>
+#include <vector>
 
+class QLabel;
 class QPushButton;
 
 namespace rowquill {
@@ -31,6 +33,13 @@ public:
     TComboGrid* ComboGrid1;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
+    // Above the grid: what to choose, in a sentence.
+    QLabel* Prompt;
+
+    // What tells the candidates apart besides their first row: for row k of the grid, how many
+    // rows the table holds and how it is read (`handWritten`), shown in a column of their own.
+    void ShowCandidateFacts(const std::vector<int>& rowCounts,
+                            const std::vector<bool>& handWritten);
 
     // Marks the row of a press in column 0 as the chosen one; presses elsewhere change nothing.
     void ComboGrid1MouseDown(int X, int Y);
