@@ -43,6 +43,7 @@ void TfMain::Duplicates1Execute() {
     duplicateList_ = new TDuplicateList(groups, this);
     duplicateList_->setAttribute(Qt::WA_DeleteOnClose);
     connect(duplicateList_, &TDuplicateList::goToRow, this, &TfMain::GoToDuplicateRow);
+    ShareUndoActions(duplicateList_);
     duplicateList_->show();
 }
 
@@ -74,6 +75,13 @@ int TfMain::DuplicateRowOf(int line) const {
             (best < 0 || std::abs(row - r.row) < std::abs(best - r.row)))
             best = row;
     return best;
+}
+
+void TfMain::FollowDuplicateList() {
+    if (!duplicateList_)
+        return;
+    for (int line = 0; line < static_cast<int>(duplicateList_->lines().size()); ++line)
+        duplicateList_->ShowRowOf(line, DuplicateRowOf(line));
 }
 
 void TfMain::GoToDuplicateRow(int line) {

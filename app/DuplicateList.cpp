@@ -94,4 +94,20 @@ TDuplicateList::TDuplicateList(const std::vector<DuplicateRowGroup>& groups, QWi
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
 }
 
+void TDuplicateList::ShowRowOf(int line, int row) {
+    for (int g = 0; g < List->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* heading = List->topLevelItem(g);
+        for (int c = 0; c < heading->childCount(); ++c) {
+            QTreeWidgetItem* item = heading->child(c);
+            if (item->data(RowColumn, kLineRole).toInt() != line)
+                continue;
+            item->setText(RowColumn, row < 0 ? QStringLiteral("-") : QString::number(row));
+            const QPalette::ColorGroup group = row < 0 ? QPalette::Disabled : QPalette::Active;
+            for (int col = RowColumn; col <= TitleColumn; ++col)
+                item->setForeground(col, List->palette().brush(group, QPalette::Text));
+            return;
+        }
+    }
+}
+
 } // namespace rowquill

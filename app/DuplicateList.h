@@ -40,6 +40,8 @@ public:
 
     // Every listed row, group after group; a line number indexes this.
     const std::vector<DuplicateRow>& lines() const { return lines_; }
+    // Shows where line `line`'s row is now; -1: no row holds its address any more (greyed).
+    void ShowRowOf(int line, int row);
 
 signals:
     void goToRow(int line);

@@ -31,13 +31,18 @@ public:
                    QWidget* parent = nullptr);
 
     QLabel* Summary = nullptr;
+    QWidget* Legend = nullptr; // what each status colour means
     QTreeWidget* List = nullptr;
     QPushButton* MoveButton = nullptr;
     QPushButton* CloseButton = nullptr;
 
     const std::vector<LinkCheckEntry>& entries() const { return entries_; }
     // The line whose row took its new address: shown as done, not moved again.
-    void MarkMoved(int line);
+    void MarkMoved(int line) { SetMoved(line, true); }
+    // Shows the line as done (its row holds the new address) or as still to move (the change
+    // was undone).
+    void SetMoved(int line, bool moved);
+    bool Moved(int line) const;
 
 signals:
     void goToRow(int line);
@@ -45,6 +50,7 @@ signals:
 
 private:
     void UpdateButtons();
+    void FitColumns();
 
     std::vector<LinkCheckEntry> entries_;
     std::vector<bool> moved_;
