@@ -8,6 +8,7 @@
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace rowquill {
 
@@ -48,6 +49,7 @@ signals:
 
 private:
     std::vector<DuplicateRow> lines_;
+    std::vector<QTreeWidgetItem*> items_; // the item of each line
 };
 
 } // namespace rowquill
