@@ -18,7 +18,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <optional>
@@ -33,6 +35,14 @@ const char* const kBadNetscapeVer =
 const char* const kCannotHold =
     "取り込んだアドレスまたはタイトルに、このページの文字コードで表せない文字があるため、"
     "行に書き込めません。";
+// Why a program set in the settings cannot be started: "%1" names it, "%2" is its path.
+const char* const kProgramMissing =
+    "%1を起動できません。\n「%2」がありません。初期設定でプログラムを指定し直してください。";
+const char* const kProgramNotExecutable =
+    "%1を起動できません。\n「%2」は実行できるファイルではありません。";
+const char* const kProgramFailed = "%1を起動できません。\n「%2」を実行できませんでした。";
+const char* const kEditorName = "Htmlエディタ";
+const char* const kBrowserName = "ブラウザ";
 const char* const kInternetExplorerService = "Iexplore";
 const char* const kOpenUrlTopic = "WWW_OpenURL";
 
@@ -81,6 +91,20 @@ std::optional<DroppedLink> linkInDrag(const QMimeData* data) {
     if (link.address.empty())
         return std::nullopt;
     return link;
+}
+
+// Why `program` could not be started, for the message. A bare name is looked up on the search
+// path as the launcher does.
+const char* whyNotStarted(const std::string& program) {
+    const QString path = QFile::decodeName(QByteArray::fromStdString(program));
+    const QString found =
+        path.contains(QLatin1Char('/')) ? path : QStandardPaths::findExecutable(path);
+    const QFileInfo info(found);
+    if (found.isEmpty() || !info.exists())
+        return kProgramMissing;
+    if (!info.isFile() || !info.isExecutable())
+        return kProgramNotExecutable;
+    return kProgramFailed;
 }
 
 QStringList localFiles(const QMimeData* data) {
@@ -199,7 +223,14 @@ void TfMain::editerExecute() {
     }
     if (!OfferSave())
         return;
-    ExecWithFile(*Browsers().processes, settings_.editer, PathBytes(fileName_));
+    if (!ExecWithFile(*Browsers().processes, settings_.editer, PathBytes(fileName_)))
+        ShowStartFailure(settings_.editer, kEditorName);
+}
+
+void TfMain::ShowStartFailure(const std::string& program, const char* name) {
+    dialogs().information(this, u8(whyNotStarted(program))
+                                    .arg(u8(name),
+                                         QFile::decodeName(QByteArray::fromStdString(program))));
 }
 
 void TfMain::IEexecuteExecute() {
@@ -217,6 +248,8 @@ void TfMain::IEexecuteExecute() {
     conv.SetLink(kInternetExplorerService, kOpenUrlTopic);
     if (conv.OpenLink())
         conv.ExecuteMacro(command, false);
+    else if (conv.StartFailed())
+        ShowStartFailure(settings_.IE, kBrowserName);
     conv.CloseLink();
 }
 
@@ -237,8 +270,8 @@ void TfMain::NSexecuteExecute() {
     conv.SetLink(service, kOpenUrlTopic);
     if (conv.OpenLink())
         conv.ExecuteMacro(command, false);
-    else
-        ExecWithFile(*Browsers().processes, settings_.NS, PathBytes(fileName_));
+    else if (!ExecWithFile(*Browsers().processes, settings_.NS, PathBytes(fileName_)))
+        ShowStartFailure(settings_.NS, kBrowserName);
     conv.CloseLink();
 }
 

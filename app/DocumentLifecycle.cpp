@@ -4,16 +4,21 @@
 #include "app/main.h"
 
 #include "app/DocumentMessages.h"
+#include "app/FindBar.h"
 #include "app/LinkGrid.h"
 #include "linktable/LinkDocument.h"
 #include "linktable/dialogs/TableChoice.h"
 #include "platform/desktop/FileNames.h"
+#include "settings/RecentPages.h"
 #include "settings/SettingsLocation.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
+
+#include <utility>
 
 namespace rowquill {
 namespace {
@@ -21,7 +26,8 @@ namespace {
 const char* const kNoLinkTable = "このhtmlファイルは、リンクテーブルがありません。";
 const char* const kLoadCancelled = "htmlファイルの読込を中止しました。";
 const char* const kNothingToSave = "開いているファイルが無いので、保存はできません。";
-const char* const kSaveChanged = "編集中のファイルを上書き保存しますか？";
+// Asked before a changed page is closed, by opening another or by quitting; "%1" is its name.
+const char* const kSaveChanged = "「%1」の変更を保存しますか？";
 const char* const kOverwrite = "上書きしてよいですか？";
 const char* const kReload = "ファイルが更新されていますが、読み込み直しますか？";
 const char* const kFileLabel = "【htmlファイル名】";
@@ -73,14 +79,29 @@ std::string TfMain::PathBytes(const QString& path) {
 }
 
 void TfMain::WireDocument() {
-    document_ = std::make_unique<LinkDocument>();
     gridViewer_ = std::make_unique<GridViewer>(linkGrid_);
+    AdoptDocument(std::make_unique<LinkDocument>());
+}
+
+void TfMain::AdoptDocument(std::unique_ptr<LinkDocument> document) {
+    // The document replaced stays until the grid has taken its headings and views the new one.
+    std::unique_ptr<LinkDocument> previous = std::exchange(document_, std::move(document));
+    if (previous) {
+        previous->rows().removeObserver(gridViewer_.get());
+        previous->onUndoChanged = nullptr;
+    }
     // The grid shows the document's rows and hands each edit it commits to the document.
     linkGrid_->ViewDocument(document_.get());
+    if (findBar_)
+        findBar_->SetDocument(document_.get());
     document_->rows().addObserver(gridViewer_.get());
     document_->onRowsChanged = [this] {
         viewer()->flush();
         UpdateStatusIndicators();
+        if (findBar_)
+            findBar_->DocumentChanged();
+        FollowLinkCheckList();
+        FollowDuplicateList();
     };
     document_->onModifiedChanged = [this](bool) { UpdateStatusIndicators(); };
     document_->onUndoChanged = [this] { UpdateUndoActions(); };
@@ -90,8 +111,9 @@ void TfMain::WireDocument() {
     document_->onQuestion = [this](const std::string& text) {
         return dialogs().questionYesNo(this, QString::fromStdString(text));
     };
-    document_->onChooseTable = [this](const std::vector<int>& candidates) {
-        return ChooseTable(candidates);
+    LinkDocument* adopted = document_.get();
+    document_->onChooseTable = [this, adopted](const std::vector<int>& candidates) {
+        return ChooseTable(*adopted, candidates);
     };
 }
 
@@ -176,13 +198,26 @@ void TfMain::WritePreviewCopy() {
 }
 
 void TfMain::LoadDocument() {
+    // The page is read beside the one shown, so that cancelling the choice of its link table
+    // leaves the shown page (and its edits and history) as it was.
+    auto incoming = std::make_unique<LinkDocument>();
+    LinkDocument* reading = incoming.get();
+    incoming->onChooseTable = [this, reading](const std::vector<int>& candidates) {
+        return ChooseTable(*reading, candidates);
+    };
+    const DocumentResult r = incoming->open(PathBytes(fileName_));
+    if (r.error == DocumentError::Cancelled) {
+        dialogs().information(this, u8(kLoadCancelled));
+        fileName_ = document_->isOpen() ? QFile::decodeName(QByteArray::fromStdString(
+                                              document_->path()))
+                                        : QString();
+        return;
+    }
     ClearDocument();
-    const DocumentResult r = document_->open(PathBytes(fileName_));
+    AdoptDocument(std::move(incoming));
     if (!r.ok()) {
         if (r.error == DocumentError::NoLinkTable)
             dialogs().information(this, u8(kNoLinkTable));
-        else if (r.error == DocumentError::Cancelled)
-            dialogs().information(this, u8(kLoadCancelled));
         else
             ShowFailure(r);
         fileName_.clear();
@@ -214,12 +249,27 @@ bool TfMain::OfferSave() {
     if (!DocumentOpen() || !Modified())
         return true;
     // Cancel (or Escape, or the close box) keeps the page and its edits: the caller stops.
-    const std::optional<bool> save = dialogs().questionYesNoCancel(this, u8(kSaveChanged));
+    const std::optional<bool> save = dialogs().questionYesNoCancel(this, SaveQuestion());
     if (!save)
         return false;
     if (!*save)
         return true;
     return SaveOpenPage();
+}
+
+QString TfMain::OpenFolder() const {
+    // The folder of the page opened last, which is where the next one most likely is.
+    const RecentPages recent = LoadRecentPages(services_.iniPath);
+    for (const std::string& page : recent.Paths()) {
+        const QFileInfo info(QFile::decodeName(QByteArray::fromStdString(page)));
+        if (info.dir().exists())
+            return info.absolutePath();
+    }
+    return QFile::decodeName(QByteArray::fromStdString(settings_.IniDir));
+}
+
+QString TfMain::SaveQuestion() const {
+    return u8(kSaveChanged).arg(QFileInfo(fileName_).fileName());
 }
 
 void TfMain::FileOpenExecute() {
@@ -228,8 +278,10 @@ void TfMain::FileOpenExecute() {
     FileDialogRequest request;
     request.title = u8(kOpenTitle);
     request.filter = u8(kDialogFilter);
-    request.initialFolder = QFile::decodeName(QByteArray::fromStdString(settings_.IniDir));
+    request.initialFolder = OpenFolder();
     request.defaultExtension = QStringLiteral("html");
+    // The preview copy is the program's, not a page to open.
+    request.hiddenNames << u8(kPreviewName);
     const std::optional<QString> path = dialogs().openFile(this, request);
     if (!path)
         return;
@@ -298,9 +350,16 @@ void TfMain::ApplicationActivated() {
     UpdateActions();
 }
 
-int TfMain::ChooseTable(const std::vector<int>& candidates) {
-    TfTableChoice choice(document_->tables(), candidates, document_->encoding(), this);
+int TfMain::ChooseTable(const LinkDocument& document, const std::vector<int>& candidates) {
+    TfTableChoice choice(document.tables(), candidates, document.encoding(), this);
     choice.ComboGrid1->SetRowCount(static_cast<int>(candidates.size()));
+    std::vector<int> rowCounts;
+    std::vector<bool> handWritten;
+    for (int t : candidates) {
+        rowCounts.push_back(document.engine().CandidateRowCount(t));
+        handWritten.push_back(document.engine().ReadingOf(t) == "hand");
+    }
+    choice.ShowCandidateFacts(rowCounts, handWritten);
     if (dialogs().execDialog(choice) != QDialog::Accepted)
         return -1;
     const int chosen = TfTableChoice::ChosenTable;

@@ -11,6 +11,9 @@
 #include <QTabWidget>
 
 #include <cstdlib>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace rowquill {
 
@@ -43,6 +46,7 @@ void TfMain::Duplicates1Execute() {
     duplicateList_ = new TDuplicateList(groups, this);
     duplicateList_->setAttribute(Qt::WA_DeleteOnClose);
     connect(duplicateList_, &TDuplicateList::goToRow, this, &TfMain::GoToDuplicateRow);
+    ShareUndoActions(duplicateList_);
     duplicateList_->show();
 }
 
@@ -74,6 +78,28 @@ int TfMain::DuplicateRowOf(int line) const {
             (best < 0 || std::abs(row - r.row) < std::abs(best - r.row)))
             best = row;
     return best;
+}
+
+void TfMain::FollowDuplicateList() {
+    if (!duplicateList_ || !document_->isOpen())
+        return;
+    // The rows of the listed addresses, found in one pass over the rows (a line then takes the
+    // nearest), so that an edit of a large page costs one pass however long the list is.
+    std::unordered_map<std::string_view, std::vector<int>> rowsOf;
+    for (const DuplicateRow& r : duplicateList_->lines())
+        rowsOf.try_emplace(r.pageAddress);
+    const StringTable& rows = document_->rows();
+    for (int row = 1; row <= document_->rowCount(); ++row)
+        if (const auto it = rowsOf.find(rows.view(0, row)); it != rowsOf.end())
+            it->second.push_back(row);
+    for (int line = 0; line < static_cast<int>(duplicateList_->lines().size()); ++line) {
+        const DuplicateRow& r = duplicateList_->lines()[static_cast<std::size_t>(line)];
+        int best = -1;
+        for (int row : rowsOf[r.pageAddress])
+            if (best < 0 || std::abs(row - r.row) < std::abs(best - r.row))
+                best = row;
+        duplicateList_->ShowRowOf(line, best);
+    }
 }
 
 void TfMain::GoToDuplicateRow(int line) {

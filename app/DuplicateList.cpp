@@ -54,6 +54,7 @@ TDuplicateList::TDuplicateList(const std::vector<DuplicateRowGroup>& groups, QWi
             item->setText(TitleColumn, r.title);
             item->setData(RowColumn, kLineRole, static_cast<int>(lines_.size()));
             lines_.push_back(r);
+            items_.push_back(item);
         }
         heading->setExpanded(true);
     }
@@ -92,6 +93,19 @@ TDuplicateList::TDuplicateList(const std::vector<DuplicateRowGroup>& groups, QWi
             emit goToRow(line.toInt());
     });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TDuplicateList::ShowRowOf(int line, int row) {
+    if (line < 0 || line >= static_cast<int>(items_.size()))
+        return;
+    QTreeWidgetItem* item = items_[static_cast<std::size_t>(line)];
+    const QString shown = row < 0 ? QStringLiteral("-") : QString::number(row);
+    if (item->text(RowColumn) == shown)
+        return;
+    item->setText(RowColumn, shown);
+    const QPalette::ColorGroup group = row < 0 ? QPalette::Disabled : QPalette::Active;
+    for (int col = RowColumn; col <= TitleColumn; ++col)
+        item->setForeground(col, List->palette().brush(group, QPalette::Text));
 }
 
 } // namespace rowquill

@@ -8,6 +8,7 @@
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace rowquill {
 
@@ -40,12 +41,15 @@ public:
 
     // Every listed row, group after group; a line number indexes this.
     const std::vector<DuplicateRow>& lines() const { return lines_; }
+    // Shows where line `line`'s row is now; -1: no row holds its address any more (greyed).
+    void ShowRowOf(int line, int row);
 
 signals:
     void goToRow(int line);
 
 private:
     std::vector<DuplicateRow> lines_;
+    std::vector<QTreeWidgetItem*> items_; // the item of each line
 };
 
 } // namespace rowquill

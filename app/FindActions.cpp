@@ -8,8 +8,14 @@
 #include <QBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStatusBar>
 
 namespace rowquill {
+namespace {
+
+constexpr int kFindMessageShownMs = 6000;
+
+} // namespace
 
 void TfMain::CreateFindBar(QMenu* edit) {
     findBar_ = new TFindBar(linkGrid_, document_.get(), tabSheet1_);
@@ -17,6 +23,17 @@ void TfMain::CreateFindBar(QMenu* edit) {
         layout->insertWidget(0, findBar_);
     findBar_->OnBeforeChange = [this] { CommitEdit(); };
     findBar_->OnBeep = [this] { dialogs().beep(); };
+    findBar_->OnAsk = [this](const QString& question) {
+        return dialogs().questionYesNo(this, question);
+    };
+    // The bar's message shows in the status bar too, where it is seen when the bar is closed.
+    findBar_->OnResult = [this](const QString& text) {
+        if (!text.isEmpty())
+            statusBar1_->showMessage(text, kFindMessageShownMs);
+        else if (statusBar1_->currentMessage() == shownFindMessage_)
+            statusBar1_->clearMessage();
+        shownFindMessage_ = text;
+    };
 
     struct Spec {
         QAction** target;

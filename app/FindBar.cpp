@@ -23,6 +23,7 @@ const char* const kReplaceAll = "すべて置換";
 const char* const kNotFound = "見つかりません";
 const char* const kReplaced = "%1 個のセルを置換しました";
 const char* const kRefused = "< は使えません";
+const char* const kAskEmpty = "置換後が空です。%1 個のセルから「%2」を消しますか？";
 
 // Only ASCII letters fold; other characters compare as they are.
 QString foldAscii(QString text) {
@@ -108,6 +109,13 @@ TFindBar::TFindBar(TLinkGrid* grid, LinkDocument* document, QWidget* parent)
     replaceRow->addWidget(all);
     rows->addWidget(replaceRow_);
 
+    // Tab goes from field to field before it reaches the buttons.
+    setTabOrder(FindEdit, ReplaceEdit);
+    setTabOrder(ReplaceEdit, next);
+    setTabOrder(next, previous);
+    setTabOrder(previous, all);
+    setTabOrder(all, close);
+
     connect(next, &QPushButton::clicked, this, [this] { FindNext(true); });
     connect(previous, &QPushButton::clicked, this, [this] { FindNext(false); });
     connect(FindEdit, &QLineEdit::returnPressed, this, [this] { FindNext(true); });
@@ -122,7 +130,7 @@ TFindBar::TFindBar(TLinkGrid* grid, LinkDocument* document, QWidget* parent)
 
 void TFindBar::Open(bool replacing) {
     replaceRow_->setVisible(replacing);
-    Result->clear();
+    SetResult(QString());
     show();
     FindEdit->setFocus(Qt::ShortcutFocusReason);
     FindEdit->selectAll();
@@ -134,12 +142,12 @@ bool TFindBar::FindNext(bool forward) {
     const std::optional<CellMatch> m =
         FindCell(*grid_, FindEdit->text(), grid_->Col(), grid_->Row(), forward);
     if (!m) {
-        Result->setText(QString::fromUtf8(kNotFound));
+        SetResult(QString::fromUtf8(kNotFound));
         if (OnBeep)
             OnBeep();
         return false;
     }
-    Result->clear();
+    SetResult(QString());
     grid_->FocusCell(m->col, m->row);
     return true;
 }
@@ -152,7 +160,7 @@ int TFindBar::ReplaceAll() {
     for (int col = 0; col < grid_->ColCount(); ++col)
         for (const QChar ch : with)
             if (!grid_->AcceptsChar(col, ch)) {
-                Result->setText(QString::fromUtf8(kRefused));
+                SetResult(QString::fromUtf8(kRefused));
                 if (OnBeep)
                     OnBeep();
                 return 0;
@@ -160,8 +168,27 @@ int TFindBar::ReplaceAll() {
     if (OnBeforeChange)
         OnBeforeChange();
     const QString key = foldAscii(what);
+    if (with.isEmpty()) {
+        // Replacing with nothing deletes text, likely by a field left empty: ask first.
+        int matching = 0;
+        for (int row = grid_->FixedRows(); row < lastRow(*grid_); ++row)
+            for (int col = 0; col < grid_->ColCount(); ++col)
+                if (foldAscii(grid_->CellText(col, row)).contains(key))
+                    ++matching;
+        if (matching == 0) {
+            SetResult(QString::fromUtf8(kNotFound));
+            if (OnBeep)
+                OnBeep();
+            return 0;
+        }
+        if (!OnAsk || !OnAsk(QString::fromUtf8(kAskEmpty).arg(matching).arg(what))) {
+            SetResult(QString());
+            return 0;
+        }
+    }
     int changed = 0;
     // One replace is one step to undo, however many cells it changed.
+    replacing_ = true;
     document_->beginChange(EditKind::Replace);
     // Link rows only: the trailing row is empty by design.
     for (int row = grid_->FixedRows(); row < lastRow(*grid_); ++row)
@@ -176,9 +203,22 @@ int TFindBar::ReplaceAll() {
             ++changed;
         }
     document_->endChange();
-    Result->setText(changed ? QString::fromUtf8(kReplaced).arg(changed)
-                            : QString::fromUtf8(kNotFound));
+    replacing_ = false;
+    SetResult(changed ? QString::fromUtf8(kReplaced).arg(changed) : QString::fromUtf8(kNotFound));
+    if (!changed && OnBeep)
+        OnBeep();
     return changed;
+}
+
+void TFindBar::DocumentChanged() {
+    if (!replacing_ && !Result->text().isEmpty())
+        SetResult(QString());
+}
+
+void TFindBar::SetResult(const QString& text) {
+    Result->setText(text);
+    if (OnResult)
+        OnResult(text);
 }
 
 void TFindBar::keyPressEvent(QKeyEvent* event) {

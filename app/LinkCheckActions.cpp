@@ -27,6 +27,7 @@
 #include <array>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace rowquill {
 namespace {
@@ -43,6 +44,7 @@ const char* const kArchiveFailed = "アーカイブの問い合わせ先から�
 const char* const kStop = "中止";
 const char* const kNoLinks = "チェックするアドレスがありません。";
 const char* const kSummary = "%1 件のリンクを確認しました。";
+const char* const kStopped = "リンク切れチェックを中止しました（%2 件中 %1 件を確認済み）。";
 const int kDefaultTimeoutSeconds = 10;
 
 QIcon linkCheckIcon() {
@@ -193,7 +195,14 @@ void TfMain::StartLinkCheck(bool allLinks) {
         linkCheckStop_->setObjectName(QStringLiteral("LinkCheckStop"));
         statusBar1_->addPermanentWidget(linkCheckProgress_);
         statusBar1_->addPermanentWidget(linkCheckStop_);
-        connect(linkCheckStop_, &QPushButton::clicked, this, &TfMain::CancelLinkCheck);
+        connect(linkCheckStop_, &QPushButton::clicked, this, [this] {
+            // How far the check got, since its progress goes with it.
+            const LinkCheckState& state = *linkCheckState_;
+            const QString stopped =
+                QString::fromUtf8(kStopped).arg(state.done).arg(state.links.size());
+            CancelLinkCheck();
+            statusBar1_->showMessage(stopped);
+        });
         linkGrid_->AddressColor = [this](int row) {
             const LinkResult* r = LinkCheckResultAt(row);
             return r ? LinkStatusColor(r->status) : QColor();
@@ -362,6 +371,7 @@ void TfMain::ShowLinkCheckList() {
     connect(s.list, &TLinkCheckList::goToRow, this, &TfMain::GoToLinkCheckRow);
     connect(s.list, &TLinkCheckList::moveRow, this, &TfMain::MoveLinkCheckRow);
     connect(s.list, &TLinkCheckList::archiveRow, this, &TfMain::ArchiveLinkCheckRow);
+    ShareUndoActions(s.list);
     s.list->show();
 }
 
@@ -379,6 +389,27 @@ int TfMain::LinkCheckRow(int line) const {
         if (rows.view(0, row) == e.pageAddress)
             return row;
     return -1;
+}
+
+void TfMain::FollowLinkCheckList() {
+    TLinkCheckList* list = LinkCheckList();
+    if (!list || !document_->isOpen())
+        return;
+    std::unordered_set<std::string_view> addresses;
+    const StringTable& rows = document_->rows();
+    for (int row = 1; row <= document_->rowCount(); ++row)
+        addresses.insert(rows.view(0, row));
+    // A moved line is done while its old address is gone and its new one is there: an undo
+    // of the new address makes it a line to move again, a redo makes it done again.
+    for (std::size_t line = 0; line < list->entries().size(); ++line) {
+        const LinkCheckEntry& e = list->entries()[line];
+        std::string next;
+        if (e.result.status != LinkStatus::Moved ||
+            !fromUtf8(e.result.finalAddress, document_->encoding(), next))
+            continue;
+        list->SetMoved(static_cast<int>(line),
+                       !addresses.contains(e.pageAddress) && addresses.contains(next));
+    }
 }
 
 void TfMain::GoToLinkCheckRow(int line) {

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -34,6 +36,28 @@ bool isWebAddress(const QString& address) {
            a.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
 }
 
+// One coloured box a status, as the address cells show them.
+QWidget* makeLegend(QWidget* parent) {
+    auto* legend = new QWidget(parent);
+    legend->setObjectName(QStringLiteral("Legend"));
+    auto* row = new QHBoxLayout(legend);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (LinkStatus status : {LinkStatus::Ok, LinkStatus::Moved, LinkStatus::Redirected,
+                              LinkStatus::Dead, LinkStatus::Error, LinkStatus::Skipped}) {
+        auto* key = new QLabel(LinkStatusText(status), legend);
+        key->setObjectName(QStringLiteral("LegendKey"));
+        key->setAutoFillBackground(true);
+        QPalette colours = key->palette();
+        colours.setColor(QPalette::Window, LinkStatusColor(status));
+        colours.setColor(QPalette::WindowText, Qt::black);
+        key->setPalette(colours);
+        key->setMargin(3);
+        row->addWidget(key);
+    }
+    row->addStretch(1);
+    return legend;
+}
+
 QString reasonCell(const LinkResult& r) {
     QString text = LinkReasonText(r);
     if (!r.finalAddress.empty())
@@ -52,6 +76,7 @@ TLinkCheckList::TLinkCheckList(std::vector<LinkCheckEntry> entries, const QStrin
 
     Summary = new QLabel(summary, this);
     Summary->setObjectName(QStringLiteral("Summary"));
+    Legend = makeLegend(this);
     List = new QTreeWidget(this);
     List->setObjectName(QStringLiteral("List"));
     List->setRootIsDecorated(false);
@@ -78,6 +103,7 @@ TLinkCheckList::TLinkCheckList(std::vector<LinkCheckEntry> entries, const QStrin
         item->setToolTip(ReasonColumn, item->text(ReasonColumn));
     }
     List->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    List->header()->setStretchLastSection(false);
     if (entries_.empty()) {
         auto* item = new QTreeWidgetItem(List);
         item->setText(AddressColumn, QString::fromUtf8(kNoProblems));
@@ -104,6 +130,7 @@ TLinkCheckList::TLinkCheckList(std::vector<LinkCheckEntry> entries, const QStrin
     buttons->addWidget(CloseButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Summary);
+    layout->addWidget(Legend);
     layout->addWidget(List, 1);
     layout->addWidget(Source, 1);
     layout->addLayout(buttons);
@@ -133,16 +160,31 @@ TLinkCheckList::TLinkCheckList(std::vector<LinkCheckEntry> entries, const QStrin
     });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
     UpdateButtons();
+    FitColumns();
 }
 
-void TLinkCheckList::MarkMoved(int line) {
-    if (line < 0 || line >= static_cast<int>(entries_.size()))
+void TLinkCheckList::FitColumns() {
+    // Wide enough for every column's text, as far as the screen allows.
+    int width = 0;
+    for (int c = 0; c < List->columnCount(); ++c)
+        width += List->header()->sectionSizeHint(c);
+    width += List->frameWidth() * 2 + List->verticalScrollBar()->sizeHint().width() + 24;
+    const QScreen* screen = this->screen();
+    const int most = screen ? screen->availableGeometry().width() * 9 / 10 : width;
+    resize(std::max(width, 640) > most ? most : std::max(width, 640), height());
+}
+
+void TLinkCheckList::SetMoved(int line, bool moved) {
+    if (line < 0 || line >= static_cast<int>(entries_.size()) || moved_[line] == moved)
         return;
-    moved_[line] = true;
+    moved_[line] = moved;
+    const LinkCheckEntry& e = entries_[line];
     QTreeWidgetItem* item = List->topLevelItem(line);
-    item->setText(StatusColumn, QString::fromUtf8(kMovedDone));
-    item->setBackground(StatusColumn, LinkStatusColor(LinkStatus::Ok));
-    item->setText(AddressColumn, QString::fromUtf8(entries_[line].result.finalAddress.c_str()));
+    item->setText(StatusColumn, moved ? QString::fromUtf8(kMovedDone)
+                                      : LinkStatusText(e.result.status));
+    item->setBackground(StatusColumn, LinkStatusColor(moved ? LinkStatus::Ok : e.result.status));
+    item->setText(AddressColumn,
+                  moved ? QString::fromUtf8(e.result.finalAddress.c_str()) : e.address);
     UpdateButtons();
 }
 
@@ -181,6 +223,8 @@ void TLinkCheckList::ShowSourceLine(int sourceLine, int column) {
                        QTextCursor::KeepAnchor);
     Source->setTextCursor(cursor);
     Source->centerCursor();
+bool TLinkCheckList::Moved(int line) const {
+    return line >= 0 && line < static_cast<int>(moved_.size()) && moved_[line];
 }
 
 void TLinkCheckList::UpdateButtons() {

@@ -36,6 +36,7 @@ public:
                    QWidget* parent = nullptr);
 
     QLabel* Summary = nullptr;
+    QWidget* Legend = nullptr; // what each status colour means
     QTreeWidget* List = nullptr;
     QPushButton* MoveButton = nullptr;
     QPushButton* ArchiveButton = nullptr;
@@ -45,7 +46,11 @@ public:
 
     const std::vector<LinkCheckEntry>& entries() const { return entries_; }
     // The line whose row took its new address: shown as done, not moved again.
-    void MarkMoved(int line);
+    void MarkMoved(int line) { SetMoved(line, true); }
+    // Shows the line as done (its row holds the new address) or as still to move (the change
+    // was undone).
+    void SetMoved(int line, bool moved);
+    bool Moved(int line) const;
     // The line whose row took an archived copy's address.
     void MarkArchived(int line, const QString& address);
     // The page's text the lines of the entries count in.
@@ -61,6 +66,7 @@ signals:
 
 private:
     void UpdateButtons();
+    void FitColumns();
 
     std::vector<LinkCheckEntry> entries_;
     std::vector<bool> moved_;

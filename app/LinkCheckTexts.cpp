@@ -112,17 +112,19 @@ QString LinkCheckToolTip(const LinkResult& r) {
 }
 
 QColor LinkStatusColor(LinkStatus status) {
+    // Hues far apart, so that moved (to mend) and redirected (usually fine) are told apart at a
+    // glance, as are dead and error.
     switch (status) {
     case LinkStatus::Ok:
         return QColor(0xd9, 0xf2, 0xd9);
     case LinkStatus::Moved:
-        return QColor(0xd6, 0xe6, 0xff);
+        return QColor(0xe3, 0xd0, 0xff);
     case LinkStatus::Redirected:
-        return QColor(0xe0, 0xf4, 0xf4);
+        return QColor(0xcc, 0xe8, 0xff);
     case LinkStatus::Dead:
-        return QColor(0xf8, 0xc8, 0xc8);
+        return QColor(0xf8, 0xc0, 0xc0);
     case LinkStatus::Error:
-        return QColor(0xff, 0xe4, 0xb0);
+        return QColor(0xff, 0xe0, 0x99);
     case LinkStatus::Skipped:
         return QColor(0xe6, 0xe6, 0xe6);
     }

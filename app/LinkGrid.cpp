@@ -2,11 +2,25 @@
 
 #include "app/LinkGridStream.h"
 #include "linktable/LinkDocument.h"
+#include "platform/text/CodePage.h"
 #include "widgets/combogrid/ComboGridForm.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace rowquill {
+namespace {
+
+// The tooltip of an address cell whose row holds other links: "%1" is how many.
+const char* const kOtherLinksNote = "この行にはほかに %1 個のリンクがあります:";
+const char* const kMoreOtherLinks = "…ほか %1 個";
+constexpr qsizetype kOtherLinksListed = 20;
+const QColor kOtherLinksMark(230, 120, 0);
+
+} // namespace
 
 TLinkGrid::TLinkGrid(QWidget* parent) : TComboGrid(parent) {
     SetFixedCols(0);
@@ -79,6 +93,62 @@ void TLinkGrid::DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState 
         }
     }
     TComboGrid::DrawCell(ACol, ARow, ARect, AState);
+    if (ACol == 0 && ARow >= FixedRows() && canvas && !OtherLinks(ARow).isEmpty()) {
+        // A corner mark: the row holds more links than the grid shows.
+        const int size = std::min(8, ARect.height() / 2);
+        const QPoint corner = ARect.topRight();
+        const QPoint mark[3] = {corner, corner - QPoint(size, 0), corner + QPoint(0, size)};
+        canvas->save();
+        canvas->setPen(Qt::NoPen);
+        canvas->setBrush(kOtherLinksMark);
+        canvas->drawPolygon(mark, 3);
+        canvas->restore();
+    }
+}
+
+QString TLinkGrid::CellToolTip(int ACol, int ARow) const {
+    if (ACol < 0 || ACol >= ColCount() || ARow < FixedRows() || ARow >= RowCount())
+        return QString();
+    const QString text = CellText(ACol, ARow);
+    // The text starts 2 pixels into the cell and is cut at its right edge.
+    const int room = ColWidths(ACol) - 2;
+    QString tip = text.isEmpty() || fontMetrics().horizontalAdvance(text) <= room ? QString() : text;
+    const QStringList others = ACol == 0 ? OtherLinks(ARow) : QStringList();
+    if (others.isEmpty())
+        return tip;
+    if (!tip.isEmpty())
+        tip += QStringLiteral("\n\n");
+    tip += QString::fromUtf8(kOtherLinksNote).arg(others.size());
+    for (qsizetype i = 0; i < std::min<qsizetype>(others.size(), kOtherLinksListed); ++i)
+        tip += QStringLiteral("\n") + others[i];
+    if (others.size() > kOtherLinksListed)
+        tip += QStringLiteral("\n") +
+               QString::fromUtf8(kMoreOtherLinks).arg(others.size() - kOtherLinksListed);
+    return tip;
+}
+
+QStringList TLinkGrid::OtherLinks(int ARow) const {
+    QStringList links;
+    if (!document_ || !document_->engine().HandReading())
+        return links;
+    for (const std::string& link : document_->otherLinks(ARow))
+        links << QString::fromStdString(toUtf8(link, document_->encoding()));
+    return links;
+}
+
+bool TLinkGrid::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return TComboGrid::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const TGridCoord cell = MouseCoord(help->pos().x(), help->pos().y());
+    const QString tip = CellToolTip(cell.X, cell.Y);
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, viewport(), CellRect(cell.X, cell.Y));
+    }
+    return true;
 }
 
 bool TLinkGrid::AcceptsChar(int ACol, QChar ch) const {

@@ -3,6 +3,7 @@
 #include "widgets/combogrid/CmbGrid.h"
 
 #include <QColor>
+#include <QStringList>
 
 #include <functional>
 
@@ -39,6 +40,13 @@ public:
     // ">" would end the address's attribute or tag.
     bool AcceptsChar(int ACol, QChar ch) const override;
 
+    // What pointing at a cell shows: its whole text when the column is too narrow for it, and
+    // for an address cell the other links its row holds; empty when the cell shows all there is.
+    QString CellToolTip(int ACol, int ARow) const;
+    // The links link row `ARow` holds besides its own, which the grid does not show (a row of a
+    // hand-written page may hold several); its address cell carries a mark for them.
+    QStringList OtherLinks(int ARow) const;
+
     // The background of a link row's address cell, as a link check marked it; an invalid colour
     // keeps the usual one.
     std::function<QColor(int row)> AddressColor;
@@ -49,6 +57,7 @@ protected:
     void DrawCell(int ACol, int ARow, const QRect& ARect, TGridDrawState AState) override;
     // Return in the editor stores the text and goes on to the cell below, as in a spreadsheet.
     void KeyPress(QString& Key) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     LinkDocument* document_ = nullptr;

@@ -10,6 +10,11 @@ namespace {
 
 // The footer's text is this share of the table's.
 constexpr double kFooterFontScale = 0.85;
+// The bounds of a column's width as its texts ask for it (grid pixels), and the rows measured
+// for it: enough to know a table's columns without measuring every row of a large one.
+constexpr int kNarrowestColumn = 60;
+constexpr int kWidestColumn = 520;
+constexpr int kMeasuredRows = 2000;
 
 std::string::size_type findAsciiCaseless(const std::string& text, std::string_view what,
                                          std::string::size_type from) {
@@ -55,6 +60,19 @@ QFont TLinkTablePrinter::GetGridFont() const {
     QFont font = TGridPrinter::GetGridFont();
     font.setFamilies(PrintFamilies() + font.families() + QStringList{font.family()});
     return font;
+}
+
+int TLinkTablePrinter::GetColWidth(int ACol) const {
+    const TStringGrid* grid = Grid();
+    if (!grid)
+        return 0;
+    const QFontMetrics metrics(GetGridFont());
+    int widest = 0;
+    const int last = std::min(grid->RowCount(), kMeasuredRows);
+    for (int row = 0; row < last && widest < kWidestColumn; ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(grid->CellText(ACol, row)));
+    // The cell's margins on either side.
+    return std::clamp(widest + 8, kNarrowestColumn, kWidestColumn);
 }
 
 void TLinkTablePrinter::DrawFooter(int Page, int Width, int YPos) {

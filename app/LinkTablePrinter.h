@@ -9,7 +9,8 @@
 
 namespace rowquill {
 
-// GridPrinter1 as the main window prints its link table: the columns fill the printable width,
+// GridPrinter1 as the main window prints its link table: the columns share the printable width
+// as their texts need it (not as the window happens to size them),
 // the empty trailing row (the place for a new link) is left out, and every page's footer carries
 // the page's title on the left and "n / N" on the right. Text is drawn in a font whose shared
 // glyphs map back to the ideographs, so a PDF's text copies and searches as printed.
@@ -28,6 +29,9 @@ public:
 protected:
     bool HasMoreRows() const override;
     QFont GetGridFont() const override;
+    // A column's width is what its longest text needs, within bounds, so that an address column
+    // narrow on screen is not cut on paper; FitToWidth then shares the page out by these.
+    int GetColWidth(int ACol) const override;
 
 private:
     void DrawFooter(int Page, int Width, int YPos);

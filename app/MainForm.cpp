@@ -4,6 +4,7 @@
 #include "app/LinkGrid.h"
 #include "linktable/LinkDocument.h"
 #include "platform/desktop/FileNames.h"
+#include "platform/text/TIniFile.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUrl>
@@ -24,11 +26,21 @@
 namespace rowquill {
 namespace {
 
-const char* const kCloseOverwrite = "上書きしてよいですか";
 // Why a typed or pasted character was refused, shown in the status bar for a while.
 const char* const kNoLessThan = "< は使えません";
 const char* const kNotInAddress = "アドレスに %1 は使えません";
 constexpr int kRefusalShownMs = 6000;
+// The window of a first start, and the shares of its width the address and title columns take.
+constexpr int kFirstStartWidth = 960;
+constexpr int kFirstStartHeight = 640;
+constexpr int kFirstStartAddressPercent = 36;
+constexpr int kFirstStartTitlePercent = 28;
+// The least a stored size is taken as, and what the window manager's frame may add: its title
+// bar and bottom edge, its left and right edges.
+constexpr int kSmallestWidth = 320;
+constexpr int kSmallestHeight = 240;
+constexpr int kFrameAllowance = 40;
+constexpr int kFrameSides = 16;
 
 QStringList localFiles(const QMimeData* data) {
     QStringList paths;
@@ -95,9 +107,7 @@ void TfMain::FormCreate() {
     UpdateRecentMenu();
 
     winDir_ = QStringLiteral("/usr");
-    ieExecute_->setEnabled(!settings_.IE.empty());
-    nsExecute_->setEnabled(!settings_.NS.empty());
-    editer_->setEnabled(!settings_.editer.empty());
+    UpdateProgramActions();
     setAcceptDrops(true);
 
     for (const QString& page : services_.pages) {
@@ -107,9 +117,34 @@ void TfMain::FormCreate() {
     }
 }
 
-void TfMain::ApplyWindowSettings(const WindowSettings& window) {
-    move(window.Left, window.Top);
-    resize(window.Width, window.Height);
+void TfMain::ApplyWindowSettings(const WindowSettings& stored) {
+    WindowSettings window = stored;
+    const bool firstStart = !TIniFile(services_.iniPath).ValueExists("Window", "Width");
+    if (firstStart) {
+        // Room for an address, a title and a description side by side.
+        window.Width = kFirstStartWidth;
+        window.Height = kFirstStartHeight;
+    }
+    // A size stored on a larger screen, or under another scale factor, is cut to the screen it
+    // opens on, and the window moved onto it, so that its title and status bar stay in reach.
+    QScreen* screen = QGuiApplication::screenAt(QPoint(window.Left, window.Top));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QRect bounds(window.Left, window.Top, window.Width, window.Height);
+    if (screen) {
+        const QRect room =
+            screen->availableGeometry().adjusted(0, 0, -kFrameSides, -kFrameAllowance);
+        bounds.setWidth(std::min(std::max(bounds.width(), kSmallestWidth), room.width()));
+        bounds.setHeight(std::min(std::max(bounds.height(), kSmallestHeight), room.height()));
+        bounds.moveLeft(std::clamp(bounds.left(), room.left(), room.right() - bounds.width() + 1));
+        bounds.moveTop(std::clamp(bounds.top(), room.top(), room.bottom() - bounds.height() + 1));
+    }
+    move(bounds.topLeft());
+    resize(bounds.size());
+    if (firstStart) {
+        window.Col0Width = bounds.width() * kFirstStartAddressPercent / 100;
+        window.Col1Width = bounds.width() * kFirstStartTitlePercent / 100;
+    }
     linkGrid_->SetColWidths(0, window.Col0Width);
     linkGrid_->SetColWidths(1, window.Col1Width);
 }
@@ -134,7 +169,7 @@ bool TfMain::FormClose() {
     if (Modified() && exists) {
         // Cancel, Escape or the box's close button keep the window open with its edits.
         const std::optional<bool> answer =
-            dialogs().questionYesNoCancel(this, QString::fromUtf8(kCloseOverwrite));
+            dialogs().questionYesNoCancel(this, SaveQuestion());
         if (!answer)
             return false;
         if (*answer)
@@ -177,10 +212,9 @@ void TfMain::UpdateActions() {
     const bool tablePage = pageControl1_->currentIndex() == 0;
     urlRead_->setEnabled(tablePage && DocumentOpen());
     duplicates1_->setEnabled(tablePage && DocumentOpen());
-    insert2_->setEnabled(tablePage);
-    delete2_->setEnabled(tablePage);
-    moveUp1_->setEnabled(tablePage);
-    moveDown1_->setEnabled(tablePage);
+    // Row actions need rows: with no page open they are off.
+    for (QAction* a : {insert2_, delete2_, moveUp1_, moveDown1_})
+        a->setEnabled(tablePage && DocumentOpen());
     for (QAction* a : {back1_, next1_, stop1_, home1_})
         a->setEnabled(!tablePage);
     UpdateFindActions(tablePage);

@@ -1,6 +1,7 @@
 // Composition of the main window: actions, menus, tool bar, pages and status bar.
 #include "app/main.h"
 
+#include "app/EmptyPageHint.h"
 #include "app/LinkGrid.h"
 
 #include <QAction>
@@ -135,8 +136,8 @@ void TfMain::CreateActions() {
          drawnIcon(Drawn::UrlRead)},
         {&ieExecute_, "IEexecute", "InternetExplorer　起動", "IE起動",
          QKeySequence(Qt::CTRL | Qt::Key_I), false, drawnIcon(Drawn::Browser1)},
-        {&nsExecute_, "NSexecute", "NetScape　起動", "NE起動", QKeySequence(Qt::CTRL | Qt::Key_N),
-         false, drawnIcon(Drawn::Browser2)},
+        {&nsExecute_, "NSexecute", "NetScape　起動", "NE起動",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), false, drawnIcon(Drawn::Browser2)},
         {&editer_, "editer", "Htmlエディタ起動", "Htmlエディタ起動",
          QKeySequence(Qt::CTRL | Qt::Key_E), false, drawnIcon(Drawn::Editor)},
         {&init_, "Init", "初期設定(&I)...", "", QKeySequence(), true,
@@ -165,9 +166,6 @@ void TfMain::CreateActions() {
         addAction(a);
         *s.target = a;
     }
-    // NSexecute carries NewFile's Ctrl+N as well; it answers only where it is itself the focus,
-    // so the key always starts a new page, as the file menu comes first.
-    nsExecute_->setShortcutContext(Qt::WidgetShortcut);
 
     connect(newFile_, &QAction::triggered, this, &TfMain::NewFileExecute);
     connect(fileOpen_, &QAction::triggered, this, &TfMain::FileOpenExecute);
@@ -255,6 +253,7 @@ void TfMain::CreatePages() {
     linkGrid_ = new TLinkGrid(tabSheet1_);
     linkGrid_->setObjectName(QStringLiteral("LinkGrid"));
     l1->addWidget(linkGrid_);
+    l1->addWidget(new TEmptyPageHint(linkGrid_, tabSheet1_), 1);
     CreateGridPrinter();
 
     tabSheet2_ = new QWidget;

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +74,16 @@ void TfMain::Printer1Execute() {
         return;
     }
     QPrinter& printer = CurrentPrinter();
+    // A PDF is offered under the page's own name, beside it, unless the user named one.
+    static QString offered = QDir::home().filePath(QStringLiteral("rowquill.pdf"));
+    if (printer.outputFormat() == QPrinter::PdfFormat && DocumentOpen() &&
+        QFileInfo(fileName_).isAbsolute() &&
+        (printer.outputFileName().isEmpty() || printer.outputFileName() == offered ||
+         printer.outputFileName() == QDir::home().filePath(QStringLiteral("rowquill.pdf")))) {
+        const QFileInfo page(fileName_);
+        offered = page.dir().filePath(page.completeBaseName() + u8(".pdf"));
+        printer.setOutputFileName(offered);
+    }
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("PrintDialog1"));
     bool preview = false;

@@ -13,7 +13,6 @@
 namespace rowquill {
 namespace {
 
-const char* const kNewFileQuestion = "上書きしてよいですか";
 
 // `text` in Shift-JIS; characters the code page cannot hold become "?".
 std::string toShiftJis(const QString& text) {
@@ -68,8 +67,10 @@ void TfMain::MoveCurrentRow(int delta) {
 }
 
 void TfMain::NewFileExecute() {
-    if (DocumentOpen()) {
-        switch (dialogs().questionYesNoAbort(this, QString::fromUtf8(kNewFileQuestion))) {
+    CommitEdit();
+    // Asked as opening another page or quitting asks it: only for unsaved edits.
+    if (DocumentOpen() && Modified()) {
+        switch (dialogs().questionYesNoAbort(this, SaveQuestion())) {
         case DialogAnswer::Yes:
             if (!SaveOpenPage())
                 return;

@@ -1,9 +1,11 @@
 // The status bar's state at a glance: whether the page has unsaved edits (or was just saved) and
-// how many link rows it has, in permanent labels beside the file name.
+// how many link rows it has, in permanent labels beside the file name; the window's title names
+// the page and marks it changed.
 #include "app/main.h"
 
 #include "linktable/LinkDocument.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -13,6 +15,9 @@ namespace {
 const char* const kModifiedState = "変更あり";
 const char* const kSavedState = "保存しました";
 const char* const kRowCount = "%1 行";
+const char* const kProgramName = "Rowquill";
+// After the page's name while it has unsaved edits.
+const char* const kChangedMark = " *";
 
 } // namespace
 
@@ -28,6 +33,7 @@ void TfMain::CreateStatusIndicators() {
 void TfMain::UpdateStatusIndicators() {
     if (!modifiedLabel_)
         return;
+    UpdateWindowTitle();
     if (!DocumentOpen() || !document_->isOpen()) {
         justSaved_ = false;
         modifiedLabel_->clear();
@@ -40,6 +46,18 @@ void TfMain::UpdateStatusIndicators() {
                             : justSaved_ ? QString::fromUtf8(kSavedState)
                                          : QString());
     rowCountLabel_->setText(QString::fromUtf8(kRowCount).arg(document_->rowCount()));
+}
+
+void TfMain::UpdateWindowTitle() {
+    const QString program = QString::fromUtf8(kProgramName);
+    if (!DocumentOpen() || !document_->isOpen() || fileName_.isEmpty()) {
+        setWindowTitle(program);
+        return;
+    }
+    QString title = QFileInfo(fileName_).fileName();
+    if (Modified())
+        title += QString::fromUtf8(kChangedMark);
+    setWindowTitle(title + QStringLiteral(" - ") + program);
 }
 
 void TfMain::ShowSaved() {

@@ -97,6 +97,10 @@ void TfMain::CreateUndoActions() {
     connect(redo1_, &QAction::triggered, this, &TfMain::Redo1Execute);
 }
 
+void TfMain::ShareUndoActions(QWidget* window) {
+    window->addActions({undo1_, redo1_});
+}
+
 void TfMain::UpdateUndoActions() {
     if (!undo1_)
         return;

@@ -165,6 +165,10 @@ public:
     // Asks to save a changed page. False when the user cancelled, or the page was to be saved
     // and the save failed: the caller then stops, so nothing replaces the unsaved page.
     bool OfferSave();
+    // Where the open dialog starts: the folder of the page opened last, else IniDir.
+    QString OpenFolder() const;
+    // The question asked before a changed page is closed, naming it.
+    QString SaveQuestion() const;
     void UpdateActions();
     // Opens pages dropped on the window: only the first is taken.
     void DropFiles(const QStringList& paths);
@@ -193,6 +197,8 @@ public:
     void stop1Execute();
     void AboutExecute();
     void InitExecute();
+    // The launching actions are on exactly when their program is set.
+    void UpdateProgramActions();
     void helpExecute();
     // Launching and capturing (BrowserActions.cpp).
     void editerExecute();
@@ -204,6 +210,8 @@ public:
     bool DropLink(const std::string& address, const std::string& title);
     // The main window's DDE conversation.
     TDdeClientConv& DdeClientConv1();
+    // Tells that `program` (set for `name`) could not be started, and why.
+    void ShowStartFailure(const std::string& program, const char* name);
 
     // --- link check (LinkCheckActions.cpp) ---
     // Checks the address of every shown row on a thread of its own: the progress ("n / N") and a
@@ -283,12 +291,15 @@ private:
     // The status bar's modified state and row count (StatusIndicators.cpp).
     void CreateStatusIndicators();
     void UpdateStatusIndicators();
+    // "page.html * - Rowquill" while the page has unsaved edits, "Rowquill" with none open.
+    void UpdateWindowTitle();
     // A save succeeded: the status bar says so until the next edit.
     void ShowSaved();
     bool justSaved_ = false;
     // The find bar above the link grid and its actions in the Edit menu.
     void CreateFindBar(QMenu* edit);
     void UpdateFindActions(bool tablePage);
+    QString shownFindMessage_; // the find bar's message as the status bar shows it
     QMenu* editMenu_ = nullptr;
 
     void CreateClipboardActions(QMenu* edit);
@@ -350,6 +361,11 @@ private:
     // Looks up an archived copy of a list line's dead address and gives its row that address.
     void ArchiveLinkCheckRow(int line);
     void ArchivedCopyFound(int line, const std::string& address, const std::string& failure);
+    // The result lists show the rows as they are now (after an edit, an undo or a redo).
+    void FollowLinkCheckList();
+    void FollowDuplicateList();
+    // Undo and redo answer their keys in a list window too.
+    void ShareUndoActions(QWidget* window);
 
     // Creation and close.
     void FormCreate();
@@ -358,6 +374,8 @@ private:
     // Creates the document and connects it to the window (its callbacks, the grid viewing its
     // rows).
     void WireDocument();
+    // Makes `document` the window's in place of the one it had, connected as above.
+    void AdoptDocument(std::unique_ptr<LinkDocument> document);
     // Saves the open page to FileName and takes its new stamp; Modified becomes false. On
     // failure shows why and returns false (the file is then as it was, the edits kept).
     bool SaveOpenPage();
@@ -366,7 +384,7 @@ private:
     // Shows the Japanese message for a failed document operation.
     void ShowFailure(const DocumentResult& result);
     // Lets the user choose the link table among the candidates; -1 when cancelled.
-    int ChooseTable(const std::vector<int>& candidates);
+    int ChooseTable(const LinkDocument& document, const std::vector<int>& candidates);
     // Stores what is being typed in the link grid's editor into its cell.
     void CommitEdit();
     // Gives the shown link grid the keyboard focus on a current cell.

@@ -1,6 +1,7 @@
 // Measures what a large page costs the window: `rowquill` started empty and started on a
 // generated 100,000-row Shift-JIS page, until its main process is idle, with its resident memory
-// then, against `rowquill-cli list` of the same page. The three runs alternate, and the medians
+// then, against `rowquill-cli list` of the same page; the empty start also against a bare Qt
+// window with a menu, a tool bar, a table and a status bar. The runs alternate, and the medians
 // and their ratios are printed. Needs a display (an X server, or QT_QPA_PLATFORM=offscreen).
 // Usage: rowquill-gui-bench [runs] [rows]
 #include "LinkPageGenerator.h"
@@ -228,14 +229,16 @@ int main(int argc, char** argv) {
     const double fileMb = std::filesystem::file_size(page) / (1024.0 * 1024.0);
 
     std::vector<double> emptyTime, pageTime, cliTime, emptyMem, pageMem, emptyTree, pageTree,
-        cliMem;
+        cliMem, bareTime;
     for (int i = 0; i < runs; ++i) {
+        const WindowRun bare = runWindow(ROWQUILL_BARE_WINDOW, {});
+        bareTime.push_back(bare.readySeconds);
         const WindowRun empty = runWindow(ROWQUILL_EXECUTABLE, {});
         const WindowRun loaded = runWindow(ROWQUILL_EXECUTABLE, page);
         const CliRun cli = runCli(ROWQUILL_CLI, page);
-        std::printf("run %d: empty %.3f s %.0f MB; page %.3f s %.0f MB (%.0f MB and %.1f s of "
+        std::printf("run %d: bare %.3f s; empty %.3f s %.0f MB; page %.3f s %.0f MB (%.0f MB and %.1f s of "
                     "processor with helpers); cli list %.3f s %.0f MB\n",
-                    i + 1, empty.readySeconds, empty.mainMb, loaded.readySeconds, loaded.mainMb,
+                    i + 1, bare.readySeconds, empty.readySeconds, empty.mainMb, loaded.readySeconds, loaded.mainMb,
                     loaded.treeMb, loaded.helperCpu, cli.seconds, cli.peakMb);
         std::fflush(stdout);
         emptyTime.push_back(empty.readySeconds);
@@ -264,6 +267,9 @@ int main(int argc, char** argv) {
                 median(pageTime), median(pageMem), median(pageTree));
     std::printf("rowquill-cli list:           %.3f s, %.0f MB peak\n", median(cliTime),
                 median(cliMem));
+    std::printf("bare Qt window start:        %.3f s\n", median(bareTime));
+    std::printf("empty start / bare window:   %.2f (goal 1.5)\n",
+                median(emptyTime) / median(bareTime));
     std::printf("time the page adds / cli list:     %.2f (goal 2)\n", added / median(cliTime));
     std::printf("memory the page adds / file size:  %.2f (goal 4); cli: %.2f\n", addedMem / fileMb,
                 median(cliMem) / fileMb);

@@ -16,14 +16,18 @@ bool TDdeClientConv::SetLink(const std::string& service, const std::string& topi
 }
 
 bool TDdeClientConv::OpenLink() {
+    startFailed_ = false;
     if (connected_)
         return true;
     if (!backend_ || service_.empty())
         return false;
     connected_ = backend_->Connect(service_, topic_, serviceApplication_);
-    if (!connected_ && !serviceApplication_.empty() &&
-        backend_->StartServiceApplication(serviceApplication_, serviceDocument_))
-        connected_ = backend_->Connect(service_, topic_, serviceApplication_);
+    if (!connected_ && !serviceApplication_.empty()) {
+        if (backend_->StartServiceApplication(serviceApplication_, serviceDocument_))
+            connected_ = backend_->Connect(service_, topic_, serviceApplication_);
+        else
+            startFailed_ = true;
+    }
     return connected_;
 }
 

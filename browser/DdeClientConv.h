@@ -34,6 +34,8 @@ public:
     // Connects to the service and topic; when no server answers and a service application is
     // set, starts it and tries once more. True when a conversation stands.
     bool OpenLink();
+    // True when the last OpenLink started the service application and that start failed.
+    bool StartFailed() const { return startFailed_; }
     // Sends `command` as an execute transaction. With `waitFlg` false no answer is awaited.
     // False when no conversation stands.
     bool ExecuteMacro(const std::string& command, bool waitFlg);
@@ -49,6 +51,7 @@ private:
     std::string service_;
     std::string topic_;
     bool connected_ = false;
+    bool startFailed_ = false;
 };
 
 } // namespace rowquill

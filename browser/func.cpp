@@ -63,11 +63,11 @@ std::string ExecWithFileCommandLine(const std::string& ProgramPath, const std::s
     return "\"" + ProgramPath + "\" \"" + FileName + "\"";
 }
 
-void ExecWithFile(ProcessLauncher& processes, const std::string& ProgramPath,
+bool ExecWithFile(ProcessLauncher& processes, const std::string& ProgramPath,
                   const std::string& FileName) {
     // The quoted command line of the design, as an argument vector: quotes or blanks in either
     // path cannot split it or reach a shell.
-    processes.StartDetached({ProgramPath, FileName});
+    return processes.StartDetached({ProgramPath, FileName});
 }
 
 bool RegDefaultValue(DefaultApplications& defaults, RootKey root, const std::string& SubKey,

@@ -17,8 +17,8 @@ enum class RootKey { HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE };
 // The command line ExecWithFile runs: the program and the page, each in double quotes.
 std::string ExecWithFileCommandLine(const std::string& ProgramPath, const std::string& FileName);
 // Starts ProgramPath with FileName (the open page's path; empty when none is open) as its one
-// argument. Neither is quoted or read by a shell. A program that cannot be started is ignored.
-void ExecWithFile(ProcessLauncher& processes, const std::string& ProgramPath,
+// argument. Neither is quoted or read by a shell. False when the program could not be started.
+bool ExecWithFile(ProcessLauncher& processes, const std::string& ProgramPath,
                   const std::string& FileName);
 
 // Answers the two reads of the default browser's command from the desktop's default handler

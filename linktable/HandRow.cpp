@@ -648,6 +648,28 @@ void readCells(std::string_view row, const RowLayout& layout, RowCells& out) {
     out.description = joinRuns(row, layout.descriptionRuns, out.descriptionScratch);
 }
 
+std::vector<std::string> otherLinks(std::string_view row) {
+    const RowLayout layout = parseRow(row);
+    std::vector<std::string> links;
+    for (std::size_t at = 0; at < row.size();) {
+        const Piece p = nextPiece(row, at);
+        at = p.end > at ? p.end : at + 1;
+        if (p.kind != PieceKind::StartTag || classOf(p.name) != TagClass::Anchor)
+            continue;
+        const AttributeValue href = findAttribute(row.substr(p.begin, p.end - p.begin), "href");
+        if (!href.found)
+            continue;
+        const std::size_t begin = p.begin + href.begin;
+        const bool theLink = std::any_of(layout.hrefs.begin(), layout.hrefs.end(),
+                                         [&](const RowLayout::Href& h) {
+                                             return h.value.b == begin;
+                                         });
+        if (!theLink)
+            links.emplace_back(row.substr(begin, href.end - href.begin));
+    }
+    return links;
+}
+
 void readRowCells(std::string_view row, std::span<const LexedPiece> pieces, std::size_t rowBegin,
                   RowCells& out) {
     if (readUsualRowCells(row, pieces, rowBegin, out))

@@ -92,4 +92,8 @@ void readRowCells(std::string_view row, RowCells& out);
 void readRowCells(std::string_view row, std::span<const LexedPiece> pieces, std::size_t rowBegin,
                   RowCells& out);
 
+// The addresses of the row's anchors other than its link (as written, in the row's order),
+// nested tables' included: what the row holds beyond its three cells.
+std::vector<std::string> otherLinks(std::string_view row);
+
 } // namespace rowquill::hand

@@ -87,6 +87,9 @@ public:
     int tableIndex() const { return engine_->TableIndex; }
     // Number of link rows shown before the trailing row.
     int rowCount() const { return engine_->shownRowCount(); }
+    // The addresses link row `row` holds besides its link (a hand-written row may hold several),
+    // in the page's code page.
+    std::vector<std::string> otherLinks(int row) const { return engine_->OtherLinks(row); }
     // The rows as the grid shows them: row 0 headings, rows 1.. link rows, then the trailing row.
     // Views read them and change them only through the operations below.
     const StringTable& rows() const { return engine_->LinkGrid; }

@@ -93,6 +93,7 @@ bool LinkTableEngine::Load(std::string bytes) {
     tableIndex_ = -1;
     tableGrid_.clear();
     candidates_.clear();
+    candidateRowTags_.clear();
     handCandidates_.clear();
     handFound_.reset();
     handFoundText_.reset();
@@ -143,6 +144,7 @@ void LinkTableEngine::CloseDocument() {
     document_.clear();
     tableIndex_ = -1;
     candidates_.clear();
+    candidateRowTags_.clear();
     handCandidates_.clear();
     handFound_.reset();
     handFoundText_.reset();
@@ -358,6 +360,7 @@ void LinkTableEngine::MarkCandidates() {
 
 void LinkTableEngine::markCandidates(bool keepTokens) {
     candidates_.clear();
+    candidateRowTags_.clear();
     handCandidates_.clear();
     if (!keepTokens) {
         // No table's tokens stay: none may seem to be split.
@@ -377,15 +380,18 @@ void LinkTableEngine::markCandidates(bool keepTokens) {
         bool split = false;
         bool passed = false;
         bool oneRow = false;
+        int rowTags = 0;
         if (keepTokens) {
             split = SplitTable(t);
             passed = split && IsLinkTable();
             oneRow = split && split_.oneRowOfTwoCells;
+            rowTags = split_.rowTags;
         } else {
             SplitFindings findings;
             split = checkTable(t, firstRow, findings);
             passed = split && findings.check.passed();
             oneRow = split && findings.check.oneRowOfTwoCells();
+            rowTags = findings.check.rowTags();
             if (passed && static_cast<std::size_t>(t) < split_.rowTagBytes.size())
                 split_.rowTagBytes[static_cast<std::size_t>(t)] = std::move(findings.rowTagBytes);
         }
@@ -398,6 +404,7 @@ void LinkTableEngine::markCandidates(bool keepTokens) {
             // Only a split keeps the tokens the rows are read from; a check alone reads none.
             if (keepTokens && readHandWritten && !DesignShowsEveryLinkRow())
                 hidingLinks.push_back(t);
+            candidateRowTags_.push_back(rowTags);
         }
     }
     checkOnly_ = false;

@@ -189,9 +189,15 @@ public:
     // "hand" also for the first table when no table qualifies and the hand-written reading
     // reads it.
     std::string_view ReadingOf(int t) const;
+    // How many rows candidate t holds, as the last check counted them: its rows with a link for
+    // the hand-written reading, its "<TR>" rows for the design's; -1 when t is no candidate.
+    int CandidateRowCount(int t) const;
     // The open link table is read with the hand-written reading: rows are found by their "<TR"
     // and cells, the link is the row's first anchor, and edits change only the edited text.
     bool HandReading() const { return hand_ != nullptr; }
+    // The addresses link row `row` (from 1) holds besides its link, as the page writes them: a
+    // hand-written row may hold several. Empty for other readings and rows beyond the table.
+    std::vector<std::string> OtherLinks(int row) const;
 
     // Writes cell `col` of link row `row` (from 1): the row takes the writer's layout at the next
     // save, even when the text is the one read.
@@ -336,6 +342,8 @@ private:
     std::string markFound_;
     std::string markLink_;
     std::vector<int> candidates_;
+    // The "<TR>" rows of the design's candidates, in the order of candidates_.
+    std::vector<int> candidateRowTags_;
 
     // Where the last scan of FindTables found tables (lines from 0, positions from 1; -1 while
     // unclosed).
@@ -462,6 +470,7 @@ private:
         bool candidate = true;
         long long startLine = 0, startCol = 0, endLine = 0, endCol = 0;
         std::string firstCell, secondCell;
+        int linkRows = 0;
     };
     std::vector<HandCandidate> handCandidates_;
     std::unique_ptr<hand::HandTable> hand_;

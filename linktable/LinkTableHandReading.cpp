@@ -87,6 +87,7 @@ void LinkTableEngine::findHandTables(bool firstIsOneRow, const std::vector<int>&
         std::tie(c.endLine, c.endCol) = placeOf(lineStarts, f.close);
         c.table = listedTableAt(c.startLine, c.startCol, c.endLine, c.endCol);
         c.listed = c.table >= 0;
+        c.linkRows = f.linkRows;
         return c;
     };
     // The first link row's texts tell the tables apart in a choice.
@@ -211,6 +212,16 @@ void LinkTableEngine::putHandCandidates() {
     }
 }
 
+int LinkTableEngine::CandidateRowCount(int t) const {
+    for (const HandCandidate& c : handCandidates_)
+        if (c.table == t)
+            return c.linkRows;
+    for (std::size_t i = 0; i < candidates_.size() && i < candidateRowTags_.size(); ++i)
+        if (candidates_[i] == t)
+            return candidateRowTags_[i];
+    return -1;
+}
+
 std::string_view LinkTableEngine::ReadingOf(int t) const {
     for (const HandCandidate& c : handCandidates_)
         if (c.table == t)
@@ -258,6 +269,12 @@ bool LinkTableEngine::openHandTable(int t) {
     // The pieces served this reading; another table's is read from a scan of its own.
     handFound_->dropPieces();
     return true;
+}
+
+std::vector<std::string> LinkTableEngine::OtherLinks(int row) const {
+    if (!hand_ || row < 1 || row > hand_->rowCount())
+        return {};
+    return hand::otherLinks(hand_->rowText(row - 1));
 }
 
 void LinkTableEngine::readHandRows(const hand::FoundTable* scanned) {

@@ -13,13 +13,22 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QStyle>
+
+#include <tuple>
+#include <utility>
 
 namespace rowquill {
 
 const char* const TfInit::kProgramFilter = "実行ファイル (*)";
 
 namespace {
+
+// Why a path in the dialog cannot be used: "%1" is the field's label, "%2" the path.
+const char* const kNoFolder = "%1の「%2」がありません。存在するフォルダーを指定してください。";
+const char* const kNoProgram = "%1の「%2」がありません。存在するプログラムを指定してください。";
+const char* const kNotProgram = "%1の「%2」は実行できるファイルではありません。";
 
 QString fromBytes(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
@@ -41,8 +50,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x,
 
 TfInit::TfInit(QObject* owner, Settings& settings, DialogHost& dialogs, QString winDir,
                QWidget* parent, ShellNamespace* ns)
-    : TForm(owner, parent), settings_(settings), dialogs_(dialogs), winDir_(std::move(winDir)),
-      ns_(ns) {
+    : TForm(owner, parent), settings_(settings), before_(settings), dialogs_(dialogs),
+      winDir_(std::move(winDir)), ns_(ns) {
     SetName(QStringLiteral("fInit"));
     setWindowTitle(QStringLiteral("初期設定"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -220,7 +229,39 @@ void TfInit::FormClose() {
         settings_.NetscapeVer = 3;
 }
 
+QString TfInit::UnusablePath() const {
+    const QString folder = fromBytes(settings_.IniDir);
+    if (!folder.isEmpty() && settings_.IniDir != before_.IniDir && !QFileInfo(folder).isDir())
+        return QString::fromUtf8(kNoFolder).arg(Label1->text().trimmed(), folder);
+    const std::tuple<QLabel*, const std::string*, const std::string*> programs[] = {
+        {Label2, &settings_.IE, &before_.IE},
+        {Label3, &settings_.NS, &before_.NS},
+        {Label4, &settings_.editer, &before_.editer}};
+    for (const auto& [label, setting, found] : programs) {
+        const QString program = fromBytes(*setting);
+        if (program.isEmpty() || *setting == *found)
+            continue;
+        // A bare name is looked for on the search path, as a start would.
+        const QFileInfo info(program.contains(QLatin1Char('/'))
+                                 ? program
+                                 : QStandardPaths::findExecutable(program));
+        if (!info.exists())
+            return QString::fromUtf8(kNoProgram).arg(label->text().trimmed(), program);
+        if (!info.isFile() || !info.isExecutable())
+            return QString::fromUtf8(kNotProgram).arg(label->text().trimmed(), program);
+    }
+    return QString();
+}
+
 void TfInit::done(int result) {
+    // OK with a path that leads nowhere says why and keeps the dialog open to mend it.
+    if (result == QDialog::Accepted) {
+        const QString why = UnusablePath();
+        if (!why.isEmpty()) {
+            dialogs_.information(this, why);
+            return;
+        }
+    }
     FormClose();
     TForm::done(result);
 }

@@ -59,7 +59,12 @@ public:
     static const char* const kProgramFilter;
 
     // Runs FormClose on every way out: OK, Cancel, Esc and the close box.
+    // OK is refused, with the reason shown, while a path set in this visit does not exist.
     void done(int result) override;
+    // Why a path set in this visit cannot be used (a folder or program that does not exist, a
+    // program that cannot run); empty when every one can be. Paths the dialog opened with are
+    // left to the actions that use them.
+    QString UnusablePath() const;
 
 private:
     std::string& SettingAt(int index);
@@ -67,6 +72,7 @@ private:
     void BrowseProgram(int index);
 
     Settings& settings_;
+    const Settings before_; // as the dialog found them
     DialogHost& dialogs_;
     QString winDir_;
     ShellNamespace* ns_;

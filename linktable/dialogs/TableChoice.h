@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QPushButton;
 
 namespace rowquill {
@@ -33,6 +34,13 @@ public:
     TComboGrid* ComboGrid1;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
+    // Above the grid: what to choose, in a sentence.
+    QLabel* Prompt;
+
+    // What tells the candidates apart besides their first row: for row k of the grid, how many
+    // rows the table holds and how it is read (`handWritten`), shown in a column of their own.
+    void ShowCandidateFacts(const std::vector<int>& rowCounts,
+                            const std::vector<bool>& handWritten);
 
     // Marks the row of a press in column 0 as the chosen one; presses elsewhere change nothing.
     void ComboGrid1MouseDown(int X, int Y);

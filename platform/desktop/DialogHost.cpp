@@ -8,17 +8,24 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QSortFilterProxyModel>
+#include <QTreeView>
+
+#include <utility>
 
 namespace rowquill {
 namespace {
 
 // Lets folders and the files the user may run through to a file dialog's list. The file
 // system model learns permissions late, so each file is asked on disk.
+// Also leaves out the files named in `hidden`.
 class ExecutableFilter : public QSortFilterProxyModel {
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
+    ExecutableFilter(bool executablesOnly, QStringList hidden, QObject* parent)
+        : QSortFilterProxyModel(parent), executablesOnly_(executablesOnly),
+          hidden_(std::move(hidden)) {}
 
 protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
@@ -26,9 +33,30 @@ protected:
         if (!model)
             return true;
         const QFileInfo info(model->filePath(model->index(row, 0, parent)));
-        return info.isDir() || info.isExecutable();
+        if (!info.isDir() && hidden_.contains(info.fileName()))
+            return false;
+        return !executablesOnly_ || info.isDir() || info.isExecutable();
     }
+
+private:
+    bool executablesOnly_;
+    QStringList hidden_;
 };
+
+// The list's name column wide enough for long page names; the others fit their texts.
+void makeColumnsReadable(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    QHeaderView* header = view->header();
+    header->setMinimumSectionSize(60);
+    header->resizeSection(0, 320);
+    // The type column names types in the desktop's language, often not the program's; the
+    // name's extension says as much.
+    header->hideSection(2);
+    for (int section = 1; section < header->count(); ++section)
+        header->setSectionResizeMode(section, QHeaderView::ResizeToContents);
+}
 
 QString boxTitle() {
     const QString name = QApplication::applicationDisplayName();
@@ -40,10 +68,16 @@ void prepare(QFileDialog& dialog, const FileDialogRequest& request) {
     dialog.setNameFilter(request.filter);
     dialog.setDirectory(request.initialFolder);
     dialog.setDefaultSuffix(request.defaultExtension);
-    if (request.executablesOnly) {
+    if (request.executablesOnly || !request.hiddenNames.isEmpty()) {
         // Programs on Linux have no extension to match: the list keeps runnable files only.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setProxyModel(new ExecutableFilter(&dialog));
+        dialog.setProxyModel(
+            new ExecutableFilter(request.executablesOnly, request.hiddenNames, &dialog));
+    }
+    if (dialog.testOption(QFileDialog::DontUseNativeDialog)) {
+        dialog.setViewMode(QFileDialog::Detail);
+        dialog.resize(760, 460);
+        makeColumnsReadable(dialog);
     }
     if (!request.proposedName.isEmpty())
         dialog.selectFile(request.proposedName);

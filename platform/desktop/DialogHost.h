@@ -3,6 +3,7 @@
 // DialogHost: the one door to message boxes, the beep and the file and print dialogs, so that tests
 // answer them by script; the real host shows Qt's.
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +25,8 @@ struct FileDialogRequest {
     QString defaultExtension;
     // Lists only files the user may run (besides folders), whatever their names.
     bool executablesOnly = false;
+    // File names never listed (a working copy the program keeps beside the pages).
+    QStringList hiddenNames;
 };
 
 // The one door through which the program shows message boxes, beeps, file dialogs and its own

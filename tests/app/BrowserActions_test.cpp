@@ -89,8 +89,48 @@ TEST_F(BrowserActionsTest, EditerOffersToSaveThenStartsTheEditorOnThePage) {
     host.answerYesNo(false);
     window->editerExecute();
     EXPECT_EQ(host.messages(),
-              (std::vector<QString>{u8("編集中のファイルを上書き保存しますか？")}));
+              (std::vector<QString>{u8("「links.html」の変更を保存しますか？")}));
     EXPECT_EQ(processes.started, (std::vector<Argv>{{"/usr/bin/html editor", pagePath()}}));
+}
+
+// A program that cannot be started says why: missing, not a program, or refused by the system.
+TEST_F(BrowserActionsTest, AProgramThatCannotStartSaysWhy) {
+    openFive();
+    const QString notProgram = write(QStringLiteral("notes.txt"), "x");
+    struct Case {
+        std::string program;
+        const char* reason;
+    } cases[] = {
+        {"/nowhere/editor", "がありません。初期設定でプログラムを指定し直してください。"},
+        {notProgram.toStdString(), "は実行できるファイルではありません。"},
+        {"/bin/sh", "を実行できませんでした。"},
+    };
+    processes.succeed = false;
+    for (const Case& c : cases) {
+        host.clearRecords();
+        window->settings().editer = c.program;
+        window->editerExecute();
+        ASSERT_EQ(host.messages().size(), 1u) << c.program;
+        EXPECT_EQ(host.messages()[0],
+                  u8("Htmlエディタを起動できません。\n「") + QString::fromStdString(c.program) +
+                      u8("」") + u8(c.reason));
+    }
+    // The second browser, started without a running one to take the page, says it too.
+    host.clearRecords();
+    window->settings().NS = "/nowhere/netscape";
+    dde.answers = {false, false};
+    dde.startSucceeds = false;
+    window->NSexecuteExecute();
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_TRUE(host.messages()[0].startsWith(u8("ブラウザを起動できません。\n「/nowhere/netscape」がありません。")));
+    // So does the first, whose start the conversation tried.
+    host.clearRecords();
+    window->settings().IE = "/nowhere/iexplore";
+    dde.answers = {false};
+    dde.next = 0;
+    window->IEexecuteExecute();
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_TRUE(host.messages()[0].startsWith(u8("ブラウザを起動できません。\n「/nowhere/iexplore」")));
 }
 
 // --- IEexecute, NSexecute ---
@@ -240,7 +280,7 @@ TEST_F(BrowserActionsTest, NSexecuteWithAGenerationOutsideOneToThreeStopsWithAMe
     window->NSexecuteExecute();
     const std::vector<QString> messages = host.messages();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], u8("編集中のファイルを上書き保存しますか？")) << "OfferSave runs first";
+    EXPECT_EQ(messages[0], u8("「links.html」の変更を保存しますか？")) << "OfferSave runs first";
     EXPECT_TRUE(messages[1].contains(QStringLiteral("NetscapeVer")));
     EXPECT_TRUE(messages[1].contains(QStringLiteral("7")));
     EXPECT_TRUE(dde.log.empty());

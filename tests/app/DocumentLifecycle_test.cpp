@@ -2,6 +2,7 @@
 
 #include "linktable/dialogs/TableChoice.h"
 
+#include <QAction>
 #include <QPushButton>
 
 #include <QDragEnterEvent>
@@ -42,6 +43,28 @@ TEST_F(DocumentLifecycleTest, OpenShowsTheRowsThePreviewCopyAndTheFileName) {
     EXPECT_EQ(window->TableIndex(), 0);
 }
 
+// The open dialog starts where the last page was opened, and never offers the preview copy.
+TEST_F(DocumentLifecycleTest, TheOpenDialogStartsInTheLastPagesFolder) {
+    const QString page = write(QStringLiteral("pages/links.html"), linkPage(fiveLinks()));
+    create();
+    open(page);
+    host.clearRecords();
+    host.answerOpenFile(std::nullopt);
+    window->FileOpenExecute();
+    ASSERT_EQ(host.count(Kind::OpenFile), 1);
+    const FileDialogRequest& req = host.records()[0].request;
+    EXPECT_EQ(req.initialFolder, dir + QStringLiteral("pages"));
+    EXPECT_TRUE(req.hiddenNames.contains(QStringLiteral("@temp@.html")));
+
+    // The next run remembers it too.
+    window.reset();
+    create();
+    host.clearRecords();
+    host.answerOpenFile(std::nullopt);
+    window->FileOpenExecute();
+    EXPECT_EQ(host.records().at(0).request.initialFolder, dir + QStringLiteral("pages"));
+}
+
 TEST_F(DocumentLifecycleTest, CancelledOpenChangesNothing) {
     const QString page = write(QStringLiteral("links.html"), linkPage(fiveLinks()));
     create({page});
@@ -61,7 +84,7 @@ TEST_F(DocumentLifecycleTest, OpenAnotherAfterAChangeAnsweredNoLeavesTheFirstFil
     host.answerYesNo(false);
     open(second);
     EXPECT_EQ(host.messages(),
-              (std::vector<QString>{u8("編集中のファイルを上書き保存しますか？")}));
+              (std::vector<QString>{u8("「first.html」の変更を保存しますか？")}));
     EXPECT_EQ(read(first), linkPage(fiveLinks()));
     EXPECT_EQ(window->FileName(), second);
     EXPECT_EQ(cell(1, 1), QStringLiteral("X"));
@@ -78,7 +101,7 @@ TEST_F(DocumentLifecycleTest, CancellingTheSaveQuestionKeepsThePageAndItsEdits) 
     host.answerYesNoCancel(std::nullopt);
     open(second);
     EXPECT_EQ(host.messages(),
-              (std::vector<QString>{u8("編集中のファイルを上書き保存しますか？")}));
+              (std::vector<QString>{u8("「first.html」の変更を保存しますか？")}));
     EXPECT_EQ(window->FileName(), first);
     EXPECT_EQ(cell(1, 2), QStringLiteral("Typed"));
     EXPECT_TRUE(window->Modified());
@@ -294,7 +317,7 @@ TEST_F(DocumentLifecycleTest, DroppedFilesOpenOnlyTheFirstAfterTheSaveQuestion) 
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window.get(), &drop);
     EXPECT_EQ(host.messages(),
-              (std::vector<QString>{u8("編集中のファイルを上書き保存しますか？")}));
+              (std::vector<QString>{u8("「first.html」の変更を保存しますか？")}));
     EXPECT_EQ(window->FileName(), a);
     EXPECT_EQ(cell(1, 1), QStringLiteral("A"));
     EXPECT_FALSE(window->Modified());
@@ -355,6 +378,7 @@ TEST_F(DocumentLifecycleTest, TheChoiceDialogPicksTheLinkTable) {
         auto& choice = dynamic_cast<TfTableChoice&>(d);
         EXPECT_EQ(choice.ComboGrid1->RowCount(), 2);
         EXPECT_EQ(choice.ComboGrid1->CellText(1, 1), QStringLiteral("Two"));
+        EXPECT_EQ(choice.ComboGrid1->CellText(3, 1), QString::fromUtf8("2 行・標準"));
         choice.show();
         QTest::mouseClick(choice.ComboGrid1->viewport(), Qt::LeftButton, Qt::NoModifier,
                           choice.ComboGrid1->CellRect(0, 1).center());
@@ -366,14 +390,47 @@ TEST_F(DocumentLifecycleTest, TheChoiceDialogPicksTheLinkTable) {
     EXPECT_EQ(cell(1, 1), QStringLiteral("Two"));
     EXPECT_TRUE(host.messages().empty());
 
-    host.answerOpenFile(page);
+    EXPECT_EQ(read(page), twoTablePage());
+}
+
+// Cancelling the choice gives up the new page only: the page shown before stays as it was, with
+// its edit, its history and its actions; with none shown the window stays empty with its row
+// actions off.
+TEST_F(DocumentLifecycleTest, CancellingTheChoiceKeepsThePageShownBefore) {
+    const QString two = write(QStringLiteral("two.html"), twoTablePage());
+    const QString page = write(QStringLiteral("links.html"), linkPage(fiveLinks()));
+    create();
+    host.answerOpenFile(two);
     host.answerDialog([](QDialog&) { return int(QDialog::Rejected); });
     window->FileOpenExecute();
-    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("htmlファイルの読込を中止しました。")}));
-    EXPECT_EQ(host.unexpected, 0);
     EXPECT_FALSE(window->DocumentOpen());
     EXPECT_TRUE(window->FileName().isEmpty());
-    EXPECT_EQ(read(page), twoTablePage());
+    EXPECT_TRUE(window->LinkGrid()->isHidden());
+    for (QAction* a : {window->Insert2(), window->Delete2(), window->MoveUp1(),
+                       window->MoveDown1(), window->urlRead(), window->Undo1()})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+
+    open(page);
+    typeCell(1, 2, QStringLiteral("Changed"));
+    host.answerYesNoCancel(false); // not saved: the edit stays in the window only
+    host.answerOpenFile(two);
+    host.answerDialog([](QDialog&) { return int(QDialog::Rejected); });
+    window->FileOpenExecute();
+    EXPECT_EQ(host.messages().back(), u8("htmlファイルの読込を中止しました。"));
+    EXPECT_EQ(window->FileName(), page);
+    EXPECT_TRUE(window->DocumentOpen());
+    EXPECT_FALSE(window->LinkGrid()->isHidden());
+    EXPECT_EQ(window->StatusTextValue(), u8("【htmlファイル名】") + page);
+    EXPECT_EQ(cell(1, 2), QStringLiteral("Changed"));
+    EXPECT_TRUE(window->Modified());
+    EXPECT_TRUE(window->Insert2()->isEnabled());
+    ASSERT_TRUE(window->Undo1()->isEnabled());
+    window->Undo1()->trigger();
+    EXPECT_EQ(cell(1, 2), QStringLiteral("Beta"));
+    window->FileSaveExecute();
+    EXPECT_EQ(read(page), linkPage(fiveLinks()));
+    EXPECT_EQ(read(two), twoTablePage());
+    EXPECT_EQ(host.unexpected, 0);
 }
 
 } // namespace

@@ -137,5 +137,32 @@ TEST_F(DuplicateActionsTest, TheListClosesWithItsPage) {
     EXPECT_TRUE(list.isNull() || !list->isVisible());
 }
 
+// Ctrl+Z and Ctrl+Y work with the list in front, and its lines follow the rows: a row deleted
+// greys its line, the undo brings it back.
+TEST_F(DuplicateActionsTest, UndoAndRedoWorkFromTheListWhichFollowsTheRows) {
+    const QString page = write(QStringLiteral("links.html"), linkPage(links()));
+    create({page});
+    window->Duplicates1()->trigger();
+    TDuplicateList* list = window->DuplicateList();
+    ASSERT_NE(list, nullptr);
+    QTreeWidgetItem* alpha = list->List->topLevelItem(0);
+    ASSERT_EQ(texts(alpha->child(1))[0], QStringLiteral("4"));
+
+    window->LinkGrid()->FocusCell(0, 1);
+    window->Delete2()->trigger();
+    EXPECT_EQ(texts(alpha->child(0))[0], QStringLiteral("-")) << "row 1 is gone";
+    EXPECT_EQ(texts(alpha->child(1))[0], QStringLiteral("3")) << "row 4 moved up";
+
+    list->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+    QTest::keyClick(list->List, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("http://a.example/"));
+    EXPECT_EQ(texts(alpha->child(0))[0], QStringLiteral("1"));
+    EXPECT_EQ(texts(alpha->child(1))[0], QStringLiteral("4"));
+    QTest::keyClick(list->List, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("http://a.example/Path"));
+    EXPECT_EQ(texts(alpha->child(0))[0], QStringLiteral("-"));
+}
+
 } // namespace
 } // namespace rowquill::testing

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 
 namespace rowquill::testing {
 namespace {
@@ -105,6 +106,66 @@ TEST_F(FindBarTest, AReplacementWithARefusedCharacterChangesNothing) {
     EXPECT_EQ(cell(1, 2), QStringLiteral("Beta"));
     EXPECT_FALSE(window->Modified());
     EXPECT_EQ(window->FindBar()->Result->text(), u8("< は使えません"));
+}
+
+TEST_F(FindBarTest, TabGoesFromTheFindFieldToTheReplacementField) {
+    openPage();
+    press(Qt::Key_H, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), window->FindBar()->FindEdit);
+    QTest::keyClicks(window->FindBar()->FindEdit, QStringLiteral("Beta"));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window->FindBar()->ReplaceEdit);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bravo"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(1, 2), QStringLiteral("Bravo"));
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window->FindBar()->FindEdit);
+}
+
+// Replacing with nothing deletes text: it is asked first, and No changes nothing.
+TEST_F(FindBarTest, AnEmptyReplacementIsAskedFirst) {
+    openPage();
+    window->Replace1()->trigger();
+    window->FindBar()->FindEdit->setText(QStringLiteral("http://"));
+    host.answerYesNo(false);
+    EXPECT_EQ(window->FindBar()->ReplaceAll(), 0);
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0], u8("置換後が空です。6 個のセルから「http://」を消しますか？"));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("http://a.example/"));
+    EXPECT_FALSE(window->Modified());
+
+    host.answerYesNo(true);
+    EXPECT_EQ(window->FindBar()->ReplaceAll(), 6);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("a.example/"));
+
+    // Nothing to delete: nothing asked, "not found" said.
+    window->FindBar()->FindEdit->setText(QStringLiteral("nowhere"));
+    EXPECT_EQ(window->FindBar()->ReplaceAll(), 0);
+    EXPECT_EQ(host.messages().size(), 2u);
+    EXPECT_EQ(window->FindBar()->Result->text(), u8("見つかりません"));
+    EXPECT_EQ(host.unexpected, 0);
+}
+
+// What the bar says shows in the status bar too, and is taken back with the change it was about.
+TEST_F(FindBarTest, TheMessagesFollowUndoAndShowInTheStatusBar) {
+    openPage();
+    window->Replace1()->trigger();
+    window->FindBar()->FindEdit->setText(QStringLiteral("Alpha"));
+    window->FindBar()->ReplaceEdit->setText(QStringLiteral("Omega"));
+    ASSERT_EQ(window->FindBar()->ReplaceAll(), 3);
+    const QString said = u8("3 個のセルを置換しました");
+    EXPECT_EQ(window->FindBar()->Result->text(), said);
+    EXPECT_EQ(window->StatusBar1()->currentMessage(), said);
+    window->Undo1()->trigger();
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Alpha"));
+    EXPECT_TRUE(window->FindBar()->Result->text().isEmpty());
+    EXPECT_TRUE(window->StatusBar1()->currentMessage().isEmpty());
+
+    // With the bar closed, F3 that finds nothing is still seen.
+    window->FindBar()->FindEdit->setText(QStringLiteral("nowhere"));
+    window->FindBar()->hide();
+    window->FindNext1()->trigger();
+    EXPECT_EQ(window->StatusBar1()->currentMessage(), u8("見つかりません"));
 }
 
 } // namespace

@@ -172,8 +172,11 @@ TEST_F(LinkCheckWindowTest, TheStopButtonCancelsTheCheck) {
     window->linkCheckExecute();
     // Two at once to one host: the third waits for them.
     ASSERT_TRUE(waitFor([&] { return server.requests().size() >= 2; }));
+    const int done = window->LinkCheckProgress()->value();
     QTest::mouseClick(window->LinkCheckStop(), Qt::LeftButton);
     EXPECT_FALSE(window->LinkCheckRunning());
+    EXPECT_EQ(window->StatusBar1()->currentMessage(),
+              u8("リンク切れチェックを中止しました（3 件中 %1 件を確認済み）。").arg(done));
     EXPECT_FALSE(window->LinkCheckProgress()->isVisible());
     EXPECT_TRUE(window->linkCheck()->isEnabled());
     // Results already in stay; no list opens for a cancelled check.
@@ -286,4 +289,32 @@ TEST_F(LinkCheckWindowTest, ASecondCheckUsesTheResultsKeptUnlessAskedAfresh) {
     ASSERT_TRUE(waitFor([&] { return window->LinkCheckList() != nullptr; }));
     EXPECT_EQ(server.requests().size(), 4u);
     EXPECT_FALSE(window->LinkCheckResultAt(1)->cached);
+}
+
+// Undo and redo work with the result list in front, and the list follows them: a new address
+// taken back makes its line one to move again.
+TEST_F(LinkCheckWindowTest, UndoFromTheResultListTakesBackANewAddress) {
+    openLinks({server.url("/moved"), server.url("/ok")});
+    window->linkCheckExecute();
+    ASSERT_TRUE(waitFor([&] { return window->LinkCheckList() != nullptr; }));
+    TLinkCheckList* list = window->LinkCheckList();
+    list->List->setCurrentItem(list->List->topLevelItem(0));
+    ASSERT_TRUE(list->MoveButton->isEnabled());
+    QTest::mouseClick(list->MoveButton, Qt::LeftButton);
+    ASSERT_EQ(cell(0, 1), QString::fromStdString(server.url("/ok")));
+    ASSERT_TRUE(list->Moved(0));
+
+    list->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+    QTest::keyClick(list->List, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cell(0, 1), QString::fromStdString(server.url("/moved")));
+    EXPECT_FALSE(list->Moved(0));
+    EXPECT_TRUE(list->MoveButton->isEnabled());
+    EXPECT_EQ(list->List->topLevelItem(0)->text(1), u8("移転"));
+    EXPECT_EQ(window->LinkCheckResultAt(1)->status, LinkStatus::Moved);
+
+    QTest::keyClick(list->List, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(cell(0, 1), QString::fromStdString(server.url("/ok")));
+    EXPECT_TRUE(list->Moved(0));
+    EXPECT_FALSE(list->MoveButton->isEnabled());
 }

@@ -73,7 +73,7 @@ TEST_F(EditorKeys, CtrlQAsksAboutUnsavedEditsAndCancelKeepsTheWindow) {
     typeCell(1, 1, QStringLiteral("Changed"));
     host.answerYesNoCancel(std::nullopt);
     press(Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_EQ(host.messages(), std::vector<QString>{u8("上書きしてよいですか")});
+    EXPECT_EQ(host.messages(), std::vector<QString>{u8("「links.html」の変更を保存しますか？")});
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(read(page), linkPage(fiveLinks()));
 

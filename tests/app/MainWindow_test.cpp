@@ -5,14 +5,18 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QMap>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 
+#include <algorithm>
 #include <fstream>
 
 namespace rowquill::testing {
@@ -56,7 +60,8 @@ TEST_F(MainWindowTest, ActionsShowTheirCaptionsHintsShortcutsAndStartingState) {
         {w.urlRead(), "URL 読込", "リンクアドレスの取得", QKeySequence(Qt::Key_F8), false},
         {w.IEexecute(), "InternetExplorer　起動", "IE起動", QKeySequence(Qt::CTRL | Qt::Key_I),
          false},
-        {w.NSexecute(), "NetScape　起動", "NE起動", QKeySequence(Qt::CTRL | Qt::Key_N), false},
+        {w.NSexecute(), "NetScape　起動", "NE起動",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), false},
         {w.editer(), "Htmlエディタ起動", "Htmlエディタ起動", QKeySequence(Qt::CTRL | Qt::Key_E),
          false},
         {w.Init(), "初期設定(&I)...", "", QKeySequence(), true},
@@ -159,19 +164,135 @@ TEST_F(MainWindowTest, StartWithoutArgumentsShowsNoDocument) {
     EXPECT_TRUE(window->StatusTextValue().isEmpty());
     EXPECT_FALSE(window->urlRead()->isEnabled());
     EXPECT_TRUE(host.records().empty());
-    // A fresh start has the default bounds and column widths.
-    EXPECT_EQ(window->LinkGrid()->ColWidths(0), 193);
-    EXPECT_EQ(window->LinkGrid()->ColWidths(1), 193);
+    // A first start has room for the three columns, within the screen.
+    const QRect room = window->screen()->availableGeometry();
+    EXPECT_EQ(window->width(), std::min(960, room.width() - 16));
+    EXPECT_EQ(window->LinkGrid()->ColWidths(0), window->width() * 36 / 100);
+    EXPECT_EQ(window->LinkGrid()->ColWidths(1), window->width() * 28 / 100);
+    // The grid's place says how to begin.
+    auto* hint = window->findChild<QLabel*>(QStringLiteral("EmptyPageHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("Ctrl+O")));
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("Ctrl+N")));
     EXPECT_EQ(window->settings().IniDir, dir.toStdString());
     EXPECT_EQ(window->settings().NetscapeVer, 3);
 }
 
-TEST_F(MainWindowTest, CtrlNStartsANewPageRatherThanTheSecondBrowser) {
+// With every program set, a page open and the browser tab shown or not, each key reaches one
+// action: a key shared by two enabled actions does nothing at all.
+TEST_F(MainWindowTest, NoTwoEnabledActionsShareAKey) {
+    {
+        std::ofstream ini(iniPath);
+        ini << "[Filename]\nIE=/usr/bin/true\nNS=/usr/bin/true\nediter=/usr/bin/true\n";
+    }
+    const QString page = write(QStringLiteral("page.html"), linkPage(fiveLinks()));
+    create({page});
+    ASSERT_TRUE(window->NSexecute()->isEnabled());
+    for (int tab : {0, 1, 0}) {
+        window->PageControl1()->setCurrentIndex(tab);
+        QMap<QKeySequence, QString> owners;
+        for (QAction* a : window->findChildren<QAction*>()) {
+            if (!a->isEnabled())
+                continue;
+            for (const QKeySequence& key : a->shortcuts()) {
+                SCOPED_TRACE(key.toString().toStdString());
+                EXPECT_FALSE(owners.contains(key))
+                    << owners.value(key).toStdString() << " and " << a->objectName().toStdString()
+                    << " on tab " << tab;
+                owners.insert(key, a->objectName());
+            }
+        }
+    }
+}
+
+TEST_F(MainWindowTest, CtrlNStartsANewPageAndTheSecondBrowserHasAKeyOfItsOwn) {
+    {
+        std::ofstream ini(iniPath);
+        ini << "[Filename]\nNS=/usr/bin/true\n";
+    }
     create();
     window->activateWindow();
     QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(host.count(Kind::Dialog), 1);
     EXPECT_EQ(host.records().back().text, u8("Html新規作成　タイトル"));
+    // The menu shows the browser's own key beside its caption.
+    EXPECT_EQ(window->NSexecute()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+}
+
+// A size stored on a larger screen or under another scale factor, or a place off every screen,
+// still shows the whole window with its status bar.
+TEST_F(MainWindowTest, AStoredSizeNeverPutsTheWindowOffScreen) {
+    struct Case {
+        int left, top, width, height;
+    } cases[] = {{0, 0, 9000, 7000}, {-4000, 30000, 700, 500}, {5000, -300, 20, 10}};
+    for (const Case& c : cases) {
+        {
+            std::ofstream ini(iniPath);
+            ini << "[Window]\nLeft=" << c.left << "\nTop=" << c.top << "\nWidth=" << c.width
+                << "\nHeight=" << c.height << "\n";
+        }
+        window.reset();
+        create();
+        SCOPED_TRACE(c.width);
+        const QRect room = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(room.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+            << " in " << room.width() << "x" << room.height();
+        const QRect bar(window->StatusBar1()->mapToGlobal(QPoint(0, 0)),
+                        window->StatusBar1()->size());
+        EXPECT_TRUE(room.contains(bar));
+        EXPECT_GE(window->width(), 320);
+    }
+}
+
+// A cell too narrow for its text shows all of it when pointed at; a cell that shows it all
+// shows nothing more.
+TEST_F(MainWindowTest, ACutCellShowsItsWholeTextInATooltip) {
+    std::vector<Link> links = fiveLinks();
+    links[0].address = "http://a.example/" + std::string(120, 'x');
+    create({write(QStringLiteral("page.html"), linkPage(links))});
+    TLinkGrid* grid = window->LinkGrid();
+    EXPECT_EQ(grid->CellToolTip(0, 1), QString::fromStdString(links[0].address));
+    EXPECT_TRUE(grid->CellToolTip(0, 2).isEmpty());
+    EXPECT_TRUE(grid->CellToolTip(0, 0).isEmpty()) << "not the headings";
+
+    const QPoint at = grid->CellRect(0, 1).center();
+    QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(grid->viewport(), &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QString::fromStdString(links[0].address));
+    QToolTip::hideText();
+}
+
+// A hand-written row holding several links says so: a mark in its address cell and a tooltip
+// naming the links the grid does not show.
+TEST_F(MainWindowTest, ARowWithMoreLinksThanTheGridShowsSaysSo) {
+    std::string page = "<html><body><table>\n"
+                       "<tr><td>Sites: <a href=\"http://a.example/\">A</a>";
+    for (int i = 0; i < 25; ++i)
+        page += " <a href=\"http://more" + std::to_string(i) + ".example/\">M</a>";
+    page += "</td></tr>\n<tr><td><a href=\"http://b.example/\">B</a></td></tr>\n"
+            "</table></body></html>\n";
+    create({write(QStringLiteral("hand.html"), page)});
+    TLinkGrid* grid = window->LinkGrid();
+    ASSERT_EQ(cell(0, 1), QStringLiteral("http://a.example/"));
+    EXPECT_EQ(grid->OtherLinks(1).size(), 25);
+    EXPECT_TRUE(grid->OtherLinks(2).isEmpty());
+    const QString tip = grid->CellToolTip(0, 1);
+    EXPECT_TRUE(tip.startsWith(u8("この行にはほかに 25 個のリンクがあります:\nhttp://more0.example/")))
+        << tip.toStdString();
+    EXPECT_TRUE(tip.endsWith(u8("…ほか 5 個")));
+    EXPECT_TRUE(grid->CellToolTip(0, 2).isEmpty());
+    EXPECT_TRUE(grid->CellToolTip(1, 1).isEmpty()) << "the mark is the address cell's";
+
+    // The mark: the address cell's top right corner is painted in its colour.
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QRect marked = grid->CellRect(0, 1);
+    EXPECT_EQ(shot.pixelColor(marked.right() - 1, marked.top() + 1), QColor(230, 120, 0));
+    const QRect plain = grid->CellRect(0, 2);
+    EXPECT_NE(shot.pixelColor(plain.right() - 1, plain.top() + 1), QColor(230, 120, 0));
 }
 
 TEST_F(MainWindowTest, StartupOpensEachArgumentUnderItsStoredSpellingAndKeepsTheLast) {
@@ -225,7 +346,7 @@ TEST_F(MainWindowTest, ClosingAChangedPageAsksAndNoLeavesTheFile) {
     ASSERT_TRUE(window->Modified());
     host.answerYesNoCancel(false);
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("上書きしてよいですか")}));
+    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("「page.html」の変更を保存しますか？")}));
     EXPECT_EQ(read(page), linkPage(fiveLinks()));
 }
 
@@ -245,7 +366,7 @@ TEST_F(MainWindowTest, TheCloseQuestionSavesOnYesAndKeepsTheWindowAndItsEditsOnC
     host.answerYesNoCancel(true);
     EXPECT_TRUE(window->close());
     EXPECT_EQ(host.messages(),
-              (std::vector<QString>{u8("上書きしてよいですか"), u8("上書きしてよいですか")}));
+              (std::vector<QString>{u8("「page.html」の変更を保存しますか？"), u8("「page.html」の変更を保存しますか？")}));
     EXPECT_NE(read(page).find(">Changed</A>"), std::string::npos);
     EXPECT_EQ(host.unexpected, 0);
 }
@@ -304,9 +425,10 @@ TEST_F(MainWindowTest, TheDescriptionColumnFillsTheRestOfTheGrid) {
     const int expected =
         g->viewport()->width() - 4 * g->GridLineWidth() - g->ColWidths(0) - g->ColWidths(1);
     EXPECT_EQ(g->ColWidths(2), expected);
+    const int before = g->ColWidths(0);
     g->SetColWidths(0, 100);
     window->LinkGridMouseMove();
-    EXPECT_EQ(g->ColWidths(2), expected + (193 - 100));
+    EXPECT_EQ(g->ColWidths(2), expected + (before - 100));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -105,6 +106,19 @@ TEST_F(PrintActionsTest, ACancelledPrintDialogPrintsNothing) {
     host.answerDialog([](QDialog&) { return QDialog::Rejected; });
     window->Printer1Execute();
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// A PDF is offered under the page's own name beside it; a name the user chose stays.
+TEST_F(PrintActionsTest, ThePdfIsOfferedUnderThePagesOwnName) {
+    CurrentPrinter().setOutputFileName(QDir::home().filePath(QStringLiteral("rowquill.pdf")));
+    openLinks(3);
+    host.answerDialog([](QDialog&) { return QDialog::Rejected; });
+    window->Printer1Execute();
+    EXPECT_EQ(CurrentPrinter().outputFileName(), dir + QStringLiteral("links.pdf"));
+    CurrentPrinter().setOutputFileName(pdf);
+    host.answerDialog([](QDialog&) { return QDialog::Rejected; });
+    window->Printer1Execute();
+    EXPECT_EQ(CurrentPrinter().outputFileName(), pdf);
 }
 
 TEST_F(PrintActionsTest, PageSetupAppliesToLaterPrints) {

@@ -191,7 +191,7 @@ TEST_F(NewFileTest, AbortAndCancelLeaveTheOpenPageAsItWas) {
     typeCell(1, 1, QStringLiteral("Typed"));
     host.answerYesNoAbort(DialogAnswer::Abort);
     window->NewFileExecute();
-    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("上書きしてよいですか")}));
+    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("「links.html」の変更を保存しますか？")}));
     EXPECT_EQ(host.count(Kind::Dialog), 0);
 
     host.answerYesNoAbort(DialogAnswer::No);

@@ -3,6 +3,7 @@
 #include "platform/component/TSpeedButton.h"
 #include "settings/init.h"
 #include "tests/app/MainWindowFixture.h"
+#include "widgets/arrays/RetEdit.h"
 
 #include <QAction>
 #include <QRadioButton>
@@ -36,6 +37,31 @@ TEST_F(MainWindowFixture, SettingsChosenInTheDialogReachTheSettingsFileAtClose) 
     LoadSettings(iniPath, s, ws);
     EXPECT_EQ(s.editer, "/usr/bin/true");
     EXPECT_EQ(s.NetscapeVer, 1);
+}
+
+// A program set in the dialog is used at once: its action is on without a restart. OK with a
+// path that leads nowhere says why and keeps the dialog open.
+TEST_F(MainWindowFixture, ProgramsSetInTheDialogTakeEffectAtOnceAndMissingPathsAreNamed) {
+    create();
+    ASSERT_FALSE(window->NSexecute()->isEnabled());
+    std::vector<QString> refused;
+    host.answerDialog([&](QDialog& dialog) {
+        auto& form = static_cast<TfInit&>(dialog);
+        QTest::keyClicks(form.NSEdit, QStringLiteral("/nowhere/browser"));
+        form.accept();
+        EXPECT_EQ(form.result(), int(QDialog::Rejected)) << "still open";
+        refused = host.messages();
+        form.NSEdit->selectAll();
+        QTest::keyClicks(form.NSEdit, QStringLiteral("/usr/bin/true"));
+        form.accept();
+        return form.result();
+    });
+    window->Init()->trigger();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0], QString::fromUtf8("Netscape Navigatorの「/nowhere/browser」がありません。"
+                                            "存在するプログラムを指定してください。"));
+    EXPECT_EQ(window->settings().NS, "/usr/bin/true");
+    EXPECT_TRUE(window->NSexecute()->isEnabled());
 }
 
 } // namespace

@@ -70,5 +70,22 @@ TEST_F(StatusIndicators, TheCurrentCellIsFilledWithTheHighlight) {
               grid->palette().color(QPalette::Highlight));
 }
 
+// The title names the page and marks unsaved edits: the name, the mark, then the program.
+TEST_F(StatusIndicators, TheTitleNamesThePageAndMarksUnsavedEdits) {
+    create();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Rowquill"));
+    page = write(QStringLiteral("links.html"), linkPage(fiveLinks()));
+    open(page);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("links.html - Rowquill"));
+    typeCell(1, 2, QStringLiteral("Changed"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("links.html * - Rowquill"));
+    window->Undo1()->trigger();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("links.html - Rowquill"));
+    window->Redo1()->trigger();
+    host.answerSaveFile(dir + QStringLiteral("renamed.html"));
+    ASSERT_TRUE(window->SaveAsNameExecute());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("renamed.html - Rowquill"));
+}
+
 } // namespace
 } // namespace rowquill::testing

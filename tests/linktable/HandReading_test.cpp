@@ -319,6 +319,35 @@ TEST(HandReading, AnEditChangesOnlyTheEditedText) {
     }
 }
 
+// A row may hold more than its three cells: its other anchors, nested tables' included, are
+// named in their order, the row's own link (and the anchor repeating it for a title) left out.
+TEST(HandReading, ARowNamesTheLinksItHoldsBesidesItsOwn) {
+    const std::string page =
+        "<table>\n"
+        "<tr><td>News: <a href=\"http://a.example/\">A</a> <a href='http://b.example/'>B</a>"
+        " <A HREF=http://c.example/>C</A><a name=\"x\">no link</a></td></tr>\n"
+        "<tr><td><a href=\"http://d.example/\"><img src=\"d.png\"></a>"
+        "<a href=\"http://d.example/\">Dee</a></td><td>plain</td></tr>\n"
+        "<tr><td><a href=\"http://e.example/\">E</a><table><tr><td>"
+        "<a href=\"http://f.example/\">F</a></td></tr></table></td></tr>\n"
+        "</table>\n";
+    LinkDocument doc;
+    openPage(doc, page);
+    ASSERT_TRUE(doc.engine().HandReading());
+    ASSERT_EQ(doc.rowCount(), 3);
+    EXPECT_EQ(doc.rows().cell(0, 1), "http://a.example/");
+    EXPECT_EQ(doc.otherLinks(1), (std::vector<std::string>{"http://b.example/", "http://c.example/"}));
+    EXPECT_TRUE(doc.otherLinks(2).empty());
+    EXPECT_EQ(doc.otherLinks(3), (std::vector<std::string>{"http://f.example/"}));
+    EXPECT_TRUE(doc.otherLinks(0).empty());
+    EXPECT_TRUE(doc.otherLinks(4).empty());
+    // The design's reading has one link a row.
+    LinkDocument plain;
+    openPage(plain, "<TABLE>\r\n<TR>\r\n<TD>\r\n<A HREF=\"http://a.example/\" TITLE=\"A\">A</A>"
+                    "\r\n</TD>\r\n<TD>\r\nd\r\n</TD>\r\n</TR>\r\n</TABLE>\r\n");
+    EXPECT_TRUE(plain.otherLinks(1).empty());
+}
+
 TEST(HandReading, NewRowsCopyTheirNeighbourAndDeletedRowsGoWithTheirLine) {
     LinkDocument doc;
     openPage(doc, kTwoRows);

@@ -149,12 +149,22 @@ TEST_F(TfInitTest, PathsAreTypedOrClearedIntoTheSettings) {
     QTest::mouseClick(clear, Qt::LeftButton);
     EXPECT_EQ(form->IEEdit->text(), QString());
     EXPECT_EQ(settings.IE, "");
-    // A typed folder takes its closing "/" when the dialog closes.
+    // A typed folder that does not exist is named, and OK keeps the dialog open.
     form->IniEdit->setFocus();
     form->IniEdit->selectAll();
-    QTest::keyClicks(form->IniEdit, QStringLiteral("/tmp/pages"));
+    QTest::keyClicks(form->IniEdit, fx.path("nowhere"));
     QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-    EXPECT_EQ(settings.IniDir, "/tmp/pages/");
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0], QString::fromUtf8("初期フォルダーの「") + fx.path("nowhere") +
+                                      QString::fromUtf8("」がありません。存在するフォルダーを"
+                                                        "指定してください。"));
+    EXPECT_TRUE(form->isVisible());
+    // A typed folder takes its closing "/" when the dialog closes.
+    form->IniEdit->selectAll();
+    QTest::keyClicks(form->IniEdit, fx.path("a"));
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(settings.IniDir, (fx.path("a") + "/").toStdString());
     EXPECT_EQ(host.unexpected, 0);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/text/CodePage.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -65,7 +66,7 @@ protected:
 TEST_F(TableChoiceTest, ListsTheCandidatesWithTheFirstChosen) {
     make({true, false, true}, 2);
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("リンクテーブル選択"));
-    EXPECT_EQ(dialog->size(), QSize(442, 125));
+    EXPECT_TRUE(dialog->Prompt->text().contains(QString::fromUtf8("選び")));
     EXPECT_EQ(dialog->ComboGrid1->RowCount(), 2);
     EXPECT_EQ(dialog->ComboGrid1->CellText(1, 0), QStringLiteral("first 0"));
     EXPECT_EQ(dialog->ComboGrid1->CellText(2, 1), QString::fromUtf8("二番目 2"));
@@ -102,6 +103,21 @@ TEST_F(TableChoiceTest, AFourthCandidateStartsUnmarkedAndOkStillTakesTheFirst) {
     EXPECT_EQ(dialog->ComboGrid1->CellText(1, 3), QStringLiteral("first 3"));
     dialog->BitBtn1->click();
     EXPECT_EQ(TfTableChoice::ChosenTable, 0);
+}
+
+// Four candidates fit without scrolling, each with its row count and reading beside its texts.
+TEST_F(TableChoiceTest, FourCandidatesFitWithTheirRowCountsAndReadings) {
+    make({true, true, true, true}, 4);
+    dialog->ShowCandidateFacts({12, 3, -1, 40}, {true, true, false, false});
+    EXPECT_EQ(dialog->ComboGrid1->CellText(3, 0), QString::fromUtf8("12 行・手書き"));
+    EXPECT_EQ(dialog->ComboGrid1->CellText(3, 3), QString::fromUtf8("40 行・標準"));
+    EXPECT_TRUE(dialog->ComboGrid1->CellText(3, 2).isEmpty()) << "unknown: nothing said";
+    const QRect last = dialog->ComboGrid1->CellRect(3, 3);
+    ASSERT_FALSE(last.isEmpty());
+    EXPECT_LE(last.bottom(), dialog->ComboGrid1->viewport()->height());
+    EXPECT_LE(last.right(), dialog->ComboGrid1->viewport()->width());
+    EXPECT_GE(dialog->BitBtn1->y(), dialog->ComboGrid1->geometry().bottom());
+    EXPECT_LE(dialog->BitBtn2->geometry().bottom(), dialog->height());
 }
 
 TEST_F(TableChoiceTest, CancelLeavesTheLastChoice) {
