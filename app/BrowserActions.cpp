@@ -197,7 +197,7 @@ void TfMain::editerExecute() {
         dialogs().information(this, u8(kNoFileToStart));
         return;
     }
-    if (!OfferSave())
+    if (!SaveBeforeLaunch())
         return;
     ExecWithFile(*Browsers().processes, settings_.editer, PathBytes(fileName_));
 }
@@ -206,7 +206,7 @@ void TfMain::IEexecuteExecute() {
     // A browser still coming up, or a page not yet seen to arrive, is left to finish.
     if (DdeClientConv1().Busy())
         return;
-    if (!OfferSave())
+    if (!SaveBeforeLaunch())
         return;
     const std::string command = "\"" + PathBytes(fileName_) + "\"";
     TDdeClientConv& conv = DdeClientConv1();
@@ -223,7 +223,7 @@ void TfMain::IEexecuteExecute() {
 void TfMain::NSexecuteExecute() {
     if (DdeClientConv1().Busy())
         return;
-    if (!OfferSave())
+    if (!SaveBeforeLaunch())
         return;
     const std::string command = "\"" + PathBytes(fileName_) + "\"";
     TDdeClientConv& conv = DdeClientConv1();
@@ -240,6 +240,11 @@ void TfMain::NSexecuteExecute() {
     else
         ExecWithFile(*Browsers().processes, settings_.NS, PathBytes(fileName_));
     conv.CloseLink();
+}
+
+bool TfMain::SaveBeforeLaunch() {
+    // The other program needs the page on disk: a new page goes through the save dialog first.
+    return PageUnnamed() ? SaveAsNameExecute() : OfferSave();
 }
 
 void TfMain::urlReadExecute() {

@@ -37,7 +37,10 @@ public:
 
     // The page format has no escapes: "<" would start a tag in any cell, and a double quote or
     // ">" would end the address's attribute or tag.
+    // Nor does a character the page's code page cannot hold.
     bool AcceptsChar(int ACol, QChar ch) const override;
+    // True when the page's code page holds `ch`.
+    bool HoldsChar(QChar ch) const;
 
     // The background of a link row's address cell, as a link check marked it; an invalid colour
     // keeps the usual one.

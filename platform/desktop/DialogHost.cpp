@@ -30,6 +30,25 @@ protected:
     }
 };
 
+// Leaves out of a file dialog's list the files its request hides.
+class HiddenFilesFilter : public QSortFilterProxyModel {
+public:
+    HiddenFilesFilter(std::function<bool(const QString&)> hidden, QObject* parent)
+        : QSortFilterProxyModel(parent), hidden_(std::move(hidden)) {}
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        auto* model = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!model)
+            return true;
+        const QModelIndex index = model->index(row, 0, parent);
+        return model->isDir(index) || !hidden_(model->filePath(index));
+    }
+
+private:
+    std::function<bool(const QString&)> hidden_;
+};
+
 QString boxTitle() {
     const QString name = QApplication::applicationDisplayName();
     return name.isEmpty() ? QStringLiteral("Rowquill") : name;
@@ -44,6 +63,9 @@ void prepare(QFileDialog& dialog, const FileDialogRequest& request) {
         // Programs on Linux have no extension to match: the list keeps runnable files only.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setProxyModel(new ExecutableFilter(&dialog));
+    } else if (request.hidden) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setProxyModel(new HiddenFilesFilter(request.hidden, &dialog));
     }
     if (!request.proposedName.isEmpty())
         dialog.selectFile(request.proposedName);

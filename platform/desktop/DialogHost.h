@@ -4,6 +4,7 @@
 // answer them by script; the real host shows Qt's.
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -24,6 +25,8 @@ struct FileDialogRequest {
     QString defaultExtension;
     // Lists only files the user may run (besides folders), whatever their names.
     bool executablesOnly = false;
+    // Files left out of the list (the program's own scratch files), by path; none when unset.
+    std::function<bool(const QString& path)> hidden;
 };
 
 // The one door through which the program shows message boxes, beeps, file dialogs and its own

@@ -30,7 +30,7 @@ TEST_F(DocumentLifecycleTest, OpenShowsTheRowsThePreviewCopyAndTheFileName) {
 
     EXPECT_EQ(window->FileName(), page);
     EXPECT_EQ(window->TempFile(), previewPath());
-    EXPECT_EQ(read(previewPath()), linkPage(fiveLinks()));
+    EXPECT_EQ(read(previewPath()), previewOf(linkPage(fiveLinks()), page));
     EXPECT_EQ(browser().address, previewPath());
     EXPECT_EQ(window->StatusTextValue(), u8("【htmlファイル名】") + page);
     EXPECT_FALSE(window->LinkGrid()->isHidden());
