@@ -15,6 +15,7 @@
 #include "platform/text/CodePage.h"
 
 #include <QAction>
+#include <QChildEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -135,6 +136,51 @@ private:
     TfMain* window_;
 };
 
+// Takes files dropped on the preview pane, whose browser would otherwise take or refuse them:
+// they open as a page, as anywhere on the window. Follows the widgets the browser makes later.
+class PageDropFilter : public QObject {
+public:
+    PageDropFilter(TfMain* window, QWidget* pane) : QObject(pane), window_(window) { follow(pane); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+                follow(child);
+            return false;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (localFiles(drag->mimeData()).isEmpty())
+                return false;
+            drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QStringList files = localFiles(drop->mimeData());
+            if (files.isEmpty())
+                return false;
+            drop->acceptProposedAction();
+            window_->DropFiles(files);
+            return true;
+        }
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    void follow(QWidget* widget) {
+        widget->installEventFilter(this);
+        widget->setAcceptDrops(true);
+        for (QWidget* child : widget->findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+    TfMain* window_;
+};
+
 } // namespace
 
 // The real outside services and the DDE conversation, made when first needed.
@@ -189,6 +235,7 @@ void TfMain::ConnectBrowserActions() {
 void TfMain::InstallLinkDrops() {
     linkGrid_->viewport()->setAcceptDrops(true);
     linkGrid_->viewport()->installEventFilter(new LinkDropFilter(this, linkGrid_));
+    new PageDropFilter(this, browser_->widget());
 }
 
 void TfMain::editerExecute() {

@@ -158,6 +158,9 @@ TfInit::TfInit(QObject* owner, Settings& settings, DialogHost& dialogs, QString 
                 [this, index](const QString& text) { SettingAt(index) = toBytes(text); });
     FinishLoading(this);
 
+    // The small buttons show that they have the focus with a frame in the highlight colour.
+    setStyleSheet(QStringLiteral(
+        "QToolButton:focus { border: 1px solid palette(highlight); border-radius: 2px; }"));
     // Tab goes through the fields as they stand, top to bottom and left to right; of the three
     // choices only the chosen one is a stop, the arrows move among them.
     QWidget* previous = nullptr;
