@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -62,9 +64,29 @@ std::string attributeText(const std::string& address) {
 
 } // namespace
 
+namespace {
+
+// A copy whose program has ended without removing it (it was killed): its name is free again.
+// It is moved aside before it goes, so that of two windows taking it at once only one does.
+void RemoveLeftCopy(const std::string& path) {
+    char owner[32] = {};
+    const ssize_t n = ::getxattr(path.c_str(), kCopyMark, owner, sizeof owner - 1);
+    if (n <= 0)
+        return;
+    const long pid = std::strtol(owner, nullptr, 10);
+    if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+        return;
+    const std::string aside = path + ".gone-" + std::to_string(::getpid());
+    if (::rename(path.c_str(), aside.c_str()) == 0)
+        ::unlink(aside.c_str());
+}
+
+} // namespace
+
 std::string ClaimPreviewCopy(const std::string& folder) {
     for (int n = 1; n <= kMostCopies; ++n) {
         const std::string path = folder + nameNumber(n);
+        RemoveLeftCopy(path);
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
@@ -79,14 +101,14 @@ std::string ClaimPreviewCopy(const std::string& folder) {
 }
 
 void MarkPreviewCopy(const std::string& path) {
-    // A file system without user attributes leaves the copy unmarked: only its own window then
-    // knows it.
-    ::setxattr(path.c_str(), kCopyMark, "1", 1, 0);
+    // The mark names the program that keeps the copy. A file system without user attributes
+    // leaves the copy unmarked: only its own window then knows it.
+    const std::string owner = std::to_string(::getpid());
+    ::setxattr(path.c_str(), kCopyMark, owner.data(), owner.size(), 0);
 }
 
 bool IsPreviewCopy(const std::string& path) {
-    char value = 0;
-    return ::getxattr(path.c_str(), kCopyMark, &value, 1) > 0;
+    return ::getxattr(path.c_str(), kCopyMark, nullptr, 0) > 0;
 }
 
 BaseAddressSink::BaseAddressSink(const ByteSink& out, std::string address)

@@ -12,8 +12,9 @@ namespace rowquill {
 
 // Takes a preview copy's name in `folder` (a path prefix ending in "/", or empty for the
 // current folder) for one window: "@temp@.html" when no file has that name, else the first free
-// "@temp@2.html", "@temp@3.html" ... The file is made empty and marked (so a user's file of that
-// name is never touched). Empty when no name could be taken (errno tells why).
+// "@temp@2.html", "@temp@3.html" ... The file is made empty and marked with the program's id (so
+// a user's file of that name is never touched, and a copy left by a program that was killed is
+// taken again). Empty when no name could be taken (errno tells why).
 std::string ClaimPreviewCopy(const std::string& folder);
 
 // Marks the file at `path` as a preview copy; a rewrite replaces the file and so its mark.

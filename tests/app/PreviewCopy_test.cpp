@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/xattr.h>
+
 #include <string>
 #include <vector>
 
@@ -77,6 +79,10 @@ TEST(PreviewCopy, ANameIsTakenOnlyWhereNoFileHasItAndCopiesAreKnownByTheirMark) 
     // A name given up is taken again.
     QFile::remove(QString::fromStdString(first));
     EXPECT_EQ(ClaimPreviewCopy(folder), first);
+    // A copy left by a program that no longer runs is taken again; one whose program runs is not.
+    ASSERT_EQ(::setxattr(second.c_str(), "user.rowquill.preview-copy", "2147483646", 10, 0), 0);
+    EXPECT_EQ(ClaimPreviewCopy(folder), second);
+    EXPECT_EQ(ClaimPreviewCopy(folder), folder + "@temp@4.html");
     // A folder that cannot take a file gives no name.
     EXPECT_EQ(ClaimPreviewCopy(folder + "missing/"), "");
 }
