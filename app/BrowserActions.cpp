@@ -15,6 +15,7 @@
 #include "platform/text/CodePage.h"
 
 #include <QAction>
+#include <QChildEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -159,6 +160,51 @@ private:
     TfMain* window_;
 };
 
+// Takes files dropped on the preview pane, whose browser would otherwise take or refuse them:
+// they open as a page, as anywhere on the window. Follows the widgets the browser makes later.
+class PageDropFilter : public QObject {
+public:
+    PageDropFilter(TfMain* window, QWidget* pane) : QObject(pane), window_(window) { follow(pane); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+                follow(child);
+            return false;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (localFiles(drag->mimeData()).isEmpty())
+                return false;
+            drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QStringList files = localFiles(drop->mimeData());
+            if (files.isEmpty())
+                return false;
+            drop->acceptProposedAction();
+            window_->DropFiles(files);
+            return true;
+        }
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    void follow(QWidget* widget) {
+        widget->installEventFilter(this);
+        widget->setAcceptDrops(true);
+        for (QWidget* child : widget->findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+    TfMain* window_;
+};
+
 } // namespace
 
 // The real outside services and the DDE conversation, made when first needed.
@@ -213,6 +259,7 @@ void TfMain::ConnectBrowserActions() {
 void TfMain::InstallLinkDrops() {
     linkGrid_->viewport()->setAcceptDrops(true);
     linkGrid_->viewport()->installEventFilter(new LinkDropFilter(this, linkGrid_));
+    new PageDropFilter(this, browser_->widget());
 }
 
 void TfMain::editerExecute() {
@@ -221,7 +268,7 @@ void TfMain::editerExecute() {
         dialogs().information(this, u8(kNoFileToStart));
         return;
     }
-    if (!OfferSave())
+    if (!SaveBeforeLaunch())
         return;
     if (!ExecWithFile(*Browsers().processes, settings_.editer, PathBytes(fileName_)))
         ShowStartFailure(settings_.editer, kEditorName);
@@ -237,7 +284,7 @@ void TfMain::IEexecuteExecute() {
     // A browser still coming up, or a page not yet seen to arrive, is left to finish.
     if (DdeClientConv1().Busy())
         return;
-    if (!OfferSave())
+    if (!SaveBeforeLaunch())
         return;
     const std::string command = "\"" + PathBytes(fileName_) + "\"";
     TDdeClientConv& conv = DdeClientConv1();
@@ -256,7 +303,7 @@ void TfMain::IEexecuteExecute() {
 void TfMain::NSexecuteExecute() {
     if (DdeClientConv1().Busy())
         return;
-    if (!OfferSave())
+    if (!SaveBeforeLaunch())
         return;
     const std::string command = "\"" + PathBytes(fileName_) + "\"";
     TDdeClientConv& conv = DdeClientConv1();
@@ -273,6 +320,11 @@ void TfMain::NSexecuteExecute() {
     else if (!ExecWithFile(*Browsers().processes, settings_.NS, PathBytes(fileName_)))
         ShowStartFailure(settings_.NS, kBrowserName);
     conv.CloseLink();
+}
+
+bool TfMain::SaveBeforeLaunch() {
+    // The other program needs the page on disk: a new page goes through the save dialog first.
+    return PageUnnamed() ? SaveAsNameExecute() : OfferSave();
 }
 
 void TfMain::urlReadExecute() {

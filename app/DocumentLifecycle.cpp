@@ -6,6 +6,7 @@
 #include "app/DocumentMessages.h"
 #include "app/FindBar.h"
 #include "app/LinkGrid.h"
+#include "app/PreviewCopy.h"
 #include "linktable/LinkDocument.h"
 #include "linktable/dialogs/TableChoice.h"
 #include "platform/desktop/FileNames.h"
@@ -17,6 +18,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
+#include <QUrl>
+
+#include <sys/stat.h>
 
 #include <utility>
 
@@ -28,16 +32,17 @@ const char* const kLoadCancelled = "htmlファイルの読込を中止しまし�
 const char* const kNothingToSave = "開いているファイルが無いので、保存はできません。";
 // Asked before a changed page is closed, by opening another or by quitting; "%1" is its name.
 const char* const kSaveChanged = "「%1」の変更を保存しますか？";
+const char* const kSaveUnnamed = "新しいページはまだ保存されていません。名前をつけて保存しますか？";
 const char* const kOverwrite = "上書きしてよいですか？";
 const char* const kReload = "ファイルが更新されていますが、読み込み直しますか？";
 const char* const kFileLabel = "【htmlファイル名】";
+const char* const kNoNameYet = "新規ページ（まだ名前がありません）";
 // How the rows were found, after the file's name in the status bar.
 const char* const kHandReadingNote = "手書きの表として読みました";
 const char* const kNoLinkRowsNote = "リンク行が見つかりません";
 const char* const kDialogFilter = "HTMLファイル (*.html *.htm)";
 const char* const kOpenTitle = "リンクファイルを開く";
 const char* const kSaveTitle = "名前をつけて保存";
-const char* const kPreviewName = "@temp@.html";
 
 QString u8(const char* text) {
     return QString::fromUtf8(text);
@@ -174,16 +179,22 @@ void TfMain::ClearDocument() {
     UpdateStatusIndicators();
 }
 
+bool TfMain::PageUnnamed() const {
+    return DocumentOpen() && fileName_ == u8(kNewPageName);
+}
+
 void TfMain::ShowDocument() {
-    SetStatusText(u8(kFileLabel) + fileName_);
+    const bool unnamed = fileName_ == u8(kNewPageName);
+    SetStatusText(u8(kFileLabel) + (unnamed ? u8(kNoNameYet) : fileName_));
     if (fileName_.isEmpty()) {
         tempFile_.clear();
         linkGrid_->hide();
     } else {
         linkGrid_->show();
         FormResize();
-        tempFile_ = QFile::decodeName(
-            QByteArray::fromStdString(PreviewCopyPath(settings_.IniDir, kPreviewName)));
+        // The window keeps its copy while it shows pages; another window's is never used.
+        if (tempFile_.isEmpty())
+            tempFile_ = QFile::decodeName(QByteArray::fromStdString(ClaimPreviewCopyFor()));
         WritePreviewCopy();
     }
     browser_->Navigate(tempFile_);
@@ -191,10 +202,52 @@ void TfMain::ShowDocument() {
     UpdateStatusIndicators();
 }
 
+std::function<bool(const QString&)> TfMain::PreviewCopies() const {
+    // The window's own copy, and any other window's by its mark.
+    return [own = tempFile_](const QString& path) {
+        return (!own.isEmpty() && path == own) || IsPreviewCopy(PathBytes(path));
+    };
+}
+
+std::string TfMain::ClaimPreviewCopyFor() {
+    std::string copy = ClaimPreviewCopy(PreviewCopyPath(settings_.IniDir, std::string()));
+    // A folder the copy cannot go into: the user's configuration folder takes it.
+    if (copy.empty())
+        copy = ClaimPreviewCopy(UserConfigFolder());
+    return copy.empty() ? PreviewCopyPath(settings_.IniDir, "@temp@.html") : copy;
+}
+
 void TfMain::WritePreviewCopy() {
-    const DocumentResult r = document_->writeCopy(PathBytes(tempFile_));
-    if (!r.ok())
+    if (!document_->isOpen())
+        return;
+    const std::string copy = PathBytes(tempFile_);
+    // The copy lies in another folder than the page: its relative addresses are taken from the
+    // page's own place. An unnamed page has none yet.
+    const std::string base =
+        PageUnnamed() ? std::string() : QUrl::fromLocalFile(fileName_).toEncoded().toStdString();
+    AtomicWriteOptions options;
+    options.durable = false; // written anew whenever it is shown
+    // The page's permission bits, never more; the copy was made private.
+    struct stat st {};
+    if (!base.empty() && ::stat(document_->path().c_str(), &st) == 0)
+        options.mode = static_cast<unsigned>(st.st_mode & 0777);
+    const FileResult w = writeFileAtomically(
+        copy,
+        [&](const ByteSink& out) {
+            BaseAddressSink withBase(out, base);
+            document_->saveTo([&](std::string_view piece) { withBase(piece); });
+            withBase.finish();
+        },
+        options);
+    if (!w.ok()) {
+        DocumentResult r;
+        r.error = DocumentError::CannotWrite;
+        r.path = copy;
+        r.systemError = w.systemError;
         ShowFailure(r);
+        return;
+    }
+    MarkPreviewCopy(copy);
 }
 
 void TfMain::LoadDocument() {
@@ -234,6 +287,9 @@ void TfMain::LoadDocument() {
 }
 
 bool TfMain::SaveOpenPage() {
+    // A new page has no file of the user's yet: only the save dialog gives it one.
+    if (PageUnnamed())
+        return SaveAsNameExecute();
     CommitEdit();
     const DocumentResult r = document_->save();
     if (!r.ok()) {
@@ -246,10 +302,13 @@ bool TfMain::SaveOpenPage() {
 
 bool TfMain::OfferSave() {
     CommitEdit();
-    if (!DocumentOpen() || !Modified())
+    // A new page is asked about even unchanged: it is nowhere but in memory.
+    const bool unnamed = PageUnnamed();
+    if (!DocumentOpen() || (!Modified() && !unnamed))
         return true;
     // Cancel (or Escape, or the close box) keeps the page and its edits: the caller stops.
-    const std::optional<bool> save = dialogs().questionYesNoCancel(this, SaveQuestion());
+    const std::optional<bool> save =
+        dialogs().questionYesNoCancel(this, unnamed ? u8(kSaveUnnamed) : SaveQuestion());
     if (!save)
         return false;
     if (!*save)
@@ -280,8 +339,7 @@ void TfMain::FileOpenExecute() {
     request.filter = u8(kDialogFilter);
     request.initialFolder = OpenFolder();
     request.defaultExtension = QStringLiteral("html");
-    // The preview copy is the program's, not a page to open.
-    request.hiddenNames << u8(kPreviewName);
+    request.hidden = PreviewCopies();
     const std::optional<QString> path = dialogs().openFile(this, request);
     if (!path)
         return;
@@ -310,6 +368,7 @@ bool TfMain::SaveAsNameExecute() {
                                 : current.path();
     request.proposedName = current.fileName();
     request.defaultExtension = QStringLiteral("html");
+    request.hidden = PreviewCopies();
     const std::optional<QString> path = dialogs().saveFile(this, request);
     if (!path)
         return false;
@@ -337,17 +396,18 @@ void TfMain::DropFiles(const QStringList& paths) {
     UpdateActions();
 }
 
-void TfMain::ApplicationActivated() {
-    if (askingReload_ || fileName_.isEmpty() || !document_->changedOnDisk())
-        return;
+bool TfMain::ApplicationActivated() {
+    if (askingReload_ || fileName_.isEmpty() || PageUnnamed() || !document_->changedOnDisk())
+        return false;
     // The question box itself may change the application's state; ask once at a time.
     askingReload_ = true;
     const bool reload = dialogs().questionYesNo(this, u8(kReload));
     askingReload_ = false;
-    if (!reload)
-        return;
-    LoadDocument();
-    UpdateActions();
+    if (reload) {
+        LoadDocument();
+        UpdateActions();
+    }
+    return true;
 }
 
 int TfMain::ChooseTable(const LinkDocument& document, const std::vector<int>& candidates) {

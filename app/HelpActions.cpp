@@ -2,14 +2,26 @@
 #include "app/main.h"
 
 #include "browser/func.h"
+#include "platform/desktop/ProcessLauncher.h"
 #include "settings/HelpFile.h"
 #include "settings/MakerInfo.h"
 #include "settings/about.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QStatusBar>
 #include <QUrl>
 
 namespace rowquill {
+namespace {
+
+const char* const kHelpInSetBrowser =
+    "既定のブラウザを起動できないため、初期設定のブラウザでマニュアルを開きました";
+const char* const kNoBrowserForHelp =
+    "マニュアルを開くブラウザを起動できませんでした。操作 > 初期設定でブラウザを設定してください。";
+constexpr int kNoteShownMs = 6000;
+
+} // namespace
 
 TLaunchers TfMain::Launchers() {
     if (services_.launchers.OpenInBrowser)
@@ -36,8 +48,24 @@ void TfMain::helpExecute() {
     if (QCoreApplication* app = QCoreApplication::instance())
         app->setProperty("helpFile", helpFile.isEmpty() ? HelpFileFor(executable) : helpFile);
     // A missing manual: no message, as with a missing help file.
-    if (!helpFile.isEmpty())
-        Launchers().OpenInBrowser(QUrl::fromLocalFile(helpFile).toString());
+    if (helpFile.isEmpty())
+        return;
+    const QString url = QUrl::fromLocalFile(helpFile).toString();
+    if (services_.launchers.OpenInBrowser) {
+        services_.launchers.OpenInBrowser(url);
+        return;
+    }
+    const BrowserServices& browsers = Browsers();
+    if (OpenInBrowser(browsers, url.toStdString()))
+        return;
+    // The system's browser cannot start: the browsers of the settings, in their order.
+    for (const std::string& program : {settings_.IE, settings_.NS})
+        if (!program.empty() && browsers.processes->StartDetached(
+                                    {program, QFile::encodeName(helpFile).toStdString()})) {
+            statusBar1_->showMessage(QString::fromUtf8(kHelpInSetBrowser), kNoteShownMs);
+            return;
+        }
+    dialogs().information(this, QString::fromUtf8(kNoBrowserForHelp));
 }
 
 } // namespace rowquill

@@ -154,7 +154,20 @@ bool TLinkGrid::viewportEvent(QEvent* event) {
 bool TLinkGrid::AcceptsChar(int ACol, QChar ch) const {
     if (ch == u'<')
         return false;
-    return ACol != 0 || (ch != u'"' && ch != u'>');
+    if (ACol == 0 && (ch == u'"' || ch == u'>'))
+        return false;
+    return HoldsChar(ch);
+}
+
+bool TLinkGrid::HoldsChar(QChar ch) const {
+    if (!document_ || document_->encoding() == Encoding::Utf8 || ch.unicode() < 0x80)
+        return true;
+    // Of the other code pages only Big5-HKSCS holds characters past the first 65,536; which
+    // ones, the whole text tells when it is stored.
+    if (ch.isSurrogate())
+        return document_->encoding() == Encoding::Big5;
+    std::string bytes;
+    return fromUtf8(QString(ch).toStdString(), document_->encoding(), bytes);
 }
 
 void TLinkGrid::KeyPress(QString& Key) {

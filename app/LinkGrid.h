@@ -38,7 +38,10 @@ public:
 
     // The page format has no escapes: "<" would start a tag in any cell, and a double quote or
     // ">" would end the address's attribute or tag.
+    // Nor does a character the page's code page cannot hold.
     bool AcceptsChar(int ACol, QChar ch) const override;
+    // True when the page's code page holds `ch`.
+    bool HoldsChar(QChar ch) const;
 
     // What pointing at a cell shows: its whole text when the column is too narrow for it, and
     // for an address cell the other links its row holds; empty when the cell shows all there is.

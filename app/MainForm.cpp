@@ -1,6 +1,7 @@
 // Creation and closing of the main window, the enabling of actions, sizing and dropped files.
 #include "app/main.h"
 
+#include "app/ActivationGate.h"
 #include "app/LinkGrid.h"
 #include "linktable/LinkDocument.h"
 #include "platform/desktop/FileNames.h"
@@ -29,6 +30,7 @@ namespace {
 // Why a typed or pasted character was refused, shown in the status bar for a while.
 const char* const kNoLessThan = "< は使えません";
 const char* const kNotInAddress = "アドレスに %1 は使えません";
+const char* const kNotInCodePage = "このページの文字コードで表せない文字は入力できません";
 constexpr int kRefusalShownMs = 6000;
 // The window of a first start, and the shares of its width the address and title columns take.
 constexpr int kFirstStartWidth = 960;
@@ -82,7 +84,9 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
     linkGrid_->OnBeep = [this](QObject*) { dialogs().beep(); };
     linkGrid_->OnRefuseChar = [this](QObject*, int, QChar refused) {
         statusBar1_->showMessage(refused == u'<' ? QString::fromUtf8(kNoLessThan)
-                                                 : QString::fromUtf8(kNotInAddress).arg(refused),
+                                 : !linkGrid_->HoldsChar(refused)
+                                     ? QString::fromUtf8(kNotInCodePage)
+                                     : QString::fromUtf8(kNotInAddress).arg(refused),
                                  kRefusalShownMs);
     };
     linkGrid_->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int, int) {
@@ -92,11 +96,7 @@ TfMain::TfMain(const TfMainServices& services, QWidget* parent)
 }
 
 void TfMain::FormCreate() {
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-                if (state == Qt::ApplicationActive)
-                    ApplicationActivated();
-            });
+    new TActivationGate([this] { return ApplicationActivated(); }, this);
     fileName_.clear();
     tempFile_.clear();
 
@@ -166,7 +166,11 @@ bool TfMain::FormClose() {
     CommitEdit();
     bool saved = true;
     const bool exists = QFileInfo::exists(fileName_);
-    if (Modified() && exists) {
+    if (PageUnnamed()) {
+        // A new page is only in memory: it is saved under a chosen name or let go on purpose.
+        if (!OfferSave())
+            return false;
+    } else if (Modified() && exists) {
         // Cancel, Escape or the box's close button keep the window open with its edits.
         const std::optional<bool> answer =
             dialogs().questionYesNoCancel(this, SaveQuestion());

@@ -214,6 +214,7 @@ void TfMain::CreateMenus() {
     ops->addAction(init_);
     QMenu* browse = bar->addMenu(QStringLiteral("ブラウザ(&W)"));
     browse->addActions({back1_, next1_, home1_, stop1_});
+    CreatePreviewKeys(browse);
     QMenu* helpMenu = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     helpMenu->addActions({help_, about_});
 }

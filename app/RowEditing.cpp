@@ -86,15 +86,17 @@ void TfMain::NewFileExecute() {
         return;
 
     CommitEdit();
-    EndLinkCheck();
+    // The page shown before goes: its notes, lists and preview copy with it.
+    ClearDocument();
     fileName_ = QString::fromUtf8(kNewPageName);
-    // No file of that name is expected yet; the document takes its stamp, which keeps the reload
-    // question quiet.
+    // The page has no file yet; it is saved only under a name the user chooses.
     document_->newPage(toShiftJis(title.Edit1->text()), toShiftJis(title.Edit2->text()),
                        title.center->isChecked(), PathBytes(fileName_));
     SyncGridEncoding();
-    SaveAsNameExecute();
+    ShowDocument();
     UpdateActions();
+    // Cancelled, the page stays open in memory, still without a name.
+    SaveAsNameExecute();
 }
 
 } // namespace rowquill

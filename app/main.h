@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,8 @@ public:
 
     // The name of a new page not yet saved under a name of its own.
     static const char* const kNewPageName;
+    // True while the open page is such a new page: it is saved only through the save dialog.
+    bool PageUnnamed() const;
 
     // --- actions ---
     QAction* NewFile() const { return newFile_; }
@@ -162,18 +165,23 @@ public:
     // Shows the open page named by FileName: status bar, link grid, preview copy.
     void ShowDocument();
     void LoadDocument();
-    // Asks to save a changed page. False when the user cancelled, or the page was to be saved
-    // and the save failed: the caller then stops, so nothing replaces the unsaved page.
+    // Asks to save a changed page (a new page without a name, changed or not). False when the
+    // user cancelled, or the page was to be saved and the save failed: the caller then stops, so
+    // nothing replaces the unsaved page.
     bool OfferSave();
     // Where the open dialog starts: the folder of the page opened last, else IniDir.
     QString OpenFolder() const;
     // The question asked before a changed page is closed, naming it.
     QString SaveQuestion() const;
+    // Before another program gets the page: OfferSave, or the save dialog for a new page (which
+    // has no file to hand over). False when the program is not to start.
+    bool SaveBeforeLaunch();
     void UpdateActions();
     // Opens pages dropped on the window: only the first is taken.
     void DropFiles(const QStringList& paths);
-    // Runs when the application becomes active: asks to reload a page changed outside.
-    void ApplicationActivated();
+    // Runs when the user makes the application active: asks to reload a page changed outside.
+    // True when it asked.
+    bool ApplicationActivated();
 
     // --- action handlers ---
     void FileOpenExecute();
@@ -270,6 +278,10 @@ public:
     void OpenRecentPage(int index);
 
     // --- preview pane ---
+    // Keys for the pages and the browser: "ページ切替" (Ctrl+Tab, Ctrl+PgDn, F6 and their
+    // reverses) at the end of `browse`, Alt+Left, Alt+Right, Alt+Home and Esc for the browser.
+    void CreatePreviewKeys(QMenu* browse);
+    QAction* SwitchPage1() const { return switchPage1_; }
     void PageControl1Changing(int leavingPage);
     void PageControl1Change();
 
@@ -381,6 +393,10 @@ private:
     bool SaveOpenPage();
     // Writes the page with its shown rows into the preview copy TempFile.
     void WritePreviewCopy();
+    // Takes a preview copy of the window's own in the initial folder.
+    std::string ClaimPreviewCopyFor();
+    // Tells the preview copies (this window's and the others') that the file dialogs leave out.
+    std::function<bool(const QString&)> PreviewCopies() const;
     // Shows the Japanese message for a failed document operation.
     void ShowFailure(const DocumentResult& result);
     // Lets the user choose the link table among the candidates; -1 when cancelled.
@@ -446,6 +462,7 @@ private:
     QAction* next1_ = nullptr;
     QAction* stop1_ = nullptr;
     QAction* home1_ = nullptr;
+    QAction* switchPage1_ = nullptr;
     QAction* help_ = nullptr;
     QAction* about_ = nullptr;
     QAction* preview1_ = nullptr;

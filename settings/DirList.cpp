@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace rowquill {
 
 TfDirList::TfDirList(QObject* owner, QWidget* parent, ShellNamespace* ns) : TForm(owner, parent) {
@@ -64,6 +66,9 @@ TfDirList::TfDirList(QObject* owner, QWidget* parent, ShellNamespace* ns) : TFor
 }
 
 void TfDirList::FormResize() {
+    // Each button as wide as its caption and icon need, the design's 75 pixels at least.
+    for (TButton* button : {BitBtn1, BitBtn2})
+        button->resize(std::max(75, button->sizeHint().width()), 25);
     const int outer = frameGeometry().width();
     const int left = (outer - (BitBtn1->width() + BitBtn2->width() + 20)) / 2;
     BitBtn1->move(left, BitBtn1->y());

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QToolButton>
 
 #include <tuple>
 #include <utility>
@@ -36,6 +37,30 @@ QString fromBytes(const std::string& bytes) {
 
 std::string toBytes(const QString& path) {
     return QFile::encodeName(path).toStdString();
+}
+
+// A button inside `edit`, at its right end, that empties it as the user's edit would; unlike a
+// line edit's own clear button it takes the keyboard's focus and shows it.
+QToolButton* makeClearButton(QLineEdit* edit) {
+    auto* button = new QToolButton(edit);
+    button->setObjectName(edit->objectName() + QStringLiteral("Clear"));
+    button->setIcon(edit->style()->standardIcon(QStyle::SP_LineEditClearButton));
+    button->setToolTip(QStringLiteral("消去"));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setCursor(Qt::ArrowCursor);
+    const int side = edit->height() - 2;
+    button->setGeometry(edit->width() - side - 1, 1, side, side);
+    edit->setTextMargins(0, 0, side, 0);
+    const auto follow = [button](const QString& text) { button->setEnabled(!text.isEmpty()); };
+    QObject::connect(edit, &QLineEdit::textChanged, button, follow);
+    follow(edit->text());
+    QObject::connect(button, &QToolButton::clicked, edit, [edit] {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->clear();
+        emit edit->textEdited(QString());
+    });
+    return button;
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
@@ -68,9 +93,9 @@ TfInit::TfInit(QObject* owner, Settings& settings, DialogHost& dialogs, QString 
     auto makeEdit = [&](const char* name, int y) {
         auto* edit = new TRetEdit(this, this);
         edit->SetName(QLatin1String(name));
-        // A path may be typed or pasted as well as browsed for, and emptied with the clear button.
-        edit->setClearButtonEnabled(true);
         edit->setGeometry(16, y, 350, 20);
+        // A path may be typed or pasted as well as browsed for, and emptied with the clear button.
+        makeClearButton(edit);
         return edit;
     };
     auto makeButton = [&](int number, int y) {
@@ -79,6 +104,8 @@ TfInit::TfInit(QObject* owner, Settings& settings, DialogHost& dialogs, QString 
         button->setIcon(browse);
         button->setToolTip(QStringLiteral("参照"));
         button->setGeometry(365, y, 23, 22);
+        // Reached with Tab as well: Space or Return browses.
+        button->setFocusPolicy(Qt::StrongFocus);
         return button;
     };
     Label1 = makeLabel(this, "Label1", QStringLiteral("初期フォルダー"), 8, 8);
@@ -140,6 +167,27 @@ TfInit::TfInit(QObject* owner, Settings& settings, DialogHost& dialogs, QString 
                 [this, index](const QString& text) { SettingAt(index) = toBytes(text); });
     FinishLoading(this);
 
+    // The small buttons show that they have the focus with a frame in the highlight colour.
+    setStyleSheet(QStringLiteral(
+        "QToolButton:focus { border: 1px solid palette(highlight); border-radius: 2px; }"));
+    // Tab goes through the fields as they stand, top to bottom and left to right; of the three
+    // choices only the chosen one is a stop, the arrows move among them.
+    QWidget* previous = nullptr;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             IniEdit, IniEdit->findChild<QToolButton*>(), SpeedButton1, IEEdit,
+             IEEdit->findChild<QToolButton*>(), SpeedButton2, NSEdit,
+             NSEdit->findChild<QToolButton*>(), SpeedButton3, RadioButton1, RadioButton2,
+             RadioButton3, htmlEdit, htmlEdit->findChild<QToolButton*>(), SpeedButton4, BitBtn1,
+             BitBtn2}) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+    for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3})
+        connect(radio, &QRadioButton::toggled, radio, [radio](bool checked) {
+            radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+        });
+
     OpenDialog1.title = QStringLiteral("開く");
     OpenDialog1.filter = QString::fromUtf8(kProgramFilter);
     OpenDialog1.executablesOnly = true;
@@ -162,6 +210,10 @@ void TfInit::FormCreate() {
         RadioButton3->setChecked(true);
         break;
     }
+    for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3})
+        radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    // The dialog opens on its first field.
+    IniEdit->setFocus(Qt::OtherFocusReason);
 }
 
 std::string& TfInit::SettingAt(int index) {

@@ -18,12 +18,13 @@
 namespace rowquill {
 namespace {
 
-// Lets folders and the files the user may run through to a file dialog's list. The file
-// system model learns permissions late, so each file is asked on disk.
-// Also leaves out the files named in `hidden`.
-class ExecutableFilter : public QSortFilterProxyModel {
+// Lets folders and the files the user may run through to a file dialog's list (when
+// `executablesOnly`), leaving out the files `hidden` names. The file system model learns
+// permissions late, so each file is asked on disk.
+class FileListFilter : public QSortFilterProxyModel {
 public:
-    ExecutableFilter(bool executablesOnly, QStringList hidden, QObject* parent)
+    FileListFilter(bool executablesOnly, std::function<bool(const QString&)> hidden,
+                   QObject* parent)
         : QSortFilterProxyModel(parent), executablesOnly_(executablesOnly),
           hidden_(std::move(hidden)) {}
 
@@ -33,14 +34,16 @@ protected:
         if (!model)
             return true;
         const QFileInfo info(model->filePath(model->index(row, 0, parent)));
-        if (!info.isDir() && hidden_.contains(info.fileName()))
+        if (info.isDir())
+            return true;
+        if (hidden_ && hidden_(info.filePath()))
             return false;
-        return !executablesOnly_ || info.isDir() || info.isExecutable();
+        return !executablesOnly_ || info.isExecutable();
     }
 
 private:
     bool executablesOnly_;
-    QStringList hidden_;
+    std::function<bool(const QString&)> hidden_;
 };
 
 // The list's name column wide enough for long page names; the others fit their texts.
@@ -68,11 +71,10 @@ void prepare(QFileDialog& dialog, const FileDialogRequest& request) {
     dialog.setNameFilter(request.filter);
     dialog.setDirectory(request.initialFolder);
     dialog.setDefaultSuffix(request.defaultExtension);
-    if (request.executablesOnly || !request.hiddenNames.isEmpty()) {
+    if (request.executablesOnly || request.hidden) {
         // Programs on Linux have no extension to match: the list keeps runnable files only.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setProxyModel(
-            new ExecutableFilter(request.executablesOnly, request.hiddenNames, &dialog));
+        dialog.setProxyModel(new FileListFilter(request.executablesOnly, request.hidden, &dialog));
     }
     if (dialog.testOption(QFileDialog::DontUseNativeDialog)) {
         dialog.setViewMode(QFileDialog::Detail);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -25,8 +26,8 @@ struct FileDialogRequest {
     QString defaultExtension;
     // Lists only files the user may run (besides folders), whatever their names.
     bool executablesOnly = false;
-    // File names never listed (a working copy the program keeps beside the pages).
-    QStringList hiddenNames;
+    // Files left out of the list (the program's own scratch files), by path; none when unset.
+    std::function<bool(const QString& path)> hidden;
 };
 
 // The one door through which the program shows message boxes, beeps, file dialogs and its own

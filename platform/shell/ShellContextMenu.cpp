@@ -230,10 +230,18 @@ bool ShellContextMenu::moveToTrash(QWidget* owner) {
             : QStringLiteral("これらの %1 個の項目をごみ箱に移動しますか?").arg(list.size());
     if (services_.dialogs && !services_.dialogs->questionYesNo(owner, question))
         return true; // the user kept the items: nothing failed
-    bool ok = true;
     for (const QString& path : list)
-        ok = services_.moveToTrash(path) && ok;
-    return ok;
+        if (!services_.moveToTrash(path)) {
+            // The reason goes to the user here; the items not yet moved stay where they are.
+            if (services_.dialogs)
+                services_.dialogs->information(
+                    owner,
+                    QStringLiteral("「%1」をごみ箱に移動できませんでした。ごみ箱のフォルダーを"
+                                   "作れないか、ごみ箱へ移せない場所にあります。")
+                        .arg(QFileInfo(path).fileName()));
+            return services_.dialogs != nullptr;
+        }
+    return true;
 }
 
 bool ShellContextMenu::rename(QWidget* owner) {

@@ -208,6 +208,32 @@ TEST_F(CellClipboardTest, ABlockPastedBelowTheLastRowAppendsItsRowsAsOneStep) {
     EXPECT_EQ(read(page), linkPage(links));
 }
 
+// A typed character the page's code page cannot hold is refused with the reason, as a paste is;
+// a page in UTF-8 takes it.
+TEST_F(CellClipboardTest, ATypedCharacterOutsideThePagesCodePageIsRefusedWithTheReason) {
+    for (const Encoding enc : {Encoding::ShiftJis, Encoding::Utf8}) {
+        SCOPED_TRACE(enc == Encoding::Utf8 ? "UTF-8" : "Shift-JIS");
+        page = write(QStringLiteral("links.html"), linkPage(fiveLinks(), enc));
+        create({page});
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(window->LinkGrid()->FocusCell(1, 1));
+        window->LinkGrid()->setFocus();
+        for (const QString& typed :
+             {QStringLiteral("a"), QString::fromUtf8("한"), QStringLiteral("b")})
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, typed,
+                                Qt::NoModifier);
+        press(Qt::Key_Return);
+        const bool held = enc == Encoding::Utf8;
+        EXPECT_EQ(cell(1, 1), QString::fromUtf8(held ? "a한b" : "ab"));
+        EXPECT_EQ(window->StatusBar1()->currentMessage().contains(
+                      u8("このページの文字コードで表せない文字")),
+                  !held)
+            << window->StatusBar1()->currentMessage().toStdString();
+        window.reset();
+    }
+}
+
 // Text a cell cannot hold is refused whole, with the reason in the status bar as when typing.
 TEST_F(CellClipboardTest, RefusedTextChangesNothingAndSaysWhy) {
     struct Case {

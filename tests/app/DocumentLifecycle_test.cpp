@@ -31,7 +31,7 @@ TEST_F(DocumentLifecycleTest, OpenShowsTheRowsThePreviewCopyAndTheFileName) {
 
     EXPECT_EQ(window->FileName(), page);
     EXPECT_EQ(window->TempFile(), previewPath());
-    EXPECT_EQ(read(previewPath()), linkPage(fiveLinks()));
+    EXPECT_EQ(read(previewPath()), previewOf(linkPage(fiveLinks()), page));
     EXPECT_EQ(browser().address, previewPath());
     EXPECT_EQ(window->StatusTextValue(), u8("【htmlファイル名】") + page);
     EXPECT_FALSE(window->LinkGrid()->isHidden());
@@ -54,7 +54,9 @@ TEST_F(DocumentLifecycleTest, TheOpenDialogStartsInTheLastPagesFolder) {
     ASSERT_EQ(host.count(Kind::OpenFile), 1);
     const FileDialogRequest& req = host.records()[0].request;
     EXPECT_EQ(req.initialFolder, dir + QStringLiteral("pages"));
-    EXPECT_TRUE(req.hiddenNames.contains(QStringLiteral("@temp@.html")));
+    ASSERT_TRUE(req.hidden);
+    EXPECT_TRUE(req.hidden(window->TempFile()));
+    EXPECT_FALSE(req.hidden(page));
 
     // The next run remembers it too.
     window.reset();

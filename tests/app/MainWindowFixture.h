@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,17 @@ protected:
         return dynamic_cast<FakePreviewBrowser&>(window->WebBrowser1());
     }
     QString previewPath() const { return dir + QStringLiteral("@temp@.html"); }
+    // The preview copy of a page in the writer's layout read from `page`: its bytes with the
+    // base address of the page's own place after the HEAD tag.
+    static std::string previewOf(std::string bytes, const QString& page) {
+        const std::string head = "<HEAD>";
+        const auto at = bytes.find(head);
+        if (at != std::string::npos)
+            bytes.insert(at + head.size(), "<BASE HREF=\"" +
+                                               QUrl::fromLocalFile(page).toEncoded().toStdString() +
+                                               "\">");
+        return bytes;
+    }
 
     static QString u8(const char* s) { return QString::fromUtf8(s); }
 

@@ -3,6 +3,7 @@
 #include "linktable/dialogs/title.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace rowquill::testing {
@@ -212,16 +213,96 @@ TEST_F(NewFileTest, AbortAndCancelLeaveTheOpenPageAsItWas) {
     EXPECT_EQ(host.unexpected, 0);
 }
 
-TEST_F(NewFileTest, CancelledNameKeepsTheNewPageInMemoryWithoutAReloadQuestion) {
+// A new page has no file until the user names one: every way to save it opens the save
+// dialog, a cancelled dialog keeps it in memory and cancels what asked for it, and a file of
+// the new page's name in the working folder is never written.
+TEST_F(NewFileTest, AnUnnamedPageIsSavedOnlyUnderAChosenName) {
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir));
+    const std::string users = "<html>the user's own page</html>\n";
+    const QString taken = write(u8("新規link.html"), users);
+    const QString page = write(QStringLiteral("links.html"), linkPage(fiveLinks()));
+    create({page});
+    host.answerYesNoAbort(DialogAnswer::No);
+    fillTitle(QStringLiteral("T"), QStringLiteral("H"), false);
+    host.answerSaveFile(std::nullopt);
+    window->NewFileExecute();
+    EXPECT_EQ(host.count(Kind::SaveFile), 1);
+    ASSERT_TRUE(window->DocumentOpen());
+    EXPECT_TRUE(window->PageUnnamed());
+    EXPECT_EQ(window->StatusTextValue(),
+              u8("【htmlファイル名】新規ページ（まだ名前がありません）"));
+    EXPECT_TRUE(window->ReadingText()->text().isEmpty());
+    EXPECT_FALSE(window->LinkGrid()->isHidden());
+    EXPECT_EQ(browser().address, window->TempFile());
+    typeCell(0, 1, QStringLiteral("http://n.example/"));
+
+    const QString unnamedQuestion =
+        u8("新しいページはまだ保存されていません。名前をつけて保存しますか？");
+    struct Way {
+        const char* name;
+        std::function<void()> run;
+        std::vector<QString> questions;
+    };
+    const std::vector<Way> ways = {
+        {"save", [&] { window->FileSave()->trigger(); }, {}},
+        {"editor", [&] { window->editerExecute(); }, {}},
+        {"open another page", [&] { window->FileOpenExecute(); }, {unnamedQuestion}},
+        {"quit", [&] { EXPECT_FALSE(window->close()); }, {unnamedQuestion}},
+        {"a dropped page", [&] { window->DropFiles({page}); }, {unnamedQuestion}},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        host.clearRecords();
+        // "Yes, save it", then the dialog cancelled.
+        if (!way.questions.empty())
+            host.answerYesNoCancel(true);
+        host.answerSaveFile(std::nullopt);
+        way.run();
+        EXPECT_EQ(host.messages(), way.questions);
+        ASSERT_EQ(host.count(Kind::SaveFile), 1);
+        EXPECT_EQ(host.records().back().request.proposedName, u8("新規link.html"));
+        EXPECT_EQ(host.records().back().request.initialFolder, dir);
+        EXPECT_EQ(host.count(Kind::OpenFile), 0);
+        EXPECT_TRUE(window->PageUnnamed());
+        EXPECT_EQ(cell(0, 1), QStringLiteral("http://n.example/"));
+        EXPECT_EQ(read(taken), users);
+        EXPECT_EQ(read(page), linkPage(fiveLinks()));
+    }
+    // No reload question for the file that bears the new page's name.
+    host.clearRecords();
+    touchOutside(taken, users);
+    window->ApplicationActivated();
+    EXPECT_TRUE(host.records().empty());
+
+    // Named, it is a page like any other.
+    const QString chosen = dir + QStringLiteral("chosen.html");
+    host.answerSaveFile(chosen);
+    window->FileSave()->trigger();
+    EXPECT_EQ(window->FileName(), chosen);
+    EXPECT_FALSE(window->PageUnnamed());
+    EXPECT_EQ(window->StatusTextValue(), u8("【htmlファイル名】") + chosen);
+    EXPECT_NE(read(chosen).find("<A HREF=\"http://n.example/\""), std::string::npos);
+    EXPECT_EQ(read(taken), users);
+    QDir::setCurrent(previous);
+}
+
+TEST_F(NewFileTest, QuittingWithAnUnnamedPageAsksAndNoLetsItGo) {
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir));
     create();
     fillTitle(QStringLiteral("T"), QStringLiteral("H"), false);
     host.answerSaveFile(std::nullopt);
     window->NewFileExecute();
-    EXPECT_EQ(window->FileName(), u8("新規link.html"));
-    EXPECT_FALSE(window->DocumentOpen());
-    host.clearRecords();
-    window->ApplicationActivated();
-    EXPECT_TRUE(host.records().empty());
+    host.answerYesNoCancel(std::nullopt);
+    EXPECT_FALSE(window->close()) << "Cancel keeps the window";
+    host.answerYesNoCancel(false);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(host.count(Kind::YesNoCancel), 2);
+    EXPECT_EQ(host.count(Kind::SaveFile), 1);
+    EXPECT_FALSE(QFile::exists(dir + u8("新規link.html")));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("rowquill.ini")});
+    QDir::setCurrent(previous);
 }
 
 // Alt+Up and Alt+Down move the current row with its bytes; the cursor goes with it.

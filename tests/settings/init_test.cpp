@@ -10,6 +10,7 @@
 
 #include <QRadioButton>
 #include <QSettings>
+#include <QTest>
 #include <QToolButton>
 
 namespace rowquill {
@@ -36,10 +37,45 @@ TEST_F(TfInitTest, ShowsTheSettingsAndGathersItsControlsInArrays) {
     EXPECT_EQ(form->IniEdit->text(), fx.path("a/b") + "/");
     EXPECT_EQ(form->IEEdit->text(), "/opt/ie/iexplore");
     EXPECT_FALSE(form->IEEdit->isReadOnly());
-    EXPECT_TRUE(form->IEEdit->isClearButtonEnabled());
+    ASSERT_NE(form->IEEdit->findChild<QToolButton*>(), nullptr);
     EXPECT_EQ(form->ArEdit1->Members(3), form->htmlEdit);
     EXPECT_EQ(form->ArSpeedButton1->Members(2), form->SpeedButton3);
     EXPECT_EQ(form->ArEdit1->Members(4), nullptr);
+}
+
+// The keyboard reaches every control in the order they stand, from the first field; of the
+// Netscape choices only the chosen one is a stop.
+TEST_F(TfInitTest, TabGoesThroughTheControlsAsTheyStandFromTheFirstField) {
+    settings.NetscapeVer = 2;
+    auto form = open();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), form->IniEdit);
+    const auto clear = [](QWidget* edit) { return edit->findChild<QToolButton*>(); };
+    // An empty field has nothing to clear: its button is off and no stop.
+    ASSERT_TRUE(form->NSEdit->text().isEmpty());
+    EXPECT_FALSE(clear(form->NSEdit)->isEnabled());
+    std::vector<QWidget*> expected = {clear(form->IniEdit),  form->SpeedButton1, form->IEEdit,
+                                      clear(form->IEEdit),   form->SpeedButton2, form->NSEdit,
+                                      form->SpeedButton3,    form->RadioButton2, form->htmlEdit,
+                                      clear(form->htmlEdit), form->SpeedButton4, form->BitBtn1,
+                                      form->BitBtn2,         form->IniEdit};
+    std::erase_if(expected, [](QWidget* w) { return !w->isEnabled(); });
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, expected[i])
+            << focus->objectName().toStdString() << " " << focus->metaObject()->className();
+    }
+    // Space on a clear button empties its field, as the user's edit.
+    QWidget* button = clear(form->IEEdit);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_TRUE(form->IEEdit->text().isEmpty());
+    EXPECT_TRUE(settings.IE.empty());
+    EXPECT_FALSE(button->isEnabled()) << "nothing left to clear";
 }
 
 TEST_F(TfInitTest, TheNetscapeChoiceIsStoredHoweverTheDialogCloses) {
@@ -202,8 +238,15 @@ TEST_F(TfInitTest, TheFolderDialogKeepsItsButtonsCentredAndItsMinimumSize) {
         dirList.resize(width, 400);
         dirList.FormResize();
         const int outer = dirList.frameGeometry().width();
-        EXPECT_EQ(dirList.BitBtn1->x(), (outer - (75 + 75 + 20)) / 2);
-        EXPECT_EQ(dirList.BitBtn2->x(), dirList.BitBtn1->x() + 75 + 20);
+        const int ok = dirList.BitBtn1->width();
+        const int cancel = dirList.BitBtn2->width();
+        EXPECT_EQ(dirList.BitBtn1->x(), (outer - (ok + cancel + 20)) / 2);
+        EXPECT_EQ(dirList.BitBtn2->x(), dirList.BitBtn1->x() + ok + 20);
+        // Each button holds its caption and icon whole, and is the design's 75 pixels at least.
+        for (TButton* button : {dirList.BitBtn1, dirList.BitBtn2}) {
+            EXPECT_GE(button->width(), 75);
+            EXPECT_GE(button->width(), button->sizeHint().width());
+        }
     }
 }
 

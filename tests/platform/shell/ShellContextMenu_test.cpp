@@ -7,6 +7,9 @@
 #include "tests/support/ScriptedDialogHost.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -106,6 +109,30 @@ TEST_F(ShellContextMenuTest, DeleteAsksAndMovesToTheTrashOnlyOnYes) {
     EXPECT_TRUE(menuOf("a", {"file.txt"})->InvokeCommand(nullptr, CMDOFS_DELETE));
     EXPECT_EQ(trashed, QStringList{fx.path("a/file.txt")});
     EXPECT_EQ(host.messages().back(), "「file.txt」をごみ箱に移動しますか?");
+}
+
+// Without a trash the file stays where it is and the user is told why.
+TEST_F(ShellContextMenuTest, DeleteWithoutATrashRefusesAndSaysWhy) {
+    // The desktop's trash, where the data folder lies below a file: no trash can be made.
+    const QString savedData = qEnvironmentVariable("XDG_DATA_HOME");
+    const bool hadData = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(fx.path("a/file.txt") + QStringLiteral("/data")));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(fx.path("a/b")));
+    services.moveToTrash = ShellServices::standard().moveToTrash;
+    host.answerYesNo(true);
+    EXPECT_TRUE(menuOf("a", {"file.txt"})->InvokeCommand(nullptr, CMDOFS_DELETE));
+    QDir::setCurrent(previous);
+    if (hadData)
+        qputenv("XDG_DATA_HOME", QFile::encodeName(savedData));
+    else
+        qunsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(QFile::exists(fx.path("a/file.txt")));
+    EXPECT_FALSE(QFileInfo::exists(fx.path("a/b/files"))) << "nothing went to the working folder";
+    ASSERT_EQ(host.messages().size(), 2u);
+    EXPECT_EQ(host.messages().back(),
+              "「file.txt」をごみ箱に移動できませんでした。ごみ箱のフォルダーを"
+              "作れないか、ごみ箱へ移せない場所にあります。");
 }
 
 TEST_F(ShellContextMenuTest, OpenLinkAndUnknownCommand) {
