@@ -3,8 +3,12 @@
 // row edited, and reads the saved page again, checking that the round trip keeps what it must
 // keep. Then more changes go through the document's operations (insert, a typed cell, moves,
 // delete, the trailing row, an appended row), each one undo step: undoing every step must give back
-// the page's very bytes, and redoing them the edited page's.
+// the page's very bytes, and redoing them the edited page's. On a table read as written by hand,
+// appending to a title or a description inserts only that text and reads back (or is refused
+// and writes nothing), an emptied title reads back empty (or the same), and deleting a row keeps
+// every nested table and other link.
 #include "linktable/LinkDocument.h"
+#include "tests/support/HandEditProperties.h"
 #include "tests/support/PageLines.h"
 
 #include <cstdint>
@@ -142,6 +146,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       second.engine().document.usualEnding() !=
                           first.engine().document.usualEnding(),
                   "saving the saved page changed it");
+    }
+
+    if (first.engine().HandReading() && !before.empty()) {
+        testing::EditProperties properties(original, {});
+        properties.allowRefusals();
+        for (const int k : {1, static_cast<int>(before.size())}) {
+            const std::string fault = properties.all(k, "qz7");
+            if (!fault.empty()) {
+                std::fprintf(stderr, "row %d: %s\n", k, fault.c_str());
+                violated("an edit of a table written by hand changed what it must keep");
+            }
+        }
     }
 
     // More changes, each one step; undoing them all gives back the page as read.

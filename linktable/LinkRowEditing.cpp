@@ -40,7 +40,8 @@ std::string hiddenLine(const char* label, const std::vector<std::string>& items,
         line += quoted ? "「" + text + "」" : text;
     }
     if (items.size() > kShown)
-        line += LinkTableEngine::kHiddenMoreLabel + std::to_string(items.size() - kShown);
+        line += LinkTableEngine::kHiddenMoreLabel + std::to_string(items.size() - kShown) +
+                LinkTableEngine::kHiddenCountSuffix;
     return line;
 }
 

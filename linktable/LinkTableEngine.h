@@ -72,6 +72,7 @@ public:
     static constexpr const char* kHiddenLinksLabel = "リンク: ";
     static constexpr const char* kHiddenTextsLabel = "文字: ";
     static constexpr const char* kHiddenMoreLabel = " ほか";
+    static constexpr const char* kHiddenCountSuffix = "件";
     // Marks of TableGrid column Mark, in the page's code page (see markFound/markLink).
     static constexpr const char* kMarkFoundUtf8 = "×";
     static constexpr const char* kMarkLinkUtf8 = "○";

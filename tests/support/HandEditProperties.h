@@ -20,6 +20,10 @@ public:
     EditProperties(std::string page, LinkDocument::OpenOptions options)
         : page_(std::move(page)), options_(std::move(options)) {}
 
+    // Markup that any bytes make may leave an appended text or an emptied title no place to
+    // read back from: such an edit may be refused, as long as nothing is written then.
+    void allowRefusals() { refusalsAllowed_ = true; }
+
     // The rows the page shows as opened (0 when it cannot be opened).
     int rowCount() const {
         LinkDocument doc;
@@ -45,7 +49,7 @@ public:
             return {};
         const std::string added = old.empty() ? word : " " + word;
         if (!doc.setCell(col, k, old + added))
-            return "appending to column " + std::to_string(col) + " was refused: " + doc.refusal();
+            return refused(doc, "appending to column " + std::to_string(col));
         const std::string saved = doc.text();
         // A word with "&" or "<" may be written with references.
         const bool plain = added.find_first_of("&<") == std::string::npos;
@@ -66,7 +70,7 @@ public:
             return {};
         Rows expected = rowsOf(doc);
         if (!doc.setCell(1, k, ""))
-            return "emptying the title was refused: " + doc.refusal();
+            return refused(doc, "emptying the title");
         expected[static_cast<std::size_t>(k - 1)][1].clear();
         return readsBack(doc.text(), expected, "emptying the title");
     }
@@ -123,6 +127,13 @@ private:
     }
 
     bool open(LinkDocument& doc) const { return reopen(doc, page_); }
+
+    std::string refused(LinkDocument& doc, const std::string& what) const {
+        if (doc.text() != page_)
+            return what + " was refused and changed the page";
+        return refusalsAllowed_ || doc.refusal().empty() ? std::string()
+                                                         : what + " was refused: " + doc.refusal();
+    }
 
     bool reopen(LinkDocument& doc, const std::string& bytes) const {
         doc.onChooseTable = [](const std::vector<int>&) { return 0; };
@@ -227,32 +238,20 @@ private:
         return n;
     }
 
-    // The addresses of the page's "href" attributes as the hand-written reading shows them.
+    // The addresses of the page's anchors as the hand-written reading lexes and shows them.
     static std::vector<std::string> links(const std::string& page) {
-        const std::string l = lower(page);
-        const std::string s = withoutComments(page);
         std::vector<std::string> out;
-        for (std::size_t at = l.find("href"); at != std::string::npos;
-             at = l.find("href", at + 4)) {
-            std::size_t i = at + 4;
-            while (i < s.size() && (s[i] == ' ' || s[i] == '\n' || s[i] == '\r' || s[i] == '\t'))
-                ++i;
-            if (i >= s.size() || s[i] != '=')
+        for (std::size_t at = 0; at < page.size();) {
+            const hand::Piece p = hand::nextPiece(page, at);
+            at = p.end;
+            if (p.kind != hand::PieceKind::StartTag || !hand::nameIs(p.name, "a"))
                 continue;
-            ++i;
-            while (i < s.size() && (s[i] == ' ' || s[i] == '\n' || s[i] == '\r' || s[i] == '\t'))
-                ++i;
-            std::string value;
-            if (i < s.size() && (s[i] == '"' || s[i] == '\'')) {
-                const std::size_t close = s.find(s[i], i + 1);
-                value = s.substr(i + 1, close == std::string::npos ? 0 : close - i - 1);
-            } else {
-                while (i < s.size() && s[i] != '>' && s[i] != ' ' && s[i] != '\n' && s[i] != '\r' &&
-                       s[i] != '\t')
-                    value.push_back(s[i++]);
-            }
+            const std::string_view tag = std::string_view(page).substr(p.begin, p.end - p.begin);
+            const hand::AttributeValue v = hand::findAttribute(tag, "href");
+            if (!v.found)
+                continue;
             std::string shown;
-            hand::appendDecoded(value, shown, true);
+            hand::appendDecoded(tag.substr(v.begin, v.end - v.begin), shown, true);
             out.push_back(shown);
         }
         return out;
@@ -260,6 +259,7 @@ private:
 
     std::string page_;
     LinkDocument::OpenOptions options_;
+    bool refusalsAllowed_ = false;
 };
 
 } // namespace rowquill::testing
