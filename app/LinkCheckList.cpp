@@ -223,6 +223,8 @@ void TLinkCheckList::ShowSourceLine(int sourceLine, int column) {
                        QTextCursor::KeepAnchor);
     Source->setTextCursor(cursor);
     Source->centerCursor();
+}
+
 bool TLinkCheckList::Moved(int line) const {
     return line >= 0 && line < static_cast<int>(moved_.size()) && moved_[line];
 }
