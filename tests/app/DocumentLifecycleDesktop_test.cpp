@@ -77,6 +77,12 @@ TEST_F(DocumentLifecycleDesktopTest, APageDroppedFromAnotherProgramOpensAfterThe
         },
         kWaitMs));
 
+    // Side by side, as a user lays them out: the window at the left, the file list beside it.
+    xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), mainId, QStringLiteral("0"),
+             QStringLiteral("0")});
+    xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), sourceId,
+             QStringLiteral("990"), QStringLiteral("660")});
+
     // A change typed into the open page.
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainId});
     xdotool({QStringLiteral("type"), QStringLiteral("http://typed.example/")});

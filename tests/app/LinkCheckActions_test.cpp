@@ -310,7 +310,7 @@ TEST_F(LinkCheckWindowTest, UndoFromTheResultListTakesBackANewAddress) {
     EXPECT_EQ(cell(0, 1), QString::fromStdString(server.url("/moved")));
     EXPECT_FALSE(list->Moved(0));
     EXPECT_TRUE(list->MoveButton->isEnabled());
-    EXPECT_EQ(list->List->topLevelItem(0)->text(1), u8("移転"));
+    EXPECT_EQ(list->List->topLevelItem(0)->text(2), u8("移転")) << "the status column";
     EXPECT_EQ(window->LinkCheckResultAt(1)->status, LinkStatus::Moved);
 
     QTest::keyClick(list->List, Qt::Key_Y, Qt::ControlModifier);

@@ -223,7 +223,6 @@ TEST_F(NewFileTest, AnUnnamedPageIsSavedOnlyUnderAChosenName) {
     const QString taken = write(u8("新規link.html"), users);
     const QString page = write(QStringLiteral("links.html"), linkPage(fiveLinks()));
     create({page});
-    host.answerYesNoAbort(DialogAnswer::No);
     fillTitle(QStringLiteral("T"), QStringLiteral("H"), false);
     host.answerSaveFile(std::nullopt);
     window->NewFileExecute();
