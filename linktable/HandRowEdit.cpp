@@ -63,9 +63,35 @@ std::string anchorFor(std::string_view address) {
 
 // A new cell after the anchor's cell: a copy of that cell's tag, the text, and an end tag when
 // that cell had one.
+// The cell tag without its COLSPAN and ROWSPAN: a new cell beside a cell that spans columns
+// (a heading row's) must not widen its row.
+std::string withoutSpans(std::string_view tag) {
+    std::string out(tag);
+    for (const std::string_view name : {std::string_view("colspan"), std::string_view("rowspan")}) {
+        const AttributeValue v = findAttribute(out, name);
+        if (!v.found)
+            continue;
+        std::size_t b = v.begin - (v.quote ? 1 : 0);
+        while (b > 0 && (out[b - 1] == '=' || isBlankByte(out[b - 1])))
+            --b;
+        if (b < name.size())
+            continue;
+        b -= name.size();
+        bool named = true;
+        for (std::size_t i = 0; i < name.size(); ++i)
+            named = named && (out[b + i] | 0x20) == name[i];
+        if (!named || b == 0 || !isBlankByte(out[b - 1]))
+            continue; // a valueless attribute or an odd spelling: the tag stays as written
+        while (b > 0 && isBlankByte(out[b - 1]))
+            --b;
+        out.erase(b, v.end + (v.quote ? 1 : 0) - b);
+    }
+    return out;
+}
+
 std::string newCell(std::string_view row, const RowLayout& l, std::string_view body) {
     const std::string_view tag = text(row, l.cellTag);
-    std::string out(tag);
+    std::string out = withoutSpans(tag);
     out.append(body);
     if (l.cellClosed) {
         std::size_t n = 1;

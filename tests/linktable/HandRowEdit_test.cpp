@@ -113,6 +113,12 @@ const CellEditCase kCellEdits[] = {
      "<tr><td>x<table><tr><td>m</td></tr></table>y</td></tr>"
      "<tr><th><a href=\"http://c/\">C</a></th></tr>",
      2, 0, "http://x/", nullptr},
+    {"a description beside a heading cell takes a cell of its own that spans nothing",
+     "<tr><td COLSPAN=2 bgcolor=\"#fc0\">Head</td></tr>"
+     "<tr><th><a href=\"http://a/\">A</a></th><td>x</td></tr>",
+     1, 2, "qz",
+     "<tr><td COLSPAN=2 bgcolor=\"#fc0\">Head</td><td bgcolor=\"#fc0\">qz</td></tr>"
+     "<tr><th><a href=\"http://a/\">A</a></th><td>x</td></tr>"},
     {"a row without a link takes one around its title",
      "<tr><th><a href=\"http://a/\">A</a></th></tr><tr><td><b>Head</b> x</td></tr>"
      "<tr><th><a href=\"http://c/\">C</a></th></tr>",
