@@ -275,9 +275,9 @@ void TfMain::editerExecute() {
 }
 
 void TfMain::ShowStartFailure(const std::string& program, const char* name) {
-    dialogs().information(this, u8(whyNotStarted(program))
-                                    .arg(u8(name),
-                                         QFile::decodeName(QByteArray::fromStdString(program))));
+    dialogs().information(
+        this, u8(whyNotStarted(program))
+                  .arg(u8(name), QFile::decodeName(QByteArray::fromStdString(program))));
 }
 
 void TfMain::IEexecuteExecute() {

@@ -261,9 +261,9 @@ void TfMain::LoadDocument() {
     const DocumentResult r = incoming->open(PathBytes(fileName_));
     if (r.error == DocumentError::Cancelled) {
         dialogs().information(this, u8(kLoadCancelled));
-        fileName_ = document_->isOpen() ? QFile::decodeName(QByteArray::fromStdString(
-                                              document_->path()))
-                                        : QString();
+        fileName_ = document_->isOpen()
+                        ? QFile::decodeName(QByteArray::fromStdString(document_->path()))
+                        : QString();
         return;
     }
     ClearDocument();

@@ -25,9 +25,9 @@ TEmptyPageHint::TEmptyPageHint(QWidget* grid, QWidget* parent)
 
 bool TEmptyPageHint::eventFilter(QObject* watched, QEvent* event) {
     // A grid hidden with its window still counts as shown: only its own state decides.
-    if (watched == grid_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
-                             event->type() == QEvent::HideToParent ||
-                             event->type() == QEvent::ShowToParent))
+    if (watched == grid_ &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
+         event->type() == QEvent::HideToParent || event->type() == QEvent::ShowToParent))
         setVisible(grid_->isHidden());
     return QLabel::eventFilter(watched, event);
 }

@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -180,8 +180,8 @@ void TLinkCheckList::SetMoved(int line, bool moved) {
     moved_[line] = moved;
     const LinkCheckEntry& e = entries_[line];
     QTreeWidgetItem* item = List->topLevelItem(line);
-    item->setText(StatusColumn, moved ? QString::fromUtf8(kMovedDone)
-                                      : LinkStatusText(e.result.status));
+    item->setText(StatusColumn,
+                  moved ? QString::fromUtf8(kMovedDone) : LinkStatusText(e.result.status));
     item->setBackground(StatusColumn, LinkStatusColor(moved ? LinkStatus::Ok : e.result.status));
     item->setText(AddressColumn,
                   moved ? QString::fromUtf8(e.result.finalAddress.c_str()) : e.address);

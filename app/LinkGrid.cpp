@@ -112,7 +112,8 @@ QString TLinkGrid::CellToolTip(int ACol, int ARow) const {
     const QString text = CellText(ACol, ARow);
     // The text starts 2 pixels into the cell and is cut at its right edge.
     const int room = ColWidths(ACol) - 2;
-    QString tip = text.isEmpty() || fontMetrics().horizontalAdvance(text) <= room ? QString() : text;
+    QString tip =
+        text.isEmpty() || fontMetrics().horizontalAdvance(text) <= room ? QString() : text;
     const QStringList others = ACol == 0 ? OtherLinks(ARow) : QStringList();
     if (others.isEmpty())
         return tip;

@@ -172,8 +172,7 @@ bool TfMain::FormClose() {
             return false;
     } else if (Modified() && exists) {
         // Cancel, Escape or the box's close button keep the window open with its edits.
-        const std::optional<bool> answer =
-            dialogs().questionYesNoCancel(this, SaveQuestion());
+        const std::optional<bool> answer = dialogs().questionYesNoCancel(this, SaveQuestion());
         if (!answer)
             return false;
         if (*answer)

@@ -13,7 +13,6 @@
 namespace rowquill {
 namespace {
 
-
 // `text` in Shift-JIS; characters the code page cannot hold become "?".
 std::string toShiftJis(const QString& text) {
     std::string out;

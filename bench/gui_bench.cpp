@@ -236,10 +236,11 @@ int main(int argc, char** argv) {
         const WindowRun empty = runWindow(ROWQUILL_EXECUTABLE, {});
         const WindowRun loaded = runWindow(ROWQUILL_EXECUTABLE, page);
         const CliRun cli = runCli(ROWQUILL_CLI, page);
-        std::printf("run %d: bare %.3f s; empty %.3f s %.0f MB; page %.3f s %.0f MB (%.0f MB and %.1f s of "
-                    "processor with helpers); cli list %.3f s %.0f MB\n",
-                    i + 1, bare.readySeconds, empty.readySeconds, empty.mainMb, loaded.readySeconds, loaded.mainMb,
-                    loaded.treeMb, loaded.helperCpu, cli.seconds, cli.peakMb);
+        std::printf(
+            "run %d: bare %.3f s; empty %.3f s %.0f MB; page %.3f s %.0f MB (%.0f MB and %.1f s of "
+            "processor with helpers); cli list %.3f s %.0f MB\n",
+            i + 1, bare.readySeconds, empty.readySeconds, empty.mainMb, loaded.readySeconds,
+            loaded.mainMb, loaded.treeMb, loaded.helperCpu, cli.seconds, cli.peakMb);
         std::fflush(stdout);
         emptyTime.push_back(empty.readySeconds);
         pageTime.push_back(loaded.readySeconds);

@@ -660,10 +660,9 @@ std::vector<std::string> otherLinks(std::string_view row) {
         if (!href.found)
             continue;
         const std::size_t begin = p.begin + href.begin;
-        const bool theLink = std::any_of(layout.hrefs.begin(), layout.hrefs.end(),
-                                         [&](const RowLayout::Href& h) {
-                                             return h.value.b == begin;
-                                         });
+        const bool theLink =
+            std::any_of(layout.hrefs.begin(), layout.hrefs.end(),
+                        [&](const RowLayout::Href& h) { return h.value.b == begin; });
         if (!theLink)
             links.emplace_back(row.substr(begin, href.end - href.begin));
     }

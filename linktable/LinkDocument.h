@@ -190,16 +190,17 @@ public:
     // Pages smaller than this are never set in place: their rows are read as soon.
     std::size_t inPlaceFromBytes = std::size_t{1} << 20;
     // For a page opened without its rows and with `rowsInPlace`, whose link table, read as
-    // designed, is large and in a plain layout (see RowWindow): the number of shown rows, found without splitting the
-    // table. -1 when the rows must be read as usual (the page is then opened with its rows).
+    // designed, is large and in a plain layout (see RowWindow): the number of shown rows, found
+    // without splitting the table. -1 when the rows must be read as usual (the page is then opened
+    // with its rows).
     int rowsInPlace();
     // Sets the cells given (address, title, description) of row r, 1 to rowsInPlace(), as
     // setCell does, and saves the page as save() does, through a small page cut out of the
     // table: the page's other bytes are written as read. The document is closed once the row is
     // written (the text in memory no longer stands for the file). nullopt (nothing changed or
     // written) when the row cannot be set so.
-    std::optional<DocumentResult> setRowInPlace(int r,
-                                                const std::array<std::optional<std::string>, 3>& cells);
+    std::optional<DocumentResult>
+    setRowInPlace(int r, const std::array<std::optional<std::string>, 3>& cells);
 
     // --- undo ---
     // The changes until the matching endChange make one undo step of `kind` (a capture filling

@@ -282,8 +282,8 @@ bool LinkTableEngine::SplitTable(int t) {
     split_.isLinkTable = findings.check.passed();
     split_.oneRowOfTwoCells = findings.check.oneRowOfTwoCells();
     split_.rowTags = findings.check.rowTags();
-    split_.rowTagPlaces = std::make_shared<const SplitState::RowTags>(SplitState::RowTags{
-        std::move(findings.rowTokens), std::move(findings.rowEndTokens)});
+    split_.rowTagPlaces = std::make_shared<const SplitState::RowTags>(
+        SplitState::RowTags{std::move(findings.rowTokens), std::move(findings.rowEndTokens)});
     split_.ownOpenLine = findings.openLine;
     split_.ownOpenCol = findings.openCol;
     split_.ownCloseLine = findings.closeLine;
@@ -415,8 +415,8 @@ void LinkTableEngine::markCandidates(bool keepTokens) {
     findHandTables(firstIsOneRow, hidingLinks);
     readCellsOnDemand = onDemand;
     for (const HandCandidate& c : handCandidates_)
-        if (c.candidate && std::find(candidates_.begin(), candidates_.end(), c.table) ==
-                               candidates_.end())
+        if (c.candidate &&
+            std::find(candidates_.begin(), candidates_.end(), c.table) == candidates_.end())
             candidates_.push_back(c.table);
     // One order wherever the candidates are listed or chosen from: the tables' numbers.
     std::sort(candidates_.begin(), candidates_.end());

@@ -294,9 +294,8 @@ QString TfInit::UnusablePath() const {
         if (program.isEmpty() || *setting == *found)
             continue;
         // A bare name is looked for on the search path, as a start would.
-        const QFileInfo info(program.contains(QLatin1Char('/'))
-                                 ? program
-                                 : QStandardPaths::findExecutable(program));
+        const QFileInfo info(
+            program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program));
         if (!info.exists())
             return QString::fromUtf8(kNoProgram).arg(label->text().trimmed(), program);
         if (!info.isFile() || !info.isExecutable())

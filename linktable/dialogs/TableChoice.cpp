@@ -15,8 +15,9 @@ namespace {
 const char* const kCaption = "リンクテーブル選択";
 const char* const kChosen = "Yes";
 const char* const kNotChosen = "No";
-const char* const kPrompt = "このページにはリンクの表が複数あります。リンクテーブルとして編集する表の"
-                            "左端の欄をクリックして選び、OK を押してください。";
+const char* const kPrompt =
+    "このページにはリンクの表が複数あります。リンクテーブルとして編集する表の"
+    "左端の欄をクリックして選び、OK を押してください。";
 // A candidate's row count and reading, in the column after its first row's texts.
 const char* const kFacts = "%1 行・%2";
 const char* const kHandWritten = "手書き";
@@ -72,8 +73,8 @@ TfTableChoice::TfTableChoice(const StringTable& tableGrid, const std::vector<int
                               QStringLiteral("キャンセル"), this);
     // The prompt above, four candidates in the grid with room for its lines and scroll bar,
     // the buttons at the bottom right.
-    const int width = 20 + 200 + 200 + kFactsWidth + 6 + ComboGrid1->style()->pixelMetric(
-                                                             QStyle::PM_ScrollBarExtent);
+    const int width = 20 + 200 + 200 + kFactsWidth + 6 +
+                      ComboGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int promptHeight = Prompt->heightForWidth(width - 16);
     Prompt->setGeometry(8, 8, width - 16, promptHeight);
     const int gridTop = 8 + promptHeight + 8;

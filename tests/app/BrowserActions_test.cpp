@@ -88,8 +88,7 @@ TEST_F(BrowserActionsTest, EditerOffersToSaveThenStartsTheEditorOnThePage) {
     window->Document().setModified(true);
     host.answerYesNo(false);
     window->editerExecute();
-    EXPECT_EQ(host.messages(),
-              (std::vector<QString>{u8("「links.html」の変更を保存しますか？")}));
+    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("「links.html」の変更を保存しますか？")}));
     EXPECT_EQ(processes.started, (std::vector<Argv>{{"/usr/bin/html editor", pagePath()}}));
 }
 
@@ -111,9 +110,9 @@ TEST_F(BrowserActionsTest, AProgramThatCannotStartSaysWhy) {
         window->settings().editer = c.program;
         window->editerExecute();
         ASSERT_EQ(host.messages().size(), 1u) << c.program;
-        EXPECT_EQ(host.messages()[0],
-                  u8("Htmlエディタを起動できません。\n「") + QString::fromStdString(c.program) +
-                      u8("」") + u8(c.reason));
+        EXPECT_EQ(host.messages()[0], u8("Htmlエディタを起動できません。\n「") +
+                                          QString::fromStdString(c.program) + u8("」") +
+                                          u8(c.reason));
     }
     // The second browser, started without a running one to take the page, says it too.
     host.clearRecords();
@@ -122,7 +121,8 @@ TEST_F(BrowserActionsTest, AProgramThatCannotStartSaysWhy) {
     dde.startSucceeds = false;
     window->NSexecuteExecute();
     ASSERT_EQ(host.messages().size(), 1u);
-    EXPECT_TRUE(host.messages()[0].startsWith(u8("ブラウザを起動できません。\n「/nowhere/netscape」がありません。")));
+    EXPECT_TRUE(host.messages()[0].startsWith(
+        u8("ブラウザを起動できません。\n「/nowhere/netscape」がありません。")));
     // So does the first, whose start the conversation tried.
     host.clearRecords();
     window->settings().IE = "/nowhere/iexplore";
@@ -130,7 +130,8 @@ TEST_F(BrowserActionsTest, AProgramThatCannotStartSaysWhy) {
     dde.next = 0;
     window->IEexecuteExecute();
     ASSERT_EQ(host.messages().size(), 1u);
-    EXPECT_TRUE(host.messages()[0].startsWith(u8("ブラウザを起動できません。\n「/nowhere/iexplore」")));
+    EXPECT_TRUE(
+        host.messages()[0].startsWith(u8("ブラウザを起動できません。\n「/nowhere/iexplore」")));
 }
 
 // --- IEexecute, NSexecute ---

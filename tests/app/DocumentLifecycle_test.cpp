@@ -85,8 +85,7 @@ TEST_F(DocumentLifecycleTest, OpenAnotherAfterAChangeAnsweredNoLeavesTheFirstFil
     EXPECT_TRUE(window->Modified()) << "a typed edit counts as a change";
     host.answerYesNo(false);
     open(second);
-    EXPECT_EQ(host.messages(),
-              (std::vector<QString>{u8("「first.html」の変更を保存しますか？")}));
+    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("「first.html」の変更を保存しますか？")}));
     EXPECT_EQ(read(first), linkPage(fiveLinks()));
     EXPECT_EQ(window->FileName(), second);
     EXPECT_EQ(cell(1, 1), QStringLiteral("X"));
@@ -102,8 +101,7 @@ TEST_F(DocumentLifecycleTest, CancellingTheSaveQuestionKeepsThePageAndItsEdits) 
     // Escape or the close box on the question.
     host.answerYesNoCancel(std::nullopt);
     open(second);
-    EXPECT_EQ(host.messages(),
-              (std::vector<QString>{u8("「first.html」の変更を保存しますか？")}));
+    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("「first.html」の変更を保存しますか？")}));
     EXPECT_EQ(window->FileName(), first);
     EXPECT_EQ(cell(1, 2), QStringLiteral("Typed"));
     EXPECT_TRUE(window->Modified());
@@ -318,8 +316,7 @@ TEST_F(DocumentLifecycleTest, DroppedFilesOpenOnlyTheFirstAfterTheSaveQuestion) 
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window.get(), &drop);
-    EXPECT_EQ(host.messages(),
-              (std::vector<QString>{u8("「first.html」の変更を保存しますか？")}));
+    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("「first.html」の変更を保存しますか？")}));
     EXPECT_EQ(window->FileName(), a);
     EXPECT_EQ(cell(1, 1), QStringLiteral("A"));
     EXPECT_FALSE(window->Modified());
@@ -408,8 +405,8 @@ TEST_F(DocumentLifecycleTest, CancellingTheChoiceKeepsThePageShownBefore) {
     EXPECT_FALSE(window->DocumentOpen());
     EXPECT_TRUE(window->FileName().isEmpty());
     EXPECT_TRUE(window->LinkGrid()->isHidden());
-    for (QAction* a : {window->Insert2(), window->Delete2(), window->MoveUp1(),
-                       window->MoveDown1(), window->urlRead(), window->Undo1()})
+    for (QAction* a : {window->Insert2(), window->Delete2(), window->MoveUp1(), window->MoveDown1(),
+                       window->urlRead(), window->Undo1()})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
 
     open(page);

@@ -60,8 +60,8 @@ TEST_F(MainWindowTest, ActionsShowTheirCaptionsHintsShortcutsAndStartingState) {
         {w.urlRead(), "URL 読込", "リンクアドレスの取得", QKeySequence(Qt::Key_F8), false},
         {w.IEexecute(), "InternetExplorer　起動", "IE起動", QKeySequence(Qt::CTRL | Qt::Key_I),
          false},
-        {w.NSexecute(), "NetScape　起動", "NE起動",
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), false},
+        {w.NSexecute(), "NetScape　起動", "NE起動", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+         false},
         {w.editer(), "Htmlエディタ起動", "Htmlエディタ起動", QKeySequence(Qt::CTRL | Qt::Key_E),
          false},
         {w.Init(), "初期設定(&I)...", "", QKeySequence(), true},
@@ -281,7 +281,8 @@ TEST_F(MainWindowTest, ARowWithMoreLinksThanTheGridShowsSaysSo) {
     EXPECT_EQ(grid->OtherLinks(1).size(), 25);
     EXPECT_TRUE(grid->OtherLinks(2).isEmpty());
     const QString tip = grid->CellToolTip(0, 1);
-    EXPECT_TRUE(tip.startsWith(u8("この行にはほかに 25 個のリンクがあります:\nhttp://more0.example/")))
+    EXPECT_TRUE(
+        tip.startsWith(u8("この行にはほかに 25 個のリンクがあります:\nhttp://more0.example/")))
         << tip.toStdString();
     EXPECT_TRUE(tip.endsWith(u8("…ほか 5 個")));
     EXPECT_TRUE(grid->CellToolTip(0, 2).isEmpty());
@@ -365,8 +366,8 @@ TEST_F(MainWindowTest, TheCloseQuestionSavesOnYesAndKeepsTheWindowAndItsEditsOnC
 
     host.answerYesNoCancel(true);
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(host.messages(),
-              (std::vector<QString>{u8("「page.html」の変更を保存しますか？"), u8("「page.html」の変更を保存しますか？")}));
+    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("「page.html」の変更を保存しますか？"),
+                                                     u8("「page.html」の変更を保存しますか？")}));
     EXPECT_NE(read(page).find(">Changed</A>"), std::string::npos);
     EXPECT_EQ(host.unexpected, 0);
 }

@@ -96,8 +96,7 @@ TEST_F(RecentPageActionsTest, AnEntryAsksToSaveTheChangedPageFirst) {
 
     host.answerYesNoCancel(std::nullopt);
     entry(1)->trigger();
-    EXPECT_EQ(host.messages(),
-              (std::vector<QString>{u8("「a.html」の変更を保存しますか？")}));
+    EXPECT_EQ(host.messages(), (std::vector<QString>{u8("「a.html」の変更を保存しますか？")}));
     EXPECT_EQ(window->FileName(), a) << "cancelled: the changed page stays";
     EXPECT_EQ(cell(1, 1), QStringLiteral("Typed"));
 

@@ -336,7 +336,8 @@ TEST(HandReading, ARowNamesTheLinksItHoldsBesidesItsOwn) {
     ASSERT_TRUE(doc.engine().HandReading());
     ASSERT_EQ(doc.rowCount(), 3);
     EXPECT_EQ(doc.rows().cell(0, 1), "http://a.example/");
-    EXPECT_EQ(doc.otherLinks(1), (std::vector<std::string>{"http://b.example/", "http://c.example/"}));
+    EXPECT_EQ(doc.otherLinks(1),
+              (std::vector<std::string>{"http://b.example/", "http://c.example/"}));
     EXPECT_TRUE(doc.otherLinks(2).empty());
     EXPECT_EQ(doc.otherLinks(3), (std::vector<std::string>{"http://f.example/"}));
     EXPECT_TRUE(doc.otherLinks(0).empty());

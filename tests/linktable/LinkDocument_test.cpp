@@ -99,8 +99,8 @@ TEST_F(LinkDocumentTest, ALargePageReadsAndSavesAsTheEngineAloneDoes) {
     std::string large = "<HTML><BODY>\r\n<TABLE>\r\n";
     for (int i = 0; i < 20000; ++i) {
         const std::string n = std::to_string(i);
-        large += "<TR>\r\n<TD>\r\n<A HREF=\"http://h.example/" + n + "\" TITLE=\"t" + n +
-                 "\">t" + n + "</A>\r\n</TD>\r\n<TD>\r\nd" + n + "\r\n</TD>\r\n</TR>\r\n";
+        large += "<TR>\r\n<TD>\r\n<A HREF=\"http://h.example/" + n + "\" TITLE=\"t" + n + "\">t" +
+                 n + "</A>\r\n</TD>\r\n<TD>\r\nd" + n + "\r\n</TD>\r\n</TR>\r\n";
     }
     large += "</TABLE>\r\n</BODY></HTML>\r\n";
     ASSERT_GT(large.size(), 1u << 20);

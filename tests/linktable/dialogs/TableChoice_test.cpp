@@ -1,5 +1,5 @@
-#include "linktable/dialogs/TableChoice.h"
 #include "linktable/LinkDocument.h"
+#include "linktable/dialogs/TableChoice.h"
 #include "tests/QtTestApplication.h"
 
 #include "platform/text/CodePage.h"

@@ -220,4 +220,3 @@ TEST_F(AtomicWriteTest, HardLinkedFilesAreRewrittenUnderEveryName) {
     EXPECT_EQ(bytes, "theirs");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
-

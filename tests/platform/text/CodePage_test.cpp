@@ -39,13 +39,15 @@ TEST(CodePage, TheBytesDecideTheCodePage) {
     const std::string sjisText = "\x83\x8A\x83\x93\x83\x4E\x8F\x57\x82\xCC\x83\x79\x81"
                                  "\x5B\x83\x57\x82\xC5\x82\xB7\x81\x42\x93\xFA\x96\x7B"
                                  "\x8C\xEA\x82\xCC\x83\x65\x83\x4C\x83\x58\x83\x67";
-    const std::string latinText = "Caf\xE9 cr\xE8me br\xFBl\xE9" "e, na\xEFve fa\xE7" "ade "
+    const std::string latinText = "Caf\xE9 cr\xE8me br\xFBl\xE9"
+                                  "e, na\xEFve fa\xE7"
+                                  "ade "
                                   "\x93quoted\x94 \x80 5";
     struct Case {
         const char* what;
         std::string page;
         Encoding expected;
-        std::string text; // the page's text in UTF-8
+        std::string text;  // the page's text in UTF-8
         const char* added; // new text, written in the code page read
     } cases[] = {
         {"a byte-order mark", "\xEF\xBB\xBF<meta charset=\"shift_jis\"><p>" + title, Encoding::Utf8,
@@ -63,10 +65,10 @@ TEST(CodePage, TheBytesDecideTheCodePage) {
          "リンク集のページです。日本語のテキスト", "ノート"},
         {"a few words of Shift-JIS that declare nothing", "<p>\x90\x56\x82\xb5\x82\xa2\x91\xe8</p>",
          Encoding::ShiftJis, "新しい題", "ノート"},
-        {"Shift-JIS as declared", "<meta charset=\"shift_jis\"><p>" + sjisText,
-         Encoding::ShiftJis, "リンク集のページです。日本語のテキスト", "ノート"},
-        {"ASCII that declares nothing: the default", "<p>plain</p>", Encoding::ShiftJis,
-         "plain", "ノート"},
+        {"Shift-JIS as declared", "<meta charset=\"shift_jis\"><p>" + sjisText, Encoding::ShiftJis,
+         "リンク集のページです。日本語のテキスト", "ノート"},
+        {"ASCII that declares nothing: the default", "<p>plain</p>", Encoding::ShiftJis, "plain",
+         "ノート"},
     };
     for (const Case& c : cases) {
         const Encoding enc = detectEncoding(c.page);
